@@ -1,0 +1,153 @@
+#include "console/dialogue.hpp"
+
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "console/number_format.hpp"
+#include "console/number_reader.hpp"
+#include "viewing/view_matrix.hpp"
+
+namespace viewing {
+namespace {
+
+constexpr std::string_view kRule =
+    "************************************************************************";
+constexpr std::string_view kTitle =
+    "viewframe: the viewing frame of a camera                       Release 1";
+constexpr std::string_view kDate = "Release date: 31 December 2026";
+static_assert(kRule.size() == 72 && kTitle.size() == 72);
+
+// Both prompts are 37 characters, so typed values start in column 38.
+constexpr std::string_view kLookFromPrompt = "Enter camera Look From (eg. 3 3 -3): ";
+constexpr std::string_view kLookAtPrompt = "Enter camera Look At (eg. 1 1 1):    ";
+static_assert(kLookFromPrompt.size() == 37 && kLookAtPrompt.size() == 37);
+
+enum class Outcome { Done, Failed };
+
+class Dialogue {
+public:
+    Dialogue(ByteSource& in, ByteSink& out, ByteSink& err) : reader_(in), out_(out), err_(err) {}
+
+    int Run(const DialogueOptions& options) {
+        if (options.clear_screen && !Write("\x1b[H\x1b[2J")) return 1;
+        // The rules carry a newline of their own: each is followed by an empty line.
+        std::string banner;
+        banner.append(kRule).append("\n\n").append(kTitle).append("\n");
+        banner.append(kDate).append("\n").append(kRule).append("\n\n");
+        if (!Write(banner)) return 1;
+
+        Camera camera;
+        if (ReadGroup(kLookFromPrompt, "Look From", &camera.LookFrom) == Outcome::Failed) return 1;
+        for (;;) {
+            if (ReadGroup(kLookAtPrompt, "Look At", &camera.LookAt) == Outcome::Failed) return 1;
+            // What follows the sixth number on its line is not read.
+            if (!reader_.DiscardLine()) return ReadFailed(reader_.error());
+            const FrameDomain domain = CheckFrameDomain(&camera);
+            if (domain == FrameDomain::Usable) break;
+            Complain(DomainMessage(domain));
+        }
+
+        ViewMatrix matrix;
+        ComputeViewMatrix(&camera, &matrix);
+        std::string block = "\n\n\nHere's the output...\n\n";
+        block += Triple("Camera LookFrom = ", &camera.LookFrom.x);
+        block += Triple("Camera LookAt   = ", &camera.LookAt.x);
+        block += '\n';
+        block += Triple("U = ", &matrix.m[0]);
+        block += Triple("V = ", &matrix.m[3]);
+        block += Triple("N = ", &matrix.m[6]);
+        return Write(block) ? 0 : 1;
+    }
+
+private:
+    // Writes the prompt and reads three numbers into v. A token that is not a
+    // usable number is reported, the rest of its line dropped, and the whole
+    // group asked for again.
+    Outcome ReadGroup(std::string_view prompt, std::string_view name, Vector* v) {
+        float* const fields[3] = {&v->x, &v->y, &v->z};
+        for (;;) {
+            if (!Write(prompt)) return Outcome::Failed;
+            bool retry = false;
+            for (float* field : fields) {
+                const Token token = reader_.Next();
+                switch (token.kind) {
+                case Token::Kind::Number:
+                    *field = token.value;
+                    continue;
+                case Token::Kind::End:
+                    Complain("input ended before " + std::string(name) + " was complete");
+                    return Outcome::Failed;
+                case Token::Kind::ReadError:
+                    ReadFailed(token.error);
+                    return Outcome::Failed;
+                case Token::Kind::NotANumber:
+                    Complain("\"" + token.shown + "\" is not a number");
+                    break;
+                case Token::Kind::OutOfRange:
+                    Complain("\"" + token.shown + "\" is outside the float range");
+                    break;
+                }
+                retry = true;
+                break;
+            }
+            if (!retry) return Outcome::Done;
+            if (!reader_.DiscardLine()) {
+                ReadFailed(reader_.error());
+                return Outcome::Failed;
+            }
+        }
+    }
+
+    static std::string DomainMessage(FrameDomain domain) {
+        switch (domain) {
+        case FrameDomain::SamePoint:
+            return "Look At equals Look From: there is no viewing direction";
+        case FrameDomain::Vertical:
+            return "Look At is straight above or below Look From: there is no up direction";
+        case FrameDomain::OutOfRange:
+        case FrameDomain::Usable:
+            break;
+        }
+        return "Look At is too far from Look From, or the camera too far out, for float arithmetic";
+    }
+
+    static std::string Triple(std::string_view label, const float* xyz) {
+        std::string line(label);
+        line += '(';
+        for (int i = 0; i < 3; ++i) {
+            if (i > 0) line += ", ";
+            line += FormatFixed2(static_cast<double>(xyz[i]));
+        }
+        line += ")\n";
+        return line;
+    }
+
+    bool Write(std::string_view text) {
+        if (out_.Write(text)) return true;
+        Complain(std::string("write error: ") + std::strerror(out_.error()));
+        return false;
+    }
+
+    int ReadFailed(int error) {
+        Complain(std::string("read error: ") + std::strerror(error));
+        return 1;
+    }
+
+    // A message on the error stream; if that fails too there is nowhere left
+    // to report it, and the exit status says it.
+    void Complain(const std::string& message) { err_.Write("viewframe: " + message + "\n"); }
+
+    NumberReader reader_;
+    ByteSink& out_;
+    ByteSink& err_;
+};
+
+}  // namespace
+
+int RunDialogue(ByteSource& in, ByteSink& out, ByteSink& err, const DialogueOptions& options) {
+    Dialogue dialogue(in, out, err);
+    return dialogue.Run(options);
+}
+
+}  // namespace viewing

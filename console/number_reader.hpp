@@ -1,0 +1,63 @@
+#pragma once
+// Reads whitespace-separated numbers from a byte source, as the dialogue's
+// prompts expect them: any run of blanks, tabs, newlines or "\r" separates
+// two numbers. Memory stays bounded whatever the input: a token is parsed as
+// it streams past, and only its first kShownBytes bytes are kept, to name it
+// in a message.
+
+#include <array>
+#include <cstddef>
+#include <string>
+
+#include "console/stream.hpp"
+
+namespace viewing {
+
+struct Token {
+    enum class Kind {
+        Number,      // value holds the nearest float
+        NotANumber,  // not in the number syntax
+        OutOfRange,  // a number, but beyond the float range or below it
+        End,         // input ended before a token began
+        ReadError,   // the source failed; error holds the errno value
+    };
+    Kind kind = Kind::End;
+    float value = 0.0f;
+    std::string shown;  // the token's first bytes, escaped; "..." if longer
+    int error = 0;
+};
+
+class NumberReader {
+public:
+    static constexpr std::size_t kShownBytes = 40;
+
+    explicit NumberReader(ByteSource& source) : source_(source) {}
+
+    // Skips white space and reads one token; the byte that ends it stays
+    // pending, so that a following DiscardLine knows where the line ends.
+    Token Next();
+
+    // Drops everything up to and including the next newline (or to the end).
+    // Returns false on a read error.
+    bool DiscardLine();
+
+    // The errno value of the last failed read.
+    int error() const { return source_.error(); }
+
+private:
+    // The next byte without taking it: -1 at the end, -2 on a read error.
+    int Peek();
+    void Take() { ++begin_; }
+
+    ByteSource& source_;
+    std::array<char, 4096> buffer_;
+    std::size_t begin_ = 0;
+    std::size_t end_ = 0;
+    bool at_end_ = false;
+};
+
+// Writes bytes so that a terminal shows them as text: printable ASCII as is,
+// backslash and double quote escaped, everything else as \n, \r, \t or \xNN.
+std::string EscapeBytes(const char* bytes, std::size_t size);
+
+}  // namespace viewing

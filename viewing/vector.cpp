@@ -1,0 +1,39 @@
+#include "viewing/vector.hpp"
+
+#include "viewing/extended.hpp"
+
+namespace viewing {
+
+void VectorLength(const Vector* v, float* length) {
+    const Extended x = Extended(v->x);
+    const Extended y = Extended(v->y);
+    const Extended z = Extended(v->z);
+    const Extended s = (x * x + y * y) + z * z;
+    *length = ToFloat(SqrtOfDouble(ToDouble(s)));
+}
+
+void Normalize(Vector* v) {
+    float length;
+    VectorLength(v, &length);
+    // The divisor is the stored float length, not the extended root.
+    const Extended l = Extended(length);
+    v->x = ToFloat(Extended(v->x) / l);
+    v->y = ToFloat(Extended(v->y) / l);
+    v->z = ToFloat(Extended(v->z) / l);
+}
+
+void DotProduct(Vector* a, Vector* b, float* result) {
+    Normalize(a);
+    Normalize(b);
+    *result = ToFloat((Extended(a->x) * Extended(b->x) + Extended(a->y) * Extended(b->y)) +
+                      Extended(a->z) * Extended(b->z));
+}
+
+void CrossProduct(const Vector* a, const Vector* b, Vector* result) {
+    result->x = ToFloat(Extended(a->y) * Extended(b->z) - Extended(a->z) * Extended(b->y));
+    result->y = ToFloat(Extended(a->z) * Extended(b->x) - Extended(a->x) * Extended(b->z));
+    result->z = ToFloat(Extended(a->x) * Extended(b->y) - Extended(a->y) * Extended(b->x));
+    Normalize(result);
+}
+
+}  // namespace viewing

@@ -1,0 +1,65 @@
+#pragma once
+// The camera and its viewing frame.
+//
+// Conventions of a built matrix:
+// - N is the unit vector from LookFrom toward LookAt (the viewing direction).
+// - V is up: WorldUp (0, 1, 0) with its component along N removed, normalized.
+// - U = V x N is right and horizontal (U.y is zero, or its rounding: -0 or a
+//   tiny number). For N = (0, 0, 1), V = (0, 1, 0) this gives U = (1, 0, 0):
+//   x right, y up, z away from the viewer.
+// - The translation (elements 9 to 11) is -(U.LookFrom, V.LookFrom, N.LookFrom),
+//   so the matrix maps LookFrom to the origin.
+
+#include <cstddef>
+#include <type_traits>
+
+#include "viewing/vector.hpp"
+
+namespace viewing {
+
+struct Camera {
+    Vector LookFrom;  // the eye point, world coordinates
+    Vector LookAt;    // the target point, world coordinates
+};
+static_assert(sizeof(Camera) == 6 * sizeof(float));
+static_assert(std::is_standard_layout_v<Camera> && std::is_trivial_v<Camera>);
+
+// Twelve contiguous floats: U.x U.y U.z, V.x V.y V.z, N.x N.y N.z, then the
+// translation along U, V and N. As a 3x4 affine matrix its rows are
+// (U | m[9]), (V | m[10]), (N | m[11]).
+struct ViewMatrix {
+    float m[12];
+};
+static_assert(sizeof(ViewMatrix) == 48);
+static_assert(std::is_standard_layout_v<ViewMatrix> && std::is_trivial_v<ViewMatrix>);
+
+// Writes all twelve elements of the frame of camera. Checks nothing: outside
+// the domain that CheckFrameDomain describes the result holds NaNs.
+//
+// Close to vertical the frame degrades gracefully but not perfectly: once N.y
+// has rounded to +-1 (while N.x or N.z is still nonzero), V.y comes out as
+// exactly 0, and V is perpendicular to N only to within about the horizontal
+// part of N. For LookFrom (0, 0, 0), LookAt (1e-4, 1, 0), V.N is about -1e-4.
+void ComputeViewMatrix(const Camera* camera, ViewMatrix* matrix);
+
+// Why a camera does or does not yield a frame.
+enum class FrameDomain {
+    Usable,      // all twelve elements finite, U, V, N unit length
+    SamePoint,   // LookFrom equals LookAt: there is no viewing direction
+    Vertical,    // N is exactly (0, +-1, 0) after normalization: no up vector;
+                 // this includes a horizontal difference too small to survive
+                 // the normalization (below about 7e-46 of the vertical one)
+    OutOfRange,  // the float range overflows somewhere in the frame: an
+                 // infinite or NaN coordinate, a difference or length beyond
+                 // about 3.4e38, or a translation element that overflows
+};
+
+// Classifies camera without changing it. ComputeViewMatrix gives a usable
+// frame exactly when this returns FrameDomain::Usable.
+FrameDomain CheckFrameDomain(const Camera* camera);
+
+inline bool YieldsFrame(const Camera* camera) {
+    return CheckFrameDomain(camera) == FrameDomain::Usable;
+}
+
+}  // namespace viewing
