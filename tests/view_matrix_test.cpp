@@ -1,0 +1,114 @@
+#include "viewing/view_matrix.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "test_util.hpp"
+
+namespace viewing {
+namespace {
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+struct FrameCase {
+    Camera camera;
+    float m[12];
+};
+
+TEST(ComputeViewMatrix, KnownFrames) {
+    const FrameCase cases[] = {
+        {{{3, 3, -3}, {1, 1, 1}},
+         {0.89442718f, 0.0f, 0.44721359f,                 // U, element 1 exactly +0
+          -0.182574183f, 0.912870884f, 0.365148365f,      // V
+          -0.408248305f, -0.408248305f, 0.816496611f,     // N, normalized twice
+          -1.34164071f, -1.09544504f, 4.89897966f}},
+        {{{0, 0, -5}, {0, 0, 0}},
+         {1, -0.0f, 0, 0, 1, 0, -0.0f, -0.0f, 1, -0.0f, -0.0f, 5}},
+        {{{0, 0, 0}, {0, 0, 1}},
+         {1, -0.0f, 0, 0, 1, 0, -0.0f, -0.0f, 1, -0.0f, -0.0f, -0.0f}},
+        {{{10, 0, 0}, {0, 0, 0}},
+         {0, 0, 1, 0, 1, 0, -1, -0.0f, -0.0f, -0.0f, -0.0f, 10}},
+        {{{1, 2, 3}, {4, 5, 6}},
+         {0.707106769f, 0, -0.707106769f,
+          -0.408248246f, 0.816496551f, -0.408248246f,
+          0.577350259f, 0.577350259f, 0.577350259f,
+          1.41421354f, -1.1920929e-07f, -3.46410155f}},
+    };
+    for (const auto& c : cases) {
+        const Camera camera = c.camera;
+        ViewMatrix matrix;
+        ComputeViewMatrix(&camera, &matrix);
+        for (int i = 0; i < 12; ++i) {
+            EXPECT_SAME_FLOAT(matrix.m[i], c.m[i]) << "element " << i << " of the camera at ("
+                                                   << c.camera.LookFrom.x << ", " << c.camera.LookFrom.y
+                                                   << ", " << c.camera.LookFrom.z << ")";
+        }
+        EXPECT_EQ(0, std::memcmp(&camera, &c.camera, sizeof camera)) << "the camera was changed";
+    }
+}
+
+TEST(ComputeViewMatrix, TinyPositiveUy) {
+    // U.y is zero in exact arithmetic; here its rounding is a tiny positive number.
+    const Camera camera{{0.5f, -2, 7.25f}, {-1, 3, 0}};
+    ViewMatrix matrix;
+    ComputeViewMatrix(&camera, &matrix);
+    EXPECT_GT(matrix.m[1], 0.0f);
+    EXPECT_LT(matrix.m[1], 1e-8f);
+}
+
+TEST(ComputeViewMatrix, NearVerticalKeepsTheModelsFrame) {
+    // N.y rounds to 1, so V.y comes out as exactly 0 and V.N is about -1e-4.
+    const Camera camera{{0, 0, 0}, {1e-4f, 1, 0}};
+    ASSERT_TRUE(YieldsFrame(&camera));
+    ViewMatrix m;
+    ComputeViewMatrix(&camera, &m);
+    EXPECT_SAME_FLOAT(m.m[7], 1.0f);
+    EXPECT_SAME_FLOAT(m.m[4], 0.0f);
+    const double vn = double(m.m[3]) * m.m[6] + double(m.m[4]) * m.m[7] + double(m.m[5]) * m.m[8];
+    EXPECT_NEAR(vn, -1e-4, 1e-6);
+}
+
+struct DomainCase {
+    const char* what;
+    Camera camera;
+    FrameDomain domain;
+};
+
+TEST(CheckFrameDomain, Table) {
+    const DomainCase cases[] = {
+        {"worked example", {{3, 3, -3}, {1, 1, 1}}, FrameDomain::Usable},
+        {"same point", {{1, 2, 3}, {1, 2, 3}}, FrameDomain::SamePoint},
+        {"same point, zeros of either sign", {{0, -0.0f, 0}, {-0.0f, 0, 0}}, FrameDomain::SamePoint},
+        {"straight up", {{1, 2, 3}, {1, 7, 3}}, FrameDomain::Vertical},
+        {"straight down", {{1, 2, 3}, {1, -7, 3}}, FrameDomain::Vertical},
+        {"horizontal part lost in normalization", {{0, 0, 0}, {0x1p-149f, 10, 0}}, FrameDomain::Vertical},
+        {"smallest horizontal part that survives", {{0, 0, 0}, {0x1p-149f, 1, 0}}, FrameDomain::Usable},
+        {"near vertical", {{0, 0, 0}, {1e-4f, 1, 0}}, FrameDomain::Usable},
+        {"translation overflows, axes finite", {{2e38f, 2e38f, 2e38f}, {3e38f, 3e38f, 3e38f}},
+         FrameDomain::OutOfRange},
+        {"difference overflows", {{-3e38f, 0, 0}, {3e38f, 0, 0}}, FrameDomain::OutOfRange},
+        {"length overflows", {{0, 0, 0}, {3e38f, 3e38f, 0}}, FrameDomain::OutOfRange},
+        {"infinite coordinate", {{kInf, 0, 0}, {0, 0, 0}}, FrameDomain::OutOfRange},
+        {"NaN coordinate", {{0, 0, 0}, {1, kNaN, 0}}, FrameDomain::OutOfRange},
+        {"far but fine", {{1e38f, 0, 0}, {-1e38f, 1, 0}}, FrameDomain::Usable},
+    };
+    for (const auto& c : cases) {
+        const Camera camera = c.camera;
+        EXPECT_EQ(CheckFrameDomain(&camera), c.domain) << c.what;
+        EXPECT_EQ(0, std::memcmp(&camera, &c.camera, sizeof camera)) << c.what;
+
+        // The check agrees with what the construction gives.
+        ViewMatrix m;
+        ComputeViewMatrix(&camera, &m);
+        bool finite = true;
+        for (float e : m.m) finite = finite && std::isfinite(e);
+        EXPECT_EQ(finite, c.domain == FrameDomain::Usable) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace viewing
