@@ -1,0 +1,26 @@
+#pragma once
+// Runs the viewframe program as a child process, as a shell pipe would.
+
+#include <string>
+#include <vector>
+
+namespace viewing::test {
+
+struct ProcessResult {
+    int status = -1;  // exit status, or 128 + signal
+    std::string out;
+    std::string err;
+    long peak_kib = 0;  // the child's peak resident memory
+};
+
+struct ProcessInput {
+    std::string text = {};        // written to a pipe on standard input
+    std::string file = {};        // or, if not empty, this file is standard input
+    bool closed_stdin = false;    // or standard input is closed
+    std::string stdout_file = {}; // if not empty, standard output goes to this file
+    bool closed_stdout = false;
+};
+
+ProcessResult RunProgram(const std::vector<std::string>& args, const ProcessInput& input);
+
+}  // namespace viewing::test
