@@ -1,0 +1,204 @@
+#include "viewing/projection.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "test_util.hpp"
+
+namespace viewing {
+namespace {
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+
+ViewMatrix Frame(Vector from, Vector at) {
+    const Camera camera{from, at};
+    ViewMatrix m;
+    ComputeViewMatrix(&camera, &m);
+    return m;
+}
+
+const ViewMatrix kAxisFrame = Frame({0, 0, 0}, {0, 0, 1});    // view = world
+const ViewMatrix kWorkedFrame = Frame({3, 3, -3}, {1, 1, 1});
+// Rows (1, 1, 1 | 0) twice and (0, 0, 0 | 1): sums of three terms whose
+// rounding turns on the whole 64-bit significand, at depth 1.
+const ViewMatrix kSumFrame = {{1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 1}};
+
+struct ProjectCase {
+    const ViewMatrix* matrix;
+    float fov;
+    std::int32_t width, height;
+    Vector point;
+    Vector view;
+    float sx, sy;
+};
+
+const ProjectCase kProjectCases[] = {
+    {&kAxisFrame, 90, 320, 200, {0, 0, 5}, {0, 0, 5}, 160, 100},
+    {&kAxisFrame, 90, 320, 200, {5, 0, 5}, {5, 0, 5}, 320, 100},
+    {&kAxisFrame, 90, 320, 200, {0, 5, 5}, {0, 5, 5}, 160, 0},
+    {&kAxisFrame, 90, 200, 320, {3, 7, 5}, {3, 7, 5}, 160, 160},  // aspect 0: one row
+    {&kAxisFrame, 90, 320, 200, {5, 0, -5}, {5, 0, -5}, 0, 100},  // behind: mirrored
+    {&kWorkedFrame, 60, 320, 200, {1, 1, 1}, {5.96046448e-08f, 2.98023224e-08f, 4.89897966f}, 160, 100},
+    {&kWorkedFrame, 60, 320, 200, {0, 0, 0}, {-1.34164071f, -1.09544504f, 4.89897966f}, 84.1053391f, 138.729828f},
+    {&kWorkedFrame, 60, 320, 200, {1, 2, 3}, {0.89442724f, 1.64316761f, 6.12372446f}, 200.477158f, 53.5242043f},
+    {&kWorkedFrame, 90, 640, 480, {1, 1, 1}, {5.96046448e-08f, 2.98023224e-08f, 4.89897966f}, 320, 240},
+    {&kWorkedFrame, 45, 100, 100, {1, 1, 1}, {5.96046448e-08f, 2.98023224e-08f, 4.89897966f}, 50, 50},
+    // Found by search: a double-precision model parts from these.
+    {&kWorkedFrame, 60, 320, 200, {0x1.f3cdcp+19f, -0x1.750726p+13f, 0x1.09dc6p-33f},
+     {0x1.bf0992p+19f, -0x1.824a4p+17f, -0x1.935302p+18f}, -0x1.c653e8p+8f, 0x1.10e19ap+4f},
+    {&kWorkedFrame, 60, 320, 200, {-0x1.4728fap-37f, -0x1.3d0114p+22f, -0x1.3da144p+21f},
+     {-0x1.1c18ep+20f, -0x1.5b6p+22f, -0x1.054766p+12f}, 0x1.2df4ap+16f, -0x1.cc5cfcp+17f},
+    // 1 + 2^-24 + 2^-60 rounds up to float only if the sum kept all 64 bits.
+    {&kSumFrame, 90, 320, 200, {1, 0x1p-24f, 0x1p-60f}, {0x1.000002p0f, 0x1.000002p0f, 1}, 0x1.400002p8f, -0x1.9p-17f},
+    // Outside the domain: IEEE results.
+    {&kAxisFrame, 90, 320, 200, {1, -1, 0}, {1, -1, 0}, kInf, kInf},    // the eye's plane
+    {&kAxisFrame, 0, 320, 200, {1, 1, 5}, {1, 1, 5}, kInf, -kInf},      // fov 0: t = 0
+    {&kAxisFrame, 90, 320, 0, {1, 1, 5}, {1, 1, 5}, kNaN, kNaN},        // no quotient
+    {&kAxisFrame, 90, kMin, -1, {1, 1, 5}, {1, 1, 5}, kNaN, kNaN},
+};
+
+void ExpectSameOrBothNaN(float actual, float expected) {
+    if (std::isnan(expected)) {
+        EXPECT_TRUE(std::isnan(actual)) << test::Hex(actual);
+    } else {
+        EXPECT_SAME_FLOAT(actual, expected);
+    }
+}
+
+TEST(ProjectPoint, KnownPoints) {
+    for (const auto& c : kProjectCases) {
+        SCOPED_TRACE(test::Hex(c.point.x) + " " + test::Hex(c.point.y) + " " + test::Hex(c.point.z));
+        Vector p = c.point;
+        float sx = 0, sy = 0;
+        ProjectPoint(c.matrix, &p, &sx, &sy, &c.fov, c.width, c.height);
+        EXPECT_SAME_VECTOR(p, c.view);
+        ExpectSameOrBothNaN(sx, c.sx);
+        ExpectSameOrBothNaN(sy, c.sy);
+
+        Vector q = c.point;
+        TransformPoint(c.matrix, &q);
+        EXPECT_SAME_VECTOR(q, c.view);
+    }
+}
+
+TEST(ProjectionScales, Table) {
+    const struct {
+        float fov;
+        std::int32_t width, height;
+        float kx, ky;
+    } cases[] = {
+        {90, 320, 200, 160, 100},  // t is one ulp below 1, and still exact scales
+        {60, 320, 200, 277.128143f, 173.205078f},
+        {90, 640, 480, 320, 240},
+        {45, 100, 100, 120.710678f, 120.710678f},
+        {90, 200, 320, 100, 0},
+        {90, -320, 200, -160, -100},
+        {0, 320, 200, kInf, kInf},
+        {90, 320, 0, kNaN, kNaN},
+    };
+    for (const auto& c : cases) {
+        float kx = 0, ky = 0;
+        ProjectionScales(&c.fov, c.width, c.height, &kx, &ky);
+        ExpectSameOrBothNaN(kx, c.kx);
+        ExpectSameOrBothNaN(ky, c.ky);
+    }
+}
+
+TEST(TransformPoint, KeepsTheWholeExtendedSum) {
+    // x' = (1 + 2^-24) + s*2^-e: exactly a float midpoint, tipped by a term
+    // that a 53-bit sum loses for e > 53 and a 64-bit one keeps up to e = 63.
+    std::vector<Vector> points, expected;
+    for (int e = 25; e <= 62; ++e) {
+        for (float sign : {1.0f, -1.0f}) {
+            points.push_back({1, 0x1p-24f, sign * std::ldexp(1.0f, -e)});
+            const float x = sign > 0 ? 0x1.000002p0f : 1.0f;
+            expected.push_back({x, x, 1});
+        }
+    }
+    std::vector<Vector> batch = points;
+    TransformPoints(&kSumFrame, batch.data(), batch.size());
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        SCOPED_TRACE(test::Hex(points[i].z));
+        Vector p = points[i];
+        TransformPoint(&kSumFrame, &p);
+        EXPECT_SAME_VECTOR(p, expected[i]);
+        EXPECT_SAME_VECTOR(batch[i], expected[i]);
+    }
+}
+
+// Points of every kind: ordinary, far, tiny, in the eye's plane, behind the
+// camera, on float midpoints of the sums, infinite and NaN.
+std::vector<Vector> AwkwardPoints() {
+    std::vector<Vector> points;
+    for (const auto& c : kProjectCases) points.push_back(c.point);
+    for (int e = 25; e <= 64; ++e) {
+        points.push_back({1, 0x1p-24f, std::ldexp(1.0f, -e)});
+        points.push_back({1, 0x1p-24f, -std::ldexp(1.0f, -e)});
+    }
+    const float specials[] = {0, -0.0f, 1, -1, 0x1p-149f, 3e38f, -3e38f, kInf, kNaN, 1e-20f, 7.25f};
+    for (float a : specials) {
+        for (float b : specials) points.push_back({a, b, 5});
+        points.push_back({1, 2, a});
+    }
+    std::mt19937 rng(20261231);
+    std::uniform_real_distribution<float> coordinate(-100, 100);
+    std::uniform_int_distribution<int> scale(-40, 20);
+    for (int i = 0; i < 20000; ++i) {
+        points.push_back({std::ldexp(coordinate(rng), scale(rng)), std::ldexp(coordinate(rng), scale(rng)),
+                          std::ldexp(coordinate(rng), scale(rng))});
+    }
+    return points;
+}
+
+TEST(ProjectPoints, SameBitsAsOnePointAtATime) {
+    const std::vector<Vector> points = AwkwardPoints();
+    const struct {
+        const ViewMatrix* matrix;
+        float fov;
+        std::int32_t width, height;
+    } rasters[] = {
+        {&kWorkedFrame, 60, 320, 200}, {&kWorkedFrame, 90, 640, 480}, {&kSumFrame, 45, 100, 100},
+        {&kAxisFrame, 90, 200, 320},   {&kAxisFrame, 0, 320, 200},    {&kWorkedFrame, 179.99f, 1, 1},
+        {&kWorkedFrame, 60, 320, 0},   {&kWorkedFrame, 60, kMin, -1}, {&kWorkedFrame, 60, -641, 479},
+    };
+    for (const auto& r : rasters) {
+        std::vector<Vector> batch = points;
+        std::vector<float> sx(points.size()), sy(points.size());
+        ProjectPoints(r.matrix, batch.data(), sx.data(), sy.data(), batch.size(), &r.fov, r.width, r.height);
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            Vector p = points[i];
+            float x, y;
+            ProjectPoint(r.matrix, &p, &x, &y, &r.fov, r.width, r.height);
+            ASSERT_EQ(0, std::memcmp(&p, &batch[i], sizeof p)) << "point " << i;
+            ASSERT_EQ(test::Bits(x), test::Bits(sx[i])) << "point " << i;
+            ASSERT_EQ(test::Bits(y), test::Bits(sy[i])) << "point " << i;
+        }
+        std::vector<Vector> transformed = points;
+        TransformPoints(r.matrix, transformed.data(), transformed.size());
+        EXPECT_EQ(0, std::memcmp(transformed.data(), batch.data(), batch.size() * sizeof(Vector)));
+    }
+}
+
+TEST(ProjectPoints, RasterWithoutQuotientStillTransforms) {
+    const float fov = 60;
+    for (const auto& [width, height] : {std::pair{320, 0}, std::pair{0, 0}, std::pair{kMin, -1}}) {
+        std::vector<Vector> points = {{0, 0, 0}, {1, 2, 3}, {1, 1, 1}};
+        std::vector<float> sx(3, 0), sy(3, 0);
+        ProjectPoints(&kWorkedFrame, points.data(), sx.data(), sy.data(), points.size(), &fov, width, height);
+        EXPECT_SAME_VECTOR(points[0], (Vector{-1.34164071f, -1.09544504f, 4.89897966f}));
+        EXPECT_SAME_VECTOR(points[1], (Vector{0.89442724f, 1.64316761f, 6.12372446f}));
+        for (int i = 0; i < 3; ++i) EXPECT_TRUE(std::isnan(sx[i]) && std::isnan(sy[i]));
+    }
+    ProjectPoints(&kWorkedFrame, nullptr, nullptr, nullptr, 0, &fov, 320, 200);  // nothing to do
+}
+
+}  // namespace
+}  // namespace viewing

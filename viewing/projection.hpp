@@ -1,0 +1,53 @@
+#pragma once
+// World points into view coordinates, and perspective onto a screen raster.
+//
+// View coordinates: x along U (right), y along V (up), z along N (depth,
+// positive in front of the camera), LookFrom at the origin.
+// Screen coordinates: float pixels, origin at the raster's top-left corner,
+// x growing right, y growing down; the view axis lands on (width / 2,
+// height / 2) in integer halves.
+// The field of view is the full horizontal opening in degrees: a point with
+// x / z = tan(fov / 2) lands on the right edge. The vertical scale uses the
+// integer quotient width / height (320 x 200 gives 1, a raster taller than
+// wide gives 0), so the vertical opening equals the horizontal one whenever
+// that quotient is 1.
+//
+// Outside the domain the results are IEEE values, not errors: a point in the
+// eye's plane (z = 0) gives infinities or NaN, fov 0 gives infinite scales,
+// and a point behind the camera (z < 0) lands mirrored through the centre;
+// there is no clipping. A height of 0 (or width INT32_MIN with height -1)
+// has no integer quotient: the point is still transformed, and sx and sy
+// are NaN.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "viewing/vector.hpp"
+#include "viewing/view_matrix.hpp"
+
+namespace viewing {
+
+// p = (((x*m0 + y*m1) + z*m2) + m9, the same with m3..m5 + m10, and with
+// m6..m8 + m11), all three from the entry values of p.
+void TransformPoint(const ViewMatrix* matrix, Vector* p);
+
+// Transforms p as TransformPoint does, then writes
+//   sx = (kx * p.x) / p.z + width / 2,  sy = height / 2 - (ky * p.y) / p.z
+// with kx = (width / 2) / t, ky = ((height / 2) * (width / height)) / t and
+// t = tan((fov / 2) * pi/180), the halves and the quotient in integers.
+void ProjectPoint(const ViewMatrix* matrix, Vector* p, float* sx, float* sy, const float* fov,
+                  std::int32_t width, std::int32_t height);
+
+// The raster scales kx and ky of ProjectPoint (NaN where the raster has no
+// integer quotient).
+void ProjectionScales(const float* fov, std::int32_t width, std::int32_t height, float* kx, float* ky);
+
+// Many points per call, for renderers. For every i < count these give exactly
+// the bits that TransformPoint and ProjectPoint give on points[i]; the batch
+// only forms the raster scales once per call instead of twice per point.
+// points, sx and sy must not overlap.
+void TransformPoints(const ViewMatrix* matrix, Vector* points, std::size_t count);
+void ProjectPoints(const ViewMatrix* matrix, Vector* points, float* sx, float* sy, std::size_t count,
+                   const float* fov, std::int32_t width, std::int32_t height);
+
+}  // namespace viewing
