@@ -86,7 +86,13 @@ TEST(CheckFrameDomain, Table) {
         {"straight up", {{1, 2, 3}, {1, 7, 3}}, FrameDomain::Vertical},
         {"straight down", {{1, 2, 3}, {1, -7, 3}}, FrameDomain::Vertical},
         {"horizontal part lost in normalization", {{0, 0, 0}, {0x1p-149f, 10, 0}}, FrameDomain::Vertical},
-        {"smallest horizontal part that survives", {{0, 0, 0}, {0x1p-149f, 1, 0}}, FrameDomain::Usable},
+        // A horizontal part that survives only as subnormals is too coarse
+        // for a unit V (found by fuzzing).
+        {"horizontal part subnormal", {{0, 0, 0}, {0x3p-149f, 1, 0x1p-149f}}, FrameDomain::Vertical},
+        {"horizontal part subnormal, far out",
+         {{0x1.00000cp-81f, -0x1.d5fe72p+127f, 0x1.0011fep-9f}, {-0x1.c1fffep-19f, 0x1.bff8p-136f, 0}},
+         FrameDomain::Vertical},
+        {"smallest normal horizontal part", {{0, 0, 0}, {0x1p-126f, 1, 0}}, FrameDomain::Usable},
         {"near vertical", {{0, 0, 0}, {1e-4f, 1, 0}}, FrameDomain::Usable},
         {"translation overflows, axes finite", {{2e38f, 2e38f, 2e38f}, {3e38f, 3e38f, 3e38f}},
          FrameDomain::OutOfRange},
@@ -101,12 +107,16 @@ TEST(CheckFrameDomain, Table) {
         EXPECT_EQ(CheckFrameDomain(&camera), c.domain) << c.what;
         EXPECT_EQ(0, std::memcmp(&camera, &c.camera, sizeof camera)) << c.what;
 
-        // The check agrees with what the construction gives.
+        // The check agrees with what the construction gives: a finite frame
+        // with a unit V exactly when it is usable.
         ViewMatrix m;
         ComputeViewMatrix(&camera, &m);
         bool finite = true;
         for (float e : m.m) finite = finite && std::isfinite(e);
-        EXPECT_EQ(finite, c.domain == FrameDomain::Usable) << c.what;
+        const double v_length = std::sqrt(double(m.m[3]) * m.m[3] + double(m.m[4]) * m.m[4] +
+                                          double(m.m[5]) * m.m[5]);
+        const bool unit_v = std::fabs(v_length - 1) <= 0x1p-22;
+        EXPECT_EQ(finite && unit_v, c.domain == FrameDomain::Usable) << c.what;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "viewing/view_matrix.hpp"
 
 #include <cmath>
+#include <limits>
 
 #include "viewing/extended.hpp"
 
@@ -59,8 +60,14 @@ FrameDomain CheckFrameDomain(const Camera* camera) {
     const Vector& at = camera->LookAt;
     if (from.x == at.x && from.y == at.y && from.z == at.z) return FrameDomain::SamePoint;
 
+    // A horizontal part of N that vanished, or that survived only in the
+    // subnormal range, where its few significant bits make V (which is that
+    // part, normalized) far from unit length.
     const Vector n = NormalizedDifference(camera);
-    if (n.x == 0.0f && n.z == 0.0f && std::fabs(n.y) == 1.0f) return FrameDomain::Vertical;
+    constexpr float kSmallestNormal = std::numeric_limits<float>::min();
+    if (std::fabs(n.x) < kSmallestNormal && std::fabs(n.z) < kSmallestNormal && std::fabs(n.y) == 1.0f) {
+        return FrameDomain::Vertical;
+    }
 
     // Everything else that fails does so through the float range: an infinite
     // or NaN input, an overflowing difference or length, or a translation

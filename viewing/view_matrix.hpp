@@ -46,9 +46,11 @@ void ComputeViewMatrix(const Camera* camera, ViewMatrix* matrix);
 enum class FrameDomain {
     Usable,      // all twelve elements finite, U, V, N unit length
     SamePoint,   // LookFrom equals LookAt: there is no viewing direction
-    Vertical,    // N is exactly (0, +-1, 0) after normalization: no up vector;
-                 // this includes a horizontal difference too small to survive
-                 // the normalization (below about 7e-46 of the vertical one)
+    Vertical,    // N is (0, +-1, 0) after normalization: no up vector. This
+                 // includes a horizontal difference too small to survive the
+                 // normalization (below about 7e-46 of the vertical one) and
+                 // one that survives only as subnormal components of N (below
+                 // about 1.2e-38 of it), too coarse to give a unit V
     OutOfRange,  // the float range overflows somewhere in the frame: an
                  // infinite or NaN coordinate, a difference or length beyond
                  // about 3.4e38, or a translation element that overflows
