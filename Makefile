@@ -2,7 +2,7 @@
 PRESET ?= default
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: build run test bench clean
+.PHONY: build run test sanitize fuzz bench clean
 
 build:
 	cmake --preset $(PRESET)
@@ -13,6 +13,21 @@ run: build
 
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
+
+# The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer.
+sanitize:
+	cmake --preset sanitize
+	cmake --build --preset sanitize -j $(JOBS)
+	ctest --preset sanitize -j $(JOBS)
+
+# Each fuzz target for FUZZ_SECONDS (or FUZZ_RUNS executions, whichever ends first).
+FUZZ_SECONDS ?= 120
+FUZZ_RUNS ?= 5000000
+fuzz:
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	ctest --preset fuzz
+	bash tests/fuzz/run.sh build/fuzz $(FUZZ_SECONDS) $(FUZZ_RUNS)
 
 # Throughput ratios of the projection paths (Release build, needs Google
 # Benchmark and GLM).
