@@ -13,12 +13,15 @@ namespace viewing::test {
 
 inline std::uint32_t Bits(float f) { return std::bit_cast<std::uint32_t>(f); }
 
+inline std::uint64_t Bits(double d) { return std::bit_cast<std::uint64_t>(d); }
+
 // "%a" spelling, for failure messages that show every bit.
-inline std::string Hex(float f) {
+inline std::string Hex(double d) {
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%a", static_cast<double>(f));
+    std::snprintf(buffer, sizeof buffer, "%a", d);
     return buffer;
 }
+inline std::string Hex(float f) { return Hex(static_cast<double>(f)); }
 
 #define EXPECT_SAME_FLOAT(actual, expected)                                                   \
     EXPECT_EQ(::viewing::test::Bits(actual), ::viewing::test::Bits(expected))                 \

@@ -14,22 +14,50 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
+
+#include "viewing/soft_extended.hpp"
 
 namespace viewing {
 
-// The x87 80-bit format: where long double is it, it is used as is.
-using Extended = long double;
-static_assert(std::numeric_limits<Extended>::digits == 64,
-              "viewing needs long double with a 64-bit significand");
+namespace extended_detail {
+#if defined(VIEWING_SOFT_EXTENDED) && VIEWING_SOFT_EXTENDED
+inline constexpr bool kSoftRequested = true;
+#else
+inline constexpr bool kSoftRequested = false;
+#endif
+
+// long double is the x87 80-bit format: its significand and its exponent
+// range, subnormals included.
+inline constexpr bool kLongDoubleIsX87 = std::numeric_limits<long double>::digits == 64 &&
+                                         std::numeric_limits<long double>::max_exponent == 16384 &&
+                                         std::numeric_limits<long double>::min_exponent == -16381;
+}  // namespace extended_detail
+
+// Where long double is the x87 format it is used as is; elsewhere, or when
+// VIEWING_SOFT_EXTENDED asks for it, the software form gives the same bits.
+using Extended = std::conditional_t<extended_detail::kLongDoubleIsX87 && !extended_detail::kSoftRequested,
+                                    long double, SoftExtended>;
 
 // One rounding from the extended result to the stored float.
 inline float ToFloat(Extended e) { return static_cast<float>(e); }
 inline double ToDouble(Extended e) { return static_cast<double>(e); }
 
+namespace extended_detail {
+template <typename E>
+E SqrtOfDoubleIn(double d) {
+    if constexpr (std::is_same_v<E, SoftExtended>) {
+        return SoftExtended::SqrtOfDouble(d);
+    } else {
+        return std::sqrt(static_cast<E>(d));
+    }
+}
+}  // namespace extended_detail
+
 // The extended square root of a double: the correctly rounded 64-bit
 // significand root, which the caller then rounds to float. Taking the root in
 // double and rounding that to float is a double rounding of a different kind
 // and parts from this one when the double root lands on a float midpoint.
-inline Extended SqrtOfDouble(double d) { return std::sqrt(static_cast<Extended>(d)); }
+inline Extended SqrtOfDouble(double d) { return extended_detail::SqrtOfDoubleIn<Extended>(d); }
 
 }  // namespace viewing

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "viewing/extended.hpp"
+#include "viewing/tangent.hpp"
 
 namespace viewing {
 namespace {
@@ -12,10 +13,11 @@ namespace {
 constexpr double kRadiansPerDegree = 0.017453292519943295;
 
 // t = tan((fov / 2) * pi/180): halved and scaled in extended precision, then
-// handed to the tangent as a double.
+// handed as a double to the correctly rounded tangent, which gives the same
+// bits whatever the C library's tan would.
 double HalfFovTangent(const float* fov) {
     const Extended radians = Extended(*fov) / Extended(2.0) * Extended(kRadiansPerDegree);
-    return std::tan(ToDouble(radians));
+    return Tangent(ToDouble(radians));
 }
 
 // The integer division traps for these; there is no quotient to use.
