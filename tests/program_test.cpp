@@ -61,5 +61,75 @@ TEST(Program, CommandLine) {
     }
 }
 
+// Input of 10^8 bytes in one line or one token: read in bounded memory, each
+// number with its exact reading, each overlong token named by its start.
+TEST(Program, HugeLinesAndTokensInBoundedMemory) {
+    constexpr std::size_t kHuge = 100'000'000;
+    constexpr long kMaxPeakKib = 32 * 1024;
+    const std::string letters40(40, 'x');
+    const std::string zeros40 = "0." + std::string(38, '0');
+    const struct {
+        const char* what;
+        ProcessInput input;
+        int status;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {"a long number that reads as 1",
+         {.text = "3 3 -3\n1.", .fill = '0', .fill_count = kHuge, .tail = "1 1 1\n"},
+         0, kWorkedTranscript, ""},
+        {"a long number below the float range",
+         {.text = "0.", .fill = '0', .fill_count = kHuge, .tail = "1 3 -3\n3 3 -3\n1 1 1\n"},
+         0, kBanner + kLookFromPrompt + kLookFromPrompt + kLookAtPrompt + kWorkedResult,
+         "viewframe: \"" + zeros40 + "...\" is outside the float range\n"},
+        {"a long word",
+         {.text = "", .fill = 'x', .fill_count = kHuge, .tail = "\n3 3 -3\n1 1 1\n"},
+         0, kBanner + kLookFromPrompt + kLookFromPrompt + kLookAtPrompt + kWorkedResult,
+         "viewframe: \"" + letters40 + "...\" is not a number\n"},
+        {"a long run of spaces",
+         {.text = "3 3", .fill = ' ', .fill_count = kHuge, .tail = "-3\n1 1 1\n"},
+         0, kWorkedTranscript, ""},
+        {"a long rest of the line after the sixth number",
+         {.text = "3 3 -3 1 1 1 ", .fill = 'x', .fill_count = kHuge, .tail = "\n"},
+         0, kWorkedTranscript, ""},
+        {"digits without a newline, then the end",
+         {.text = "3 3 -3\n", .fill = '7', .fill_count = kHuge},
+         1, kBanner + kLookFromPrompt + kLookAtPrompt + kLookAtPrompt,
+         "viewframe: \"" + std::string(40, '7') + "...\" is outside the float range\n"
+         "viewframe: input ended before Look At was complete\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProcessResult r = RunProgram({kProgram}, c.input);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_LE(r.peak_kib, kMaxPeakKib);
+    }
+}
+
+// Output that cannot be written, input that cannot be read: a message and
+// status 1, never a silent 0.
+TEST(Program, InputAndOutputErrors) {
+    const struct {
+        const char* what;
+        ProcessInput input;
+        std::string err;
+    } cases[] = {
+        {"standard output on a full device", {.text = "3 3 -3\n1 1 1\n", .stdout_file = "/dev/full"},
+         "viewframe: write error: No space left on device\n"},
+        {"standard output closed", {.text = "3 3 -3\n1 1 1\n", .closed_stdout = true},
+         "viewframe: write error: Bad file descriptor\n"},
+        {"standard input closed", {.closed_stdin = true}, "viewframe: read error: Bad file descriptor\n"},
+        {"standard input a directory", {.file = "/"}, "viewframe: read error: Is a directory\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProcessResult r = RunProgram({kProgram}, c.input);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
 }  // namespace
 }  // namespace viewing::test

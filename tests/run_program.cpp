@@ -12,16 +12,29 @@
 namespace viewing::test {
 namespace {
 
-void WriteAll(int fd, const std::string& text) {
+// False once the child stopped reading: the rest is not wanted.
+bool WriteAll(int fd, const char* data, std::size_t size) {
     std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    while (done < size) {
+        const ssize_t n = ::write(fd, data + done, size - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            break;  // the child stopped reading: the rest is not wanted
+            return false;
         }
         done += static_cast<std::size_t>(n);
     }
+    return true;
+}
+
+void WriteInput(int fd, const ProcessInput& input) {
+    bool open = WriteAll(fd, input.text.data(), input.text.size());
+    const std::string chunk(1 << 16, input.fill);
+    for (std::size_t left = input.fill_count; open && left > 0;) {
+        const std::size_t n = left < chunk.size() ? left : chunk.size();
+        open = WriteAll(fd, chunk.data(), n);
+        left -= n;
+    }
+    if (open) WriteAll(fd, input.tail.data(), input.tail.size());
     ::close(fd);
 }
 
@@ -66,7 +79,7 @@ ProcessResult RunProgram(const std::vector<std::string>& args, const ProcessInpu
     ::close(out_pipe[1]);
     ::close(err_pipe[1]);
 
-    std::thread writer(WriteAll, in_pipe[1], std::cref(input.text));
+    std::thread writer(WriteInput, in_pipe[1], std::cref(input));
     ProcessResult result;
     pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
     std::string* sinks[2] = {&result.out, &result.err};

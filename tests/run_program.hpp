@@ -1,6 +1,7 @@
 #pragma once
 // Runs the viewframe program as a child process, as a shell pipe would.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,10 @@ struct ProcessResult {
 };
 
 struct ProcessInput {
-    std::string text = {};        // written to a pipe on standard input
+    std::string text = {};        // written to a pipe on standard input,
+    char fill = 0;                // then fill_count copies of fill,
+    std::size_t fill_count = 0;   //   made as they are written, so that this
+    std::string tail = {};        //   process stays small; then tail
     std::string file = {};        // or, if not empty, this file is standard input
     bool closed_stdin = false;    // or standard input is closed
     std::string stdout_file = {}; // if not empty, standard output goes to this file
