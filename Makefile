@@ -2,7 +2,7 @@
 PRESET ?= default
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: build run test sanitize fuzz bench clean
+.PHONY: build run test test-matrix sanitize fuzz bench clean
 
 build:
 	cmake --preset $(PRESET)
@@ -13,6 +13,12 @@ run: build
 
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
+
+# The whole suite on every platform leg: gcc clang soft i386 aarch64
+# (LEGS="i386 aarch64" for some of them).
+LEGS ?=
+test-matrix:
+	bash tests/matrix.sh $(LEGS)
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize:

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <poll.h>
+#include <sstream>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
@@ -40,6 +41,15 @@ void WriteInput(int fd, const ProcessInput& input) {
 
 }  // namespace
 
+std::vector<std::string> EmulatorWords() {
+    std::vector<std::string> words;
+#ifdef VIEWFRAME_EMULATOR
+    std::istringstream in(VIEWFRAME_EMULATOR);
+    for (std::string w; in >> w;) words.push_back(w);
+#endif
+    return words;
+}
+
 ProcessResult RunProgram(const std::vector<std::string>& args, const ProcessInput& input) {
     int in_pipe[2], out_pipe[2], err_pipe[2];
     if (::pipe(in_pipe) != 0 || ::pipe(out_pipe) != 0 || ::pipe(err_pipe) != 0) return {};
@@ -69,10 +79,12 @@ ProcessResult RunProgram(const std::vector<std::string>& args, const ProcessInpu
             ::close(fd);
         }
         std::signal(SIGPIPE, SIG_DFL);
+        std::vector<std::string> words = EmulatorWords();
+        words.insert(words.end(), args.begin(), args.end());
         std::vector<char*> argv;
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        for (const auto& a : words) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
-        ::execv(argv[0], argv.data());
+        ::execvp(argv[0], argv.data());
         ::_exit(127);
     }
     ::close(in_pipe[0]);

@@ -25,6 +25,10 @@ struct ProcessInput {
     bool closed_stdout = false;
 };
 
+// The emulator that runs a cross-built program (none for a native build).
+std::vector<std::string> EmulatorWords();
+
+// Runs args[0] (under the emulator, if any) with the given input.
 ProcessResult RunProgram(const std::vector<std::string>& args, const ProcessInput& input);
 
 }  // namespace viewing::test

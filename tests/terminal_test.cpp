@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "run_program.hpp"
 #include "transcript.hpp"
 
 namespace viewing::test {
@@ -82,7 +83,10 @@ TEST(Terminal, ClearsPromptsAndEchoes) {
     // The pane shows text first and waits for a key before it starts the
     // program, so that the clearing is seen to remove it. Afterwards the
     // shell shows the exit status on the row below the result, and waits.
-    const std::string shell = "printf 'text already on the screen\\n'; read go; " + Quote(VIEWFRAME_PATH) +
+    std::string program;
+    for (const std::string& word : EmulatorWords()) program += Quote(word) + " ";
+    program += Quote(VIEWFRAME_PATH);
+    const std::string shell = "printf 'text already on the screen\\n'; read go; " + program +
                               "; printf 'exit status %s' $?; read done";
     tmux.Run("new-session -d -s viewframe -x 80 -y 30 " + Quote(shell));
     ASSERT_TRUE(tmux.WaitFor("text already on the screen"));

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Builds and runs the whole test suite on each platform leg, one build tree
+# per leg under build/matrix-*: the results must be the same bits on all.
+# Usage: matrix.sh [LEG...]   (default: every leg)
+#   gcc      x86-64, GCC, hardware extended type
+#   clang    x86-64, Clang, hardware extended type
+#   soft     x86-64, GCC, software extended type, long double only 64 bits wide
+#            (so that a long double left in a formula shows as a wrong result)
+#   i386     32-bit x86, Clang, float and double on SSE
+#   aarch64  cross-built with GCC, run under qemu-user; the software type
+#            is chosen by itself there
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc 2>/dev/null || echo 2)
+gtest_source=/usr/src/googletest
+
+common=(-DCMAKE_BUILD_TYPE=Release -DVIEWING_BUILD_BENCH=OFF)
+# Targets the installed GoogleTest was not built for build it from its
+# sources. Where MPFR is not installed for the target (i386, aarch64) the
+# tangent is checked through the stored results only.
+foreign=(-DVIEWING_GTEST_SOURCE="$gtest_source")
+
+leg_options() {
+  case $1 in
+    gcc) echo -DCMAKE_CXX_COMPILER=g++ ;;
+    clang) echo -DCMAKE_CXX_COMPILER=clang++ ;;
+    soft) echo -DCMAKE_CXX_COMPILER=g++ -DVIEWING_SOFT_EXTENDED=ON -DCMAKE_CXX_FLAGS=-mlong-double-64 "${foreign[@]}" ;;
+    i386) echo --toolchain cmake/i386-linux-clang.cmake "${foreign[@]}" ;;
+    aarch64) echo --toolchain cmake/aarch64-linux-gnu.cmake "${foreign[@]}" ;;
+    *) echo "matrix: unknown leg $1" >&2; return 1 ;;
+  esac
+}
+
+legs=("$@")
+[ ${#legs[@]} -gt 0 ] || legs=(gcc clang soft i386 aarch64)
+failed=()
+for leg in "${legs[@]}"; do
+  options=$(leg_options "$leg")
+  dir=build/matrix-$leg
+  echo "=== matrix leg $leg"
+  start=$SECONDS
+  rm -rf "$dir"  # a fresh tree: nothing cached from another configuration
+  mkdir -p build
+  # shellcheck disable=SC2086  # the options are words
+  if cmake -S . -B "$dir" "${common[@]}" $options >"$dir.log" 2>&1 &&
+     cmake --build "$dir" -j "$jobs" >>"$dir.log" 2>&1 &&
+     ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 600 >>"$dir.log" 2>&1; then
+    echo "=== matrix leg $leg passed in $((SECONDS - start)) s: $(grep -E 'tests passed' "$dir.log" | tail -n 1)"
+  else
+    tail -n 80 "$dir.log"
+    echo "=== matrix leg $leg FAILED (log: $dir.log)"
+    failed+=("$leg")
+  fi
+done
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "matrix: failed legs: ${failed[*]}" >&2
+  exit 1
+fi
