@@ -38,7 +38,10 @@ fuzz:
 # Throughput ratios of the projection paths (Release build, needs Google
 # Benchmark and GLM).
 bench: build
+	cmake --build --preset $(PRESET) -j $(JOBS) --target extended_soft_bench
 	bash bench/ratios.sh ./build/$(PRESET)/bench/projection_bench
+	bash bench/extended_ratio.sh ./build/$(PRESET)/bench/extended_bench ./build/$(PRESET)/bench/extended_soft_bench
+	./build/$(PRESET)/bench/tangent_bench
 
 clean:
 	rm -rf build
