@@ -1,0 +1,918 @@
+// Writes the stored cases that stored_cases_test reproduces on every build:
+// the inputs of each case and the outputs of this build, whose extended type
+// must be the x87 long double.
+//
+//   generate_cases [FILE]    (standard output without FILE)
+//
+// Besides inputs of many shapes it searches for cases that part a narrower
+// model (the same formulas in double) or a wider one (in quad, the long double
+// of aarch64 and WebAssembly) from the library, so that a build whose
+// extended type has slipped to either fails. The same formulas in long double
+// must give the library's bits on every case written, which makes the search
+// sound. Everything derives from one fixed seed: a rerun writes the same file.
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <type_traits>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "viewing/extended.hpp"
+#include "viewing/projection.hpp"
+#include "viewing/tangent.hpp"
+#include "viewing/vector.hpp"
+#include "viewing/view_matrix.hpp"
+
+__extension__ typedef __float128 Quad;
+extern "C" Quad sqrtq(Quad);
+
+namespace viewing {
+namespace {
+
+using std::int32_t;
+using std::uint32_t;
+using std::uint64_t;
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr int32_t kMinInt = std::numeric_limits<int32_t>::min();
+constexpr int32_t kMaxInt = std::numeric_limits<int32_t>::max();
+
+// ---------------------------------------------------------------------------
+// The library's formulas on an arithmetic type T, in the library's order.
+
+template <typename T>
+T RootOfDouble(double d) {
+    if constexpr (std::is_same_v<T, Quad>) {
+        return sqrtq(static_cast<Quad>(d));
+    } else {
+        return std::sqrt(static_cast<T>(d));
+    }
+}
+
+template <typename T>
+float F(T e) {
+    return static_cast<float>(e);
+}
+
+template <typename T>
+struct Model {
+    static float Length(Vector v) {
+        const T x = T(v.x), y = T(v.y), z = T(v.z);
+        const T s = (x * x + y * y) + z * z;
+        return F(RootOfDouble<T>(static_cast<double>(s)));
+    }
+    static Vector Normalized(Vector v) {
+        const T l = T(Length(v));
+        return {F(T(v.x) / l), F(T(v.y) / l), F(T(v.z) / l)};
+    }
+    static float Dot(Vector& a, Vector& b) {
+        a = Normalized(a);
+        b = Normalized(b);
+        return F((T(a.x) * T(b.x) + T(a.y) * T(b.y)) + T(a.z) * T(b.z));
+    }
+    static Vector Cross(Vector a, Vector b) {
+        return Normalized({F(T(a.y) * T(b.z) - T(a.z) * T(b.y)), F(T(a.z) * T(b.x) - T(a.x) * T(b.z)),
+                           F(T(a.x) * T(b.y) - T(a.y) * T(b.x))});
+    }
+    static float NegatedDot(Vector a, Vector p) {
+        return F(-((T(a.x) * T(p.x) + T(a.y) * T(p.y)) + T(a.z) * T(p.z)));
+    }
+    static ViewMatrix Frame(const Camera& c) {
+        Vector v{0.0f, 1.0f, 0.0f};
+        Vector n = Normalized({F(T(c.LookFrom.x) - T(c.LookAt.x)), F(T(c.LookFrom.y) - T(c.LookAt.y)),
+                               F(T(c.LookFrom.z) - T(c.LookAt.z))});
+        n = {-n.x, -n.y, -n.z};
+        const float d = Dot(v, n);
+        v = Normalized({F(T(v.x) - T(d) * T(n.x)), F(T(v.y) - T(d) * T(n.y)), F(T(v.z) - T(d) * T(n.z))});
+        const Vector u = Cross(v, n);
+        const Vector rows[3] = {u, v, n};
+        ViewMatrix m;
+        for (int r = 0; r < 3; ++r) {
+            m.m[3 * r + 0] = rows[r].x;
+            m.m[3 * r + 1] = rows[r].y;
+            m.m[3 * r + 2] = rows[r].z;
+            m.m[9 + r] = NegatedDot(rows[r], c.LookFrom);
+        }
+        return m;
+    }
+    static Vector Transform(const ViewMatrix& matrix, Vector p) {
+        const float* m = matrix.m;
+        const T x = T(p.x), y = T(p.y), z = T(p.z);
+        return {F(((x * T(m[0]) + y * T(m[1])) + z * T(m[2])) + T(m[9])),
+                F(((x * T(m[3]) + y * T(m[4])) + z * T(m[5])) + T(m[10])),
+                F(((x * T(m[6]) + y * T(m[7])) + z * T(m[8])) + T(m[11]))};
+    }
+    static double HalfFovArgument(float fov) {
+        return static_cast<double>(T(fov) / T(2.0) * T(0.017453292519943295));
+    }
+    static double HalfFovTangent(float fov) { return Tangent(HalfFovArgument(fov)); }
+    // The view point, then sx and sy.
+    static std::vector<float> Project(const ViewMatrix& matrix, Vector p, float fov, int32_t width,
+                                      int32_t height) {
+        const Vector view = Transform(matrix, p);
+        if (height == 0 || (width == kMinInt && height == -1)) return {view.x, view.y, view.z, kNaN, kNaN};
+        const int32_t hw = width / 2, hh = height / 2;
+        const float aspect = F(T(width / height));
+        const float kx = F(T(hw) / T(HalfFovTangent(fov)));
+        const float ky = F((T(hh) * T(aspect)) / T(HalfFovTangent(fov)));
+        const T z = T(view.z);
+        return {view.x, view.y, view.z, F((T(kx) * T(view.x)) / z + T(hw)), F(T(hh) - (T(ky) * T(view.y)) / z)};
+    }
+};
+
+// ---------------------------------------------------------------------------
+// The library and the three models on one case.
+
+using Floats = std::vector<float>;
+
+bool SameFloats(const Floats& a, const Floats& b) {
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::bit_cast<uint32_t>(a[i]) != std::bit_cast<uint32_t>(b[i]) && !(std::isnan(a[i]) && std::isnan(b[i]))) {
+            return false;
+        }
+    }
+    return a.size() == b.size();
+}
+
+struct Outcome {
+    Floats library, extended, narrower, wider;
+    bool PartsNarrower() const { return !SameFloats(library, narrower); }
+    bool PartsWider() const { return !SameFloats(library, wider); }
+};
+
+// model(std::type_identity<T>{}) runs the formulas in T.
+template <typename Library, typename Models>
+Outcome Run(Library library, Models model) {
+    return {library(), model(std::type_identity<long double>{}), model(std::type_identity<double>{}),
+            model(std::type_identity<Quad>{})};
+}
+
+Floats Of(Vector v) { return {v.x, v.y, v.z}; }
+Floats Of(const ViewMatrix& m) { return Floats(m.m, m.m + 12); }
+
+Outcome LengthOutcome(Vector v) {
+    return Run([&] { float l; VectorLength(&v, &l); return Floats{l}; },
+               [&](auto t) { return Floats{Model<typename decltype(t)::type>::Length(v)}; });
+}
+
+Outcome NormalizeOutcome(Vector v) {
+    return Run([&] { Vector w = v; Normalize(&w); return Of(w); },
+               [&](auto t) { return Of(Model<typename decltype(t)::type>::Normalized(v)); });
+}
+
+Outcome DotOutcome(Vector a, Vector b) {
+    auto with = [](float d, Vector x, Vector y) { return Floats{d, x.x, x.y, x.z, y.x, y.y, y.z}; };
+    return Run([&] { Vector x = a, y = b; float d; DotProduct(&x, &y, &d); return with(d, x, y); },
+               [&](auto t) {
+                   Vector x = a, y = b;
+                   const float d = Model<typename decltype(t)::type>::Dot(x, y);
+                   return with(d, x, y);
+               });
+}
+
+Outcome CrossOutcome(Vector a, Vector b) {
+    return Run([&] { Vector r; CrossProduct(&a, &b, &r); return Of(r); },
+               [&](auto t) { return Of(Model<typename decltype(t)::type>::Cross(a, b)); });
+}
+
+Outcome FrameOutcome(const Camera& c) {
+    return Run([&] { ViewMatrix m; ComputeViewMatrix(&c, &m); return Of(m); },
+               [&](auto t) { return Of(Model<typename decltype(t)::type>::Frame(c)); });
+}
+
+Outcome TransformOutcome(const ViewMatrix& m, Vector p) {
+    return Run([&] { Vector q = p; TransformPoint(&m, &q); return Of(q); },
+               [&](auto t) { return Of(Model<typename decltype(t)::type>::Transform(m, p)); });
+}
+
+struct Raster {
+    float fov;
+    int32_t width, height;
+};
+
+Outcome ProjectOutcome(const ViewMatrix& m, Raster r, Vector p) {
+    return Run(
+        [&] {
+            Vector q = p;
+            float sx, sy;
+            ProjectPoint(&m, &q, &sx, &sy, &r.fov, r.width, r.height);
+            return Floats{q.x, q.y, q.z, sx, sy};
+        },
+        [&](auto t) { return Model<typename decltype(t)::type>::Project(m, p, r.fov, r.width, r.height); });
+}
+
+// ---------------------------------------------------------------------------
+// Writing.
+
+class Line {
+public:
+    explicit Line(const char* tag) : text_(tag) {}
+    Line& operator<<(double d) {
+        char buffer[48];
+        std::snprintf(buffer, sizeof buffer, " %a", d);
+        text_ += buffer;
+        return *this;
+    }
+    Line& operator<<(float f) { return *this << static_cast<double>(f); }
+    Line& operator<<(int32_t i) {
+        text_ += ' ';
+        text_ += std::to_string(i);
+        return *this;
+    }
+    Line& operator<<(const char* word) {
+        text_ += ' ';
+        text_ += word;
+        return *this;
+    }
+    Line& operator<<(Vector v) { return *this << v.x << v.y << v.z; }
+    Line& operator<<(const Floats& fs) {
+        for (float f : fs) *this << f;
+        return *this;
+    }
+    const std::string& Text() const { return text_; }
+
+private:
+    std::string text_;
+};
+
+struct Tally {
+    const char* function;
+    long cases = 0;
+    long narrower = 0;  // a double model gives other bits
+    long wider = 0;     // a quad model gives other bits
+};
+
+Tally g_tan{"Tangent"}, g_len{"VectorLength"}, g_norm{"Normalize"}, g_dot{"DotProduct"},
+    g_cross{"CrossProduct"}, g_frame{"ComputeViewMatrix"}, g_domain{"CheckFrameDomain"},
+    g_xform{"TransformPoint"}, g_proj{"ProjectPoint"};
+
+class Output {
+public:
+    explicit Output(std::FILE* file) : file_(file) {}
+
+    // Writes the case unless the same inputs were written before.
+    bool Write(Tally& tally, const Line& inputs, const Outcome& o) {
+        if (!SameFloats(o.library, o.extended)) {
+            std::fprintf(stderr, "generate_cases: the long double model parts from the library on %s\n",
+                         inputs.Text().c_str());
+            std::exit(2);
+        }
+        Line line = inputs;
+        line << o.library;
+        if (!Put(inputs.Text(), line.Text())) return false;
+        ++tally.cases;
+        tally.narrower += o.PartsNarrower();
+        tally.wider += o.PartsWider();
+        return true;
+    }
+    // A case without models, or a matrix line.
+    bool Write(Tally* tally, const Line& inputs, const Line& line) {
+        if (!Put(inputs.Text(), line.Text())) return false;
+        if (tally != nullptr) ++tally->cases;
+        return true;
+    }
+
+private:
+    bool Put(const std::string& key, const std::string& text) {
+        if (!seen_.insert(key).second) return false;
+        std::fputs(text.c_str(), file_);
+        std::fputc('\n', file_);
+        return true;
+    }
+    std::FILE* file_;
+    std::unordered_set<std::string> seen_;
+};
+
+// ---------------------------------------------------------------------------
+// Inputs.
+
+class Random {
+public:
+    explicit Random(uint64_t seed) : state_(seed) {}
+    uint64_t Next() {  // splitmix64
+        uint64_t z = (state_ += 0x9E3779B97F4A7C15u);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
+        return z ^ (z >> 31);
+    }
+    uint32_t Below(uint32_t n) { return static_cast<uint32_t>(Next() % n); }
+    int Between(int lo, int hi) { return lo + static_cast<int>(Below(static_cast<uint32_t>(hi - lo + 1))); }
+    bool Coin() { return (Next() >> 63) != 0; }
+    float Sign() { return Coin() ? 1.0f : -1.0f; }
+    // 24 random significand bits, value in [2^e, 2^(e+1)), either sign
+    // (rounded where that lies below the normal range).
+    float Scaled(int e) {
+        const float m = static_cast<float>(static_cast<int32_t>((Next() >> 41) | 0x800000u));
+        return Sign() * std::ldexp(m, e - 23);
+    }
+    // A double of 53 random bits in [2^e, 2^(e+1)).
+    double ScaledDouble(int e) {
+        return std::ldexp(static_cast<double>((Next() >> 11) | (uint64_t{1} << 52)), e - 52);
+    }
+    template <typename T, std::size_t N>
+    T Pick(const T (&table)[N]) {
+        return table[Below(N)];
+    }
+
+private:
+    uint64_t state_;
+};
+
+enum class Shape { Any, Moderate, SmallInt, Subnormal, Huge, Tiny, Special, Mixed };
+constexpr Shape kShapes[] = {Shape::Any,  Shape::Moderate, Shape::SmallInt, Shape::Subnormal,
+                             Shape::Huge, Shape::Tiny,     Shape::Special,  Shape::Mixed};
+
+const float kSpecials[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.5f, 2.0f, 3.0f, 0x1p-126f, -0x1p-126f, 0x1p-149f,
+                           -0x1p-149f, 0x1.fffffep127f, -0x1.fffffep127f, 3e38f, -3e38f, 1e38f, 1e-20f,
+                           1e20f, 7.25f, 0x1p-24f, 0x1.000002p0f, kInf, -kInf, kNaN};
+
+float Draw(Random& r, Shape s) {
+    switch (s) {
+        case Shape::Any:
+            for (;;) {
+                const float f = std::bit_cast<float>(static_cast<uint32_t>(r.Next()));
+                if (std::isfinite(f)) return f;
+            }
+        case Shape::Moderate: return r.Scaled(r.Between(-12, 12));
+        case Shape::SmallInt: return static_cast<float>(r.Between(-16, 16));
+        case Shape::Subnormal: return std::bit_cast<float>(static_cast<uint32_t>(r.Next()) & 0x807FFFFFu);
+        case Shape::Huge: return r.Scaled(r.Between(100, 127));
+        case Shape::Tiny: return r.Scaled(r.Between(-149, -100));
+        case Shape::Special: return r.Pick(kSpecials);
+        case Shape::Mixed: break;
+    }
+    return Draw(r, kShapes[r.Below(7)]);
+}
+
+Vector DrawVector(Random& r, Shape s) { return {Draw(r, s), Draw(r, s), Draw(r, s)}; }
+
+// An odd number of a few bits times a power of two: its products with a
+// float land on a float midpoint about half the time.
+float FewBits(Random& r, int e) {
+    const float odd = static_cast<float>(2 * r.Between(0, 7) + 1);
+    return r.Sign() * std::ldexp(odd, e);
+}
+
+// The binary exponent of a finite nonzero f (that of the smallest subnormal
+// for zero), so that offsets from it stay in range.
+int Exponent(float f) { return std::isfinite(f) && f != 0 ? std::ilogb(f) : -149; }
+
+// The cube root of c > 0 by Newton's iteration: basic operations only, so
+// that the value does not hang on the C library.
+long double CubeRoot(long double c) {
+    long double x = std::ldexp(1.0L, std::ilogb(c) / 3);
+    for (int i = 0; i < 200; ++i) x -= (x * x * x - c) / (3 * x * x);
+    return x;
+}
+
+// v with its components rotated by k places: cross products rotate with them.
+Vector Rotated(Vector v, int k) {
+    for (int i = 0; i < k; ++i) v = {v.z, v.x, v.y};
+    return v;
+}
+
+// ---------------------------------------------------------------------------
+// The cases, function by function.
+
+class Generator {
+public:
+    explicit Generator(Output& out) : out_(out) {}
+
+    void All() {
+        Tangents();
+        Lengths();
+        Normalizations();
+        Dots();
+        Crosses();
+        Frames();
+        Transforms();
+        Projections();
+    }
+
+private:
+    bool Len(Vector v) { return out_.Write(g_len, Line("len") << v, LengthOutcome(v)); }
+    bool Norm(Vector v) { return out_.Write(g_norm, Line("norm") << v, NormalizeOutcome(v)); }
+    bool Dot(Vector a, Vector b) { return out_.Write(g_dot, Line("dot") << a << b, DotOutcome(a, b)); }
+    bool Cross(Vector a, Vector b) { return out_.Write(g_cross, Line("cross") << a << b, CrossOutcome(a, b)); }
+    bool Frame(const Camera& c) {
+        return out_.Write(g_frame, Line("frame") << c.LookFrom << c.LookAt, FrameOutcome(c));
+    }
+    void Domain(const Camera& c) {
+        static const char* const kNames[] = {"Usable", "SamePoint", "Vertical", "OutOfRange"};
+        const Line inputs = Line("domain") << c.LookFrom << c.LookAt;
+        Line line = inputs;
+        line << kNames[static_cast<int>(CheckFrameDomain(&c))];
+        out_.Write(&g_domain, inputs, line);
+    }
+    void Tan(double x) {
+        const Line inputs = Line("tan") << x;
+        Line line = inputs;
+        line << Tangent(x);
+        out_.Write(&g_tan, inputs, line);
+    }
+    // Matrices are written once and named by their number in xform and proj lines.
+    int32_t Define(const ViewMatrix& m) {
+        const int32_t k = static_cast<int32_t>(matrices_.size());
+        matrices_.push_back(m);
+        Line line("matrix");
+        line << k << Of(m);
+        out_.Write(nullptr, line, line);
+        return k;
+    }
+    bool Xform(int32_t k, Vector p) {
+        return out_.Write(g_xform, Line("xform") << k << p, TransformOutcome(matrices_[k], p));
+    }
+    bool Proj(int32_t k, Raster r, Vector p) {
+        return out_.Write(g_proj, Line("proj") << k << r.fov << r.width << r.height << p,
+                          ProjectOutcome(matrices_[k], r, p));
+    }
+
+    static ViewMatrix FrameOf(Vector from, Vector at) {
+        const Camera c{from, at};
+        ViewMatrix m;
+        ComputeViewMatrix(&c, &m);
+        return m;
+    }
+
+    // Searches with make() for cases that part each model, up to want of each
+    // kind or tries attempts, and writes those it keeps; the counts go to
+    // standard error.
+    template <typename Make, typename Check, typename Keep>
+    void Search(const char* what, int want, long tries, Make make, Check check, Keep keep) {
+        int narrower = 0, wider = 0;
+        for (long i = 0; i < tries && (narrower < want || wider < want); ++i) {
+            auto input = make();
+            const Outcome o = check(input);
+            const bool n = o.PartsNarrower() && narrower < want;
+            const bool w = o.PartsWider() && wider < want;
+            if ((n || w) && keep(input)) {
+                narrower += o.PartsNarrower();
+                wider += o.PartsWider();
+            }
+        }
+        std::fprintf(stderr, "search %-44s %5d part a double model, %5d a quad model\n", what, narrower, wider);
+    }
+
+    void Tangents() {
+        const double specials[] = {0.0, -0.0, 0x1p-1074, -0x1p-1074, 0x1p-1022, 0x1.fffffffffffffp1023,
+                                   -0x1.fffffffffffffp1023, 1e300, -1e300, 0x1.6ac5b262ca1ffp+849,
+                                   0x1.921fb54442d18p+1023, 0x1.921fb54442d18p+0, 0x1.921fb54442d19p+0,
+                                   0x1.921fb54442d17p+0, 0x1.921fb54442d18p-1, 0x1p-27, 1e-300, 1.0, -1.0,
+                                   std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                                   std::numeric_limits<double>::quiet_NaN()};
+        for (double x : specials) Tan(x);
+        for (int e = 1; e <= 1023; ++e) {
+            Tan(std::ldexp(1.0, e));
+            Tan(std::ldexp(0x1.fffffffffffffp0, e));
+        }
+        // Near the multiples of pi/2, where the reduction cancels most.
+        for (double k = 1; k < 1e7; k = k * 1.02 + 1) Tan(std::nearbyint(k) * 1.5707963267948966);
+        // The arguments the projection forms from a field of view.
+        for (int32_t i = 0; i <= 4 * 360; ++i) Tan(Model<long double>::HalfFovArgument(static_cast<float>(i) / 4));
+        double x = 1.5707963267948966;
+        for (int i = 0; i < 400; ++i, x = std::nextafter(x, 0.0)) Tan(x);
+        for (int i = 0; i < 3200; ++i) {
+            Tan(std::bit_cast<double>(random_.Next()));
+            const double small = random_.ScaledDouble(random_.Between(-1074, -1));
+            Tan(random_.Coin() ? small : -small);
+            const double large = random_.ScaledDouble(random_.Between(0, 60));
+            Tan(random_.Coin() ? large : -large);
+            const double fraction = random_.ScaledDouble(-1);
+            Tan(fraction * random_.Between(0, 3));  // below 2 pi
+        }
+        // Arguments on which the fast stage cannot decide the rounding, so
+        // that the accurate one runs: tan(x) - x = x^3/3 + ... lies near an
+        // odd multiple of half an ulp of x for runs of x around the root x0.
+        int hard = 0;
+        for (int e : {-26, -25}) {
+            for (int j = e == -26 ? 0 : 1; j <= 3; ++j) {
+                const long double unit = std::ldexp(1.0L, e - 52);
+                const double x0 = static_cast<double>(CubeRoot(3 * (2 * j + 1) * unit / 2));
+                if (std::ilogb(x0) != e) continue;
+                int found = 0;
+                for (long i = 0; i < 4000000 && found < 40; ++i) {
+                    const double a = x0 + static_cast<double>((i % 2 ? 1 : -1) * (i / 2)) * static_cast<double>(unit);
+                    double result;
+                    if (!tangent_detail::TangentFast(a, &result)) {
+                        Tan(random_.Coin() ? a : -a);
+                        ++found;
+                    }
+                }
+                hard += found;
+            }
+        }
+        std::fprintf(stderr, "search %-44s %5d\n", "tangents the fast stage leaves open", hard);
+    }
+
+    // Vectors whose squared length lies a double unit, or half of one, from
+    // the square of a float midpoint m: there the double sum, the double
+    // root, the 64-bit sum or the exact sum turn the float length.
+    Vector LengthNearMidpoint() {
+        Random& r = random_;
+        const float a = std::fabs(r.Scaled(r.Between(-40, 60)));
+        const long double m = (long double)a + (long double)(std::nextafter(a, kInf) - a) / 2;
+        const long double m2 = m * m;  // 50 bits: a double
+        const double md = static_cast<double>(m2);
+        const long double unit = std::nextafter(md, HUGE_VAL) - md;
+        const int j = r.Pick({-2, -1, 1, 2});
+        const long double target = m2 + j * unit / 2;
+        const float x = r.Coin() ? a : std::nextafter(a, 0.0f);
+        const long double rest = target - (long double)x * x;
+        if (!(rest > 0)) return {x, 0, 0};
+        float y = static_cast<float>(std::sqrt(rest));
+        if ((long double)y * y > rest) y = std::nextafter(y, 0.0f);
+        const long double last = rest - (long double)y * y;
+        float z = static_cast<float>(std::sqrt(last));
+        for (int k = r.Between(-2, 2); k != 0; k += k > 0 ? -1 : 1) z = std::nextafter(z, k > 0 ? kInf : 0.0f);
+        const Vector v{x * r.Sign(), y * r.Sign(), z * r.Sign()};
+        return Rotated(v, r.Between(0, 2));
+    }
+
+    void Lengths() {
+        const Vector crafted[] = {{3, 4, 0},
+                                  {0, 0, 0},
+                                  {-0.0f, -0.0f, -0.0f},
+                                  {16777216.0f, 5792.61865234375f, 1.4869496822357178f},
+                                  {3e38f, 3e38f, 0},
+                                  {0x1p-149f, 0x1p-149f, 0},
+                                  {kInf, 0, 0},
+                                  {kNaN, 1, 1},
+                                  {0x1.fffffep127f, 0, 0},
+                                  {0x1.fffffep127f, 0x1.fffffep127f, 0x1.fffffep127f}};
+        for (const Vector& v : crafted) Len(v);
+        for (Shape s : kShapes) {
+            for (int i = 0; i < 2100; ++i) Len(DrawVector(random_, s));
+        }
+        Search("vector lengths near a float midpoint", 500, 4000000, [&] { return LengthNearMidpoint(); },
+               LengthOutcome, [&](Vector v) {
+                   if (!Len(v)) return false;
+                   parting_vectors_.push_back(v);
+                   return true;
+               });
+    }
+
+    void Normalizations() {
+        const Vector crafted[] = {{3, 0, 4}, {1, 1, 0}, {3, 3, 0}, {1, 3, 0}, {0.316227764f, 0.948683262f, 0},
+                                  {0, 1, 0}, {0, 0, -1}, {-0.0f, 0, 5}, {0x1p-149f, 0x1p-149f, 0},
+                                  {0, 0, 0}, {3e38f, 3e38f, 0}, {kInf, 1, 0}};
+        for (const Vector& v : crafted) Norm(v);
+        for (Shape s : kShapes) {
+            for (int i = 0; i < 1400; ++i) Norm(DrawVector(random_, s));
+        }
+        // The vectors whose length parts a model: their quotients part it too.
+        for (const Vector& v : parting_vectors_) Norm(v);
+    }
+
+    void Dots() {
+        const Vector crafted[][2] = {{{2, 0, 0}, {0, 0, 5}}, {{1, 1, 0}, {1, 0, 0}}, {{0, 3, 0}, {0, -2, 0}},
+                                     {{0, 0, 0}, {1, 0, 0}}, {{3e38f, 3e38f, 0}, {1, 1, 1}}};
+        for (const auto& c : crafted) Dot(c[0], c[1]);
+        for (Shape s : kShapes) {
+            for (int i = 0; i < 500; ++i) {
+                const Vector a = DrawVector(random_, s);
+                Dot(a, DrawVector(random_, s));
+            }
+        }
+        for (const Vector& v : parting_vectors_) {
+            const Vector other = DrawVector(random_, Shape::Moderate);
+            if (random_.Coin()) {
+                Dot(v, other);
+            } else {
+                Dot(other, v);
+            }
+        }
+    }
+
+    // a x b with one product of the first component on a float midpoint and
+    // the other a tiny term that decides its rounding.
+    std::pair<Vector, Vector> CrossNearMidpoint() {
+        Random& r = random_;
+        const float ay = FewBits(r, r.Between(-10, 10));
+        const float bz = r.Scaled(r.Between(-10, 10));
+        const float az = r.Scaled(r.Between(-10, 10));
+        const int e = Exponent(ay) + Exponent(bz) - Exponent(az) - r.Between(25, 120);
+        const float by = r.Scaled(std::max(e, -149));
+        const float ax = r.Scaled(r.Between(-10, 10));
+        const int k = r.Between(0, 2);
+        return {Rotated({ax, ay, az}, k), Rotated({0, by, bz}, k)};
+    }
+
+    void Crosses() {
+        const Vector crafted[][2] = {{{0, 1, 0}, {0, 0, 1}}, {{0, 2, 0}, {0, 0, 3}}, {{0, 0, 1}, {0, 1, 0}},
+                                     {{1, 0, 0}, {0, 1, 0}}, {{1, 2, 3}, {2, 4, 6}}, {{3e38f, 0, 0}, {0, 3e38f, 0}}};
+        for (const auto& c : crafted) Cross(c[0], c[1]);
+        for (Shape s : kShapes) {
+            for (int i = 0; i < 600; ++i) {
+                const Vector a = DrawVector(random_, s);
+                Cross(a, DrawVector(random_, s));
+            }
+        }
+        Search("cross products near a float midpoint", 300, 2000000, [&] { return CrossNearMidpoint(); },
+               [](const std::pair<Vector, Vector>& ab) { return CrossOutcome(ab.first, ab.second); },
+               [&](const std::pair<Vector, Vector>& ab) { return Cross(ab.first, ab.second); });
+    }
+
+    Camera DrawCamera(int kind) {
+        Random& r = random_;
+        switch (kind) {
+            case 0: return {DrawVector(r, Shape::Mixed), DrawVector(r, Shape::Mixed)};
+            case 1: return {DrawVector(r, Shape::Moderate), DrawVector(r, Shape::Moderate)};
+            case 2: return {DrawVector(r, Shape::SmallInt), DrawVector(r, Shape::SmallInt)};
+            case 3: {  // near vertical: a horizontal part far below the vertical one
+                const Vector from = DrawVector(r, Shape::Moderate);
+                const int e = Exponent(from.y) - r.Between(0, 180);
+                const Vector step{r.Coin() ? r.Scaled(std::max(e, -149)) : 0.0f, r.Scaled(r.Between(-10, 10)),
+                                  r.Coin() ? r.Scaled(std::max(e - r.Between(0, 3), -149)) : 0.0f};
+                return {from, {from.x + step.x, from.y + step.y, from.z + step.z}};
+            }
+            case 4: return {DrawVector(r, Shape::Huge), DrawVector(r, r.Coin() ? Shape::Huge : Shape::Moderate)};
+            case 5: return {DrawVector(r, Shape::Subnormal), DrawVector(r, r.Coin() ? Shape::Subnormal : Shape::Tiny)};
+            case 6: {  // zeros of either sign and small integers
+                auto c = [&] { return r.Pick({0.0f, -0.0f, 0.0f, -0.0f, 1.0f, -1.0f, 2.0f}); };
+                return {{c(), c(), c()}, {c(), c(), c()}};
+            }
+            case 7: {  // the same point, or nearly
+                const Vector p = DrawVector(r, Shape::Mixed);
+                Vector q = p;
+                if (r.Coin()) q.x = std::nextafter(q.x, kInf);
+                return {p, q};
+            }
+            default: return {DrawVector(r, Shape::Any), DrawVector(r, Shape::Special)};
+        }
+    }
+
+    // A camera whose translation is a product on a float midpoint plus the
+    // product of a tiny coordinate of LookFrom, as LookFrom (0, 1e-20, 3),
+    // LookAt (-1, -14, -13).
+    Camera FrameNearMidpoint() {
+        Random& r = random_;
+        const float c = FewBits(r, r.Between(-6, 6));
+        const int e = Exponent(c) - r.Between(25, 120);
+        Vector from{c, r.Coin() ? r.Scaled(std::max(e, -149)) : 0.0f,
+                    r.Coin() ? 0.0f : r.Scaled(std::max(e - r.Between(0, 20), -149))};
+        from = Rotated(from, r.Between(0, 2));
+        return {from, DrawVector(r, r.Coin() ? Shape::SmallInt : Shape::Moderate)};
+    }
+
+    void Frames() {
+        const Camera crafted[] = {
+            {{3, 3, -3}, {1, 1, 1}}, {{0, 0, -5}, {0, 0, 0}}, {{0, 0, 0}, {0, 0, 1}}, {{10, 0, 0}, {0, 0, 0}},
+            {{1, 2, 3}, {4, 5, 6}}, {{0.5f, -2, 7.25f}, {-1, 3, 0}}, {{0, 0, 0}, {1e-4f, 1, 0}},
+            {{1, 2, 3}, {1, 2, 3}}, {{0, -0.0f, 0}, {-0.0f, 0, 0}}, {{1, 2, 3}, {1, 7, 3}}, {{1, 2, 3}, {1, -7, 3}},
+            {{0, 0, 0}, {0x1p-149f, 10, 0}}, {{0, 0, 0}, {0x3p-149f, 1, 0x1p-149f}},
+            {{0x1.00000cp-81f, -0x1.d5fe72p+127f, 0x1.0011fep-9f}, {-0x1.c1fffep-19f, 0x1.bff8p-136f, 0}},
+            {{0, 0, 0}, {0x1p-126f, 1, 0}}, {{2e38f, 2e38f, 2e38f}, {3e38f, 3e38f, 3e38f}},
+            {{-3e38f, 0, 0}, {3e38f, 0, 0}}, {{0, 0, 0}, {3e38f, 3e38f, 0}}, {{kInf, 0, 0}, {0, 0, 0}},
+            {{0, 0, 0}, {1, kNaN, 0}}, {{1e38f, 0, 0}, {-1e38f, 1, 0}}, {{0, 1e-20f, 3}, {-1, -14, -13}}};
+        for (const Camera& c : crafted) {
+            Frame(c);
+            Domain(c);
+        }
+        for (int kind = 0; kind <= 8; ++kind) {
+            for (int i = 0; i < 900; ++i) {
+                const Camera c = DrawCamera(kind);
+                Frame(c);
+                Domain(c);
+            }
+        }
+        Search("cameras with a translation near a midpoint", 400, 2000000, [&] { return FrameNearMidpoint(); },
+               FrameOutcome, [&](const Camera& c) { return Frame(c); });
+        // A difference whose length parts a model parts the whole frame.
+        for (const Vector& v : parting_vectors_) {
+            // LookAt of 0, v or -v along each axis keeps the difference exact.
+            auto at = [&](float d) { return static_cast<float>(random_.Between(-1, 1)) * d; };
+            const Vector a{at(v.x), at(v.y), at(v.z)};
+            Frame({{a.x + v.x, a.y + v.y, a.z + v.z}, a});
+        }
+    }
+
+    void Transforms() {
+        const int32_t axis = Define(FrameOf({0, 0, 0}, {0, 0, 1}));
+        const int32_t worked = Define(FrameOf({3, 3, -3}, {1, 1, 1}));
+        const int32_t sum = Define({{1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 1}});
+        test_frames_ = {axis, worked, sum};
+
+        for (int e = 25; e <= 149; ++e) {
+            Xform(sum, {1, 0x1p-24f, std::ldexp(1.0f, -e)});
+            Xform(sum, {1, 0x1p-24f, -std::ldexp(1.0f, -e)});
+        }
+        for (int32_t k : test_frames_) {
+            for (float a : kSpecials) {
+                for (float b : kSpecials) Xform(k, {a, b, 5});
+                Xform(k, {1, 2, a});
+            }
+            for (Shape s : kShapes) {
+                for (int i = 0; i < 150; ++i) Xform(k, DrawVector(random_, s));
+            }
+        }
+        // Frames of cameras of every kind, and matrices that no camera gives.
+        for (int i = 0; i < 45; ++i) {
+            Camera c = DrawCamera(i % 9);
+            if (i % 9 == 7) c = DrawCamera(1);  // the same point gives only NaN
+            other_frames_.push_back(Define(FrameOf(c.LookFrom, c.LookAt)));
+        }
+        for (int i = 0; i < 16; ++i) {
+            ViewMatrix m;
+            for (float& e : m.m) e = Draw(random_, kShapes[i % 8]);
+            other_frames_.push_back(Define(m));
+        }
+        for (int32_t k : other_frames_) {
+            for (int i = 0; i < 200; ++i) Xform(k, DrawVector(random_, kShapes[i % 8]));
+        }
+        // Frames of cameras at the origin, where no translation hides a
+        // product on a float midpoint that tiny coordinates then tip.
+        for (int i = 0; i < 12; ++i) {
+            Vector at;
+            Camera c;
+            do {
+                at = DrawVector(random_, i % 2 ? Shape::SmallInt : Shape::Moderate);
+                c = {{0, 0, 0}, at};
+            } while (!YieldsFrame(&c));
+            origin_frames_.push_back(Define(FrameOf(c.LookFrom, c.LookAt)));
+        }
+        Search("points near a midpoint", 400, 2000000, [&] { return PointNearMidpoint(); },
+               [&](const std::pair<int32_t, Vector>& kp) { return TransformOutcome(matrices_[kp.first], kp.second); },
+               [&](const std::pair<int32_t, Vector>& kp) {
+                   if (!Xform(kp.first, kp.second)) return false;
+                   parting_points_.push_back(kp);
+                   return true;
+               });
+    }
+
+    std::pair<int32_t, Vector> PointNearMidpoint() {
+        Random& r = random_;
+        const float big = FewBits(r, r.Between(-20, 20));
+        auto tiny = [&] { return r.Scaled(std::max(Exponent(big) - r.Between(25, 120), -149)); };
+        Vector p{big, tiny(), r.Coin() ? tiny() : 0.0f};
+        return {origin_frames_[r.Below(static_cast<uint32_t>(origin_frames_.size()))], Rotated(p, r.Between(0, 2))};
+    }
+
+    // A view point on the axis frame whose sx (or sy) lies a tiny relative
+    // distance from a float midpoint half an ulp off the centre of the
+    // raster: the quotient (k * c) / z is that half ulp times K X / Z, with
+    // K X (the significands of the scale and of c) s units of its last place
+    // from Z, a float. K X = s (mod 2^b) picks X.
+    Vector ScreenNearMidpoint(Raster raster, bool vertical) {
+        Random& r = random_;
+        float kx, ky;
+        ProjectionScales(&raster.fov, raster.width, raster.height, &kx, &ky);
+        const float k = vertical ? ky : kx;
+        const float centre = static_cast<float>(vertical ? raster.height / 2 : raster.width / 2);
+        if (!std::isfinite(k) || k == 0 || centre == 0) return {1, 1, 1};
+        const uint32_t significand = static_cast<uint32_t>(std::ldexp(std::fabs(k), 23 - std::ilogb(k)));
+        const uint32_t odd = significand >> std::countr_zero(significand);
+        const int b = std::bit_width(odd);  // K X mod 2^b is where the float rounds it
+        const uint32_t mask = (uint32_t{1} << b) - 1;
+        uint32_t inverse = odd;  // odd^-1 mod 2^32 by Newton's iteration
+        for (int i = 0; i < 5; ++i) inverse *= 2 - odd * inverse;
+        const uint32_t s = static_cast<uint32_t>(r.Between(1, 3));
+        const uint32_t units = s << r.Between(0, 18);
+        uint32_t x = ((r.Coin() ? units : 0 - units) * inverse) & mask;
+        if (b < 24) {
+            x |= (static_cast<uint32_t>(r.Next()) & 0xFFFFFFu & ~mask) | 0x800000u;  // free high bits
+        } else if (x < 0x800000u) {
+            x = (0x1000000u - x) & mask;  // the other sign of s: 24 bits
+        }
+        const float sign = r.Sign();
+        const float c = sign * std::ldexp(static_cast<float>(x), r.Between(-30, 0));
+        const long double product = (long double)k * c;  // exact
+        const float nearest = static_cast<float>(product);
+        const float half = (std::nextafter(centre, kInf) - centre) / 2;
+        const float z = nearest / (vertical ? -half : half) * r.Sign();  // a power of two: exact
+        const float other = r.Scaled(r.Between(-6, 6));
+        return vertical ? Vector{other, c, z} : Vector{c, other, z};
+    }
+
+    void Projections() {
+        const Raster test_rasters[] = {{60, 320, 200}, {90, 640, 480}, {45, 100, 100}, {90, 200, 320},
+                                       {0, 320, 200},  {179.99f, 1, 1}, {60, 320, 0},  {60, kMinInt, -1},
+                                       {60, -641, 479}, {90, 320, 200}};
+        const int32_t axis = test_frames_[0], worked = test_frames_[1], sum = test_frames_[2];
+        // The cases the projection tests know.
+        const struct {
+            int32_t k;
+            Raster r;
+            Vector p;
+        } known[] = {
+            {axis, {90, 320, 200}, {0, 0, 5}}, {axis, {90, 320, 200}, {5, 0, 5}}, {axis, {90, 320, 200}, {0, 5, 5}},
+            {axis, {90, 200, 320}, {3, 7, 5}}, {axis, {90, 320, 200}, {5, 0, -5}},
+            {worked, {60, 320, 200}, {1, 1, 1}}, {worked, {60, 320, 200}, {0, 0, 0}},
+            {worked, {60, 320, 200}, {1, 2, 3}}, {worked, {90, 640, 480}, {1, 1, 1}},
+            {worked, {45, 100, 100}, {1, 1, 1}},
+            {worked, {60, 320, 200}, {0x1.f3cdcp+19f, -0x1.750726p+13f, 0x1.09dc6p-33f}},
+            {worked, {60, 320, 200}, {-0x1.4728fap-37f, -0x1.3d0114p+22f, -0x1.3da144p+21f}},
+            {sum, {90, 320, 200}, {1, 0x1p-24f, 0x1p-60f}}, {axis, {90, 320, 200}, {1, -1, 0}},
+            {axis, {0, 320, 200}, {1, 1, 5}}, {axis, {90, 320, 0}, {1, 1, 5}}, {axis, {90, kMinInt, -1}, {1, 1, 5}}};
+        for (const auto& c : known) Proj(c.k, c.r, c.p);
+
+        for (const Raster& raster : test_rasters) {
+            for (int32_t k : test_frames_) {
+                for (int e = 25; e <= 64; e += 3) Proj(k, raster, {1, 0x1p-24f, std::ldexp(1.0f, -e)});
+                for (float a : kSpecials) Proj(k, raster, {a, 1, 5});
+                if (k == axis) {  // in the eye's plane, and behind the camera
+                    for (float a : {0.0f, -0.0f, 1.0f, -3.0f, 0x1p-149f, kInf}) {
+                        for (float z : {0.0f, -0.0f, -5.0f}) Proj(k, raster, {a, 2, z});
+                    }
+                }
+                for (int i = 0; i < 200; ++i) Proj(k, raster, DrawVector(random_, kShapes[i % 8]));
+            }
+        }
+        // Rasters of every kind on frames of every kind.
+        for (int i = 0; i < 60; ++i) {
+            Random& r = random_;
+            const int32_t ints[] = {0, 1, -1, 2, 320, 200, 640, 480, kMinInt, kMaxInt, -641};
+            Raster raster{};
+            switch (i % 4) {
+                case 0: raster = {r.Scaled(r.Between(-4, 7)), r.Between(1, 4096), r.Between(1, 4096)}; break;
+                case 1: raster = {std::fabs(r.Scaled(r.Between(0, 7))), r.Pick(ints), r.Pick(ints)}; break;
+                case 2: raster = {Draw(r, Shape::Mixed), static_cast<int32_t>(r.Next()), static_cast<int32_t>(r.Next())}; break;
+                default: raster = {static_cast<float>(r.Between(1, 179)), r.Between(-100000, 100000), r.Between(-3000, 3000)};
+            }
+            const int32_t k = i % 3 == 0 ? other_frames_[r.Below(static_cast<uint32_t>(other_frames_.size()))]
+                                         : test_frames_[r.Below(3)];
+            for (int j = 0; j < 120; ++j) Proj(k, raster, DrawVector(r, kShapes[j % 8]));
+        }
+        // The points whose view coordinates part a model, projected.
+        for (const auto& [k, p] : parting_points_) Proj(k, {90, 320, 200}, p);
+
+        const Raster tip_rasters[] = {{60, 320, 200}, {45, 100, 100}, {30, 1023, 767}, {75.5f, 64, 4096}};
+        for (const Raster& raster : tip_rasters) {
+            Search("screen points near a midpoint", 80, 200000,
+                   [&] { return ScreenNearMidpoint(raster, random_.Coin()); },
+                   [&](Vector p) { return ProjectOutcome(matrices_[axis], raster, p); },
+                   [&](Vector p) { return Proj(axis, raster, p); });
+        }
+    }
+
+    Output& out_;
+    Random random_{0x76696577'6672616dULL};
+    std::vector<ViewMatrix> matrices_;
+    std::vector<int32_t> test_frames_, other_frames_, origin_frames_;
+    std::vector<Vector> parting_vectors_;
+    std::vector<std::pair<int32_t, Vector>> parting_points_;
+};
+
+}  // namespace
+}  // namespace viewing
+
+int main(int argc, char** argv) {
+    using namespace viewing;
+    if (!std::is_same_v<Extended, long double>) {
+        std::fprintf(stderr,
+                     "generate_cases: the stored results come from the x87 long double; this build's extended "
+                     "type is the software one\n");
+        return 1;
+    }
+    if (argc > 2) {
+        std::fprintf(stderr, "usage: generate_cases [FILE]\n");
+        return 1;
+    }
+    std::FILE* file = argc == 2 ? std::fopen(argv[1], "w") : stdout;
+    if (file == nullptr) {
+        std::perror(argv[1]);
+        return 1;
+    }
+    std::fputs(
+        "# viewframe stored cases: the viewing library's results from the x87 extended build; every build must "
+        "give the same bits.\n"
+        "# Regenerate: cmake --preset default && cmake --build --preset default --target generate_cases && "
+        "build/default/tests/generate_cases tests/data/cases.txt\n"
+        "# One case a line: a tag, its inputs, then its outputs. Floats and doubles in C hex (\"%a\"), integers "
+        "in decimal; a NaN output matches any NaN.\n"
+        "#   len x y z : length\n"
+        "#   norm x y z : x y z\n"
+        "#   dot a.xyz b.xyz : dot a.xyz b.xyz (both normalized in place)\n"
+        "#   cross a.xyz b.xyz : result.xyz\n"
+        "#   frame from.xyz at.xyz : m0..m11\n"
+        "#   domain from.xyz at.xyz : Usable | SamePoint | Vertical | OutOfRange\n"
+        "#   matrix K m0..m11 (no case: matrix K of the xform and proj lines below it)\n"
+        "#   xform K p.xyz : p.xyz\n"
+        "#   proj K fov width height p.xyz : p.xyz sx sy\n"
+        "#   tan x : tan(x)\n",
+        file);
+    Output out(file);
+    Generator(out).All();
+    if (std::ferror(file) != 0 || (file != stdout && std::fclose(file) != 0) || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "generate_cases: write error\n");
+        return 1;
+    }
+    long total = 0, narrower = 0, wider = 0;
+    for (const Tally* t : {&g_tan, &g_len, &g_norm, &g_dot, &g_cross, &g_frame, &g_domain, &g_xform, &g_proj}) {
+        std::fprintf(stderr, "%-18s %7ld cases, %5ld part a double model, %5ld a quad model\n", t->function, t->cases,
+                     t->narrower, t->wider);
+        total += t->cases;
+        narrower += t->narrower;
+        wider += t->wider;
+    }
+    std::fprintf(stderr, "%-18s %7ld cases, %5ld part a double model, %5ld a quad model\n", "all", total, narrower,
+                 wider);
+    return 0;
+}

@@ -1,0 +1,424 @@
+// The stored results of the x87 build (data/cases.txt, written by
+// data/generate_cases.cpp): every build, whatever its extended type, must give
+// the same bits on every case. The file holds cases that part a double or a
+// quad evaluation of the same formulas from the library, so a build whose
+// arithmetic drifted to either fails here.
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "test_util.hpp"
+#include "viewing/projection.hpp"
+#include "viewing/tangent.hpp"
+#include "viewing/vector.hpp"
+#include "viewing/view_matrix.hpp"
+
+namespace viewing {
+namespace {
+
+struct Case {
+    int line;
+    std::vector<std::string_view> fields;  // after the tag
+};
+
+// "%a" spellings: the sign, inf and nan are read here, the hex digits by
+// from_chars, which takes neither the sign nor the 0x.
+template <typename F>
+bool ParseHex(std::string_view s, F* value) {
+    const bool negative = !s.empty() && s.front() == '-';
+    if (negative) s.remove_prefix(1);
+    F v;
+    if (s == "inf") {
+        v = std::numeric_limits<F>::infinity();
+    } else if (s == "nan") {
+        v = std::numeric_limits<F>::quiet_NaN();
+    } else {
+        if (s.substr(0, 2) != "0x") return false;
+        s.remove_prefix(2);
+        const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::hex);
+        if (error != std::errc() || end != s.data() + s.size()) return false;
+    }
+    *value = negative ? -v : v;
+    return true;
+}
+
+// The fields of one case, read in order; any that cannot be read, or a count
+// that does not match, spoils the case.
+class Reader {
+public:
+    explicit Reader(const Case& c) : fields_(c.fields) {}
+    float Float() {
+        float f = 0;
+        ok_ = Next() && ParseHex(fields_[at_ - 1], &f) && ok_;
+        return f;
+    }
+    double Double() {
+        double d = 0;
+        ok_ = Next() && ParseHex(fields_[at_ - 1], &d) && ok_;
+        return d;
+    }
+    std::int32_t Int() {
+        std::int32_t i = 0;
+        if (Next()) {
+            const std::string_view s = fields_[at_ - 1];
+            const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), i);
+            ok_ = error == std::errc() && end == s.data() + s.size() && ok_;
+        }
+        return i;
+    }
+    std::string_view Word() { return Next() ? fields_[at_ - 1] : std::string_view(); }
+    Vector Point() { return {Float(), Float(), Float()}; }
+    ViewMatrix Matrix() {
+        ViewMatrix m;
+        for (float& e : m.m) e = Float();
+        return m;
+    }
+    void Spoil() { ok_ = false; }
+    // True when every field was read, and read well.
+    bool Done() const { return ok_ && at_ == fields_.size(); }
+
+private:
+    bool Next() {
+        if (at_ == fields_.size()) return ok_ = false;
+        ++at_;
+        return true;
+    }
+    const std::vector<std::string_view>& fields_;
+    std::size_t at_ = 0;
+    bool ok_ = true;
+};
+
+// The file, split into cases by tag; the cases' fields view its text.
+struct StoredFile {
+    explicit StoredFile(const char* path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream contents;
+        contents << in.rdbuf();
+        text = contents.str();
+        std::string_view rest = text;
+        for (int number = 1; !rest.empty(); ++number) {
+            const std::size_t end = rest.find('\n');
+            std::string_view line = rest.substr(0, end);
+            rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+            if (line.starts_with('#')) continue;
+            Case c{number, {}};
+            while (!line.empty()) {
+                const std::size_t space = line.find(' ');
+                if (space != 0) c.fields.push_back(line.substr(0, space));
+                line.remove_prefix(space == std::string_view::npos ? line.size() : space + 1);
+            }
+            if (c.fields.empty()) continue;
+            const std::string_view tag = c.fields.front();
+            c.fields.erase(c.fields.begin());
+            if (tag == "matrix") {
+                Reader in(c);
+                const bool in_order = in.Int() == static_cast<std::int32_t>(matrices.size());
+                matrices.push_back(in.Matrix());
+                if (!in_order || !in.Done()) unreadable.push_back("line " + std::to_string(number) + ": matrix");
+            } else {
+                cases[tag].push_back(c);
+                ++count;
+            }
+        }
+    }
+
+    std::string text;
+    std::map<std::string_view, std::vector<Case>, std::less<>> cases;
+    std::vector<ViewMatrix> matrices;  // named by number in the xform and proj cases
+    std::size_t count = 0;
+    std::vector<std::string> unreadable;
+};
+
+const StoredFile& Stored() {
+    static const StoredFile file(VIEWING_CASES_PATH);
+    return file;
+}
+
+// Every output against its stored bits (any NaN for a stored NaN), keeping
+// the first few differences for the report.
+class Comparison {
+public:
+    void Float(int line, const std::string& what, float actual, float stored) {
+        if (test::Bits(actual) != test::Bits(stored) && !(std::isnan(actual) && std::isnan(stored))) {
+            Differ(line, what, test::Hex(actual), test::Hex(stored));
+        }
+    }
+    void Double(int line, const std::string& what, double actual, double stored) {
+        if (test::Bits(actual) != test::Bits(stored) && !(std::isnan(actual) && std::isnan(stored))) {
+            Differ(line, what, test::Hex(actual), test::Hex(stored));
+        }
+    }
+    void Point(int line, const std::string& what, Vector actual, Vector stored) {
+        Float(line, what + ".x", actual.x, stored.x);
+        Float(line, what + ".y", actual.y, stored.y);
+        Float(line, what + ".z", actual.z, stored.z);
+    }
+    void Word(int line, const std::string& what, std::string_view actual, std::string_view stored) {
+        if (actual != stored) Differ(line, what, std::string(actual), std::string(stored));
+    }
+    // True, and counted as a difference, when the case could not be read.
+    bool Unreadable(int line, const Reader& in) {
+        if (in.Done()) return false;
+        Note(line, "unreadable");
+        return true;
+    }
+
+    int differences = 0;
+    std::string report;
+
+private:
+    void Differ(int line, const std::string& what, const std::string& actual, const std::string& stored) {
+        Note(line, what + " = " + actual + ", stored " + stored);
+    }
+    void Note(int line, const std::string& message) {
+        if (++differences <= 8) report += "\n  line " + std::to_string(line) + ": " + message;
+    }
+};
+
+using Cases = std::vector<Case>;
+
+void CheckLength(const Cases& cases, Comparison& check) {
+    for (const Case& c : cases) {
+        Reader in(c);
+        const Vector v = in.Point();
+        const float stored = in.Float();
+        if (check.Unreadable(c.line, in)) continue;
+        float length;
+        VectorLength(&v, &length);
+        check.Float(c.line, "length", length, stored);
+    }
+}
+
+void CheckNormalize(const Cases& cases, Comparison& check) {
+    for (const Case& c : cases) {
+        Reader in(c);
+        Vector v = in.Point();
+        const Vector stored = in.Point();
+        if (check.Unreadable(c.line, in)) continue;
+        Normalize(&v);
+        check.Point(c.line, "v", v, stored);
+    }
+}
+
+void CheckDot(const Cases& cases, Comparison& check) {
+    for (const Case& c : cases) {
+        Reader in(c);
+        Vector a = in.Point(), b = in.Point();
+        const float stored = in.Float();
+        const Vector stored_a = in.Point(), stored_b = in.Point();
+        if (check.Unreadable(c.line, in)) continue;
+        float dot;
+        DotProduct(&a, &b, &dot);
+        check.Float(c.line, "dot", dot, stored);
+        check.Point(c.line, "a", a, stored_a);
+        check.Point(c.line, "b", b, stored_b);
+    }
+}
+
+void CheckCross(const Cases& cases, Comparison& check) {
+    for (const Case& c : cases) {
+        Reader in(c);
+        const Vector a = in.Point(), b = in.Point();
+        const Vector stored = in.Point();
+        if (check.Unreadable(c.line, in)) continue;
+        Vector r;
+        CrossProduct(&a, &b, &r);
+        check.Point(c.line, "a x b", r, stored);
+    }
+}
+
+void CheckFrame(const Cases& cases, Comparison& check) {
+    for (const Case& c : cases) {
+        Reader in(c);
+        const Camera camera{in.Point(), in.Point()};
+        const ViewMatrix stored = in.Matrix();
+        if (check.Unreadable(c.line, in)) continue;
+        ViewMatrix m;
+        ComputeViewMatrix(&camera, &m);
+        static const char* const kElements[] = {"m0", "m1", "m2", "m3", "m4", "m5", "m6", "m7", "m8", "m9", "m10", "m11"};
+        for (int i = 0; i < 12; ++i) check.Float(c.line, kElements[i], m.m[i], stored.m[i]);
+    }
+}
+
+void CheckDomain(const Cases& cases, Comparison& check) {
+    static const char* const kNames[] = {"Usable", "SamePoint", "Vertical", "OutOfRange"};
+    for (const Case& c : cases) {
+        Reader in(c);
+        const Camera camera{in.Point(), in.Point()};
+        const std::string_view stored = in.Word();
+        if (check.Unreadable(c.line, in)) continue;
+        check.Word(c.line, "domain", kNames[static_cast<int>(CheckFrameDomain(&camera))], stored);
+    }
+}
+
+void CheckTangent(const Cases& cases, Comparison& check) {
+    for (const Case& c : cases) {
+        Reader in(c);
+        const double x = in.Double();
+        const double stored = in.Double();
+        if (check.Unreadable(c.line, in)) continue;
+        check.Double(c.line, "tan", Tangent(x), stored);
+    }
+}
+
+// The matrix a case names by number.
+ViewMatrix ReadMatrix(Reader& in) {
+    const std::int32_t k = in.Int();
+    const auto& matrices = Stored().matrices;
+    if (k >= 0 && static_cast<std::size_t>(k) < matrices.size()) return matrices[k];
+    in.Spoil();
+    return {};
+}
+
+struct PointCase {
+    int line;
+    ViewMatrix matrix;
+    float fov;
+    std::int32_t width, height;
+    Vector point, view;
+    float sx, sy;
+};
+
+// The xform (projected false) or proj cases, read; unreadable ones reported.
+std::vector<PointCase> ReadPoints(const Cases& cases, bool projected, Comparison& check) {
+    std::vector<PointCase> points;
+    for (const Case& c : cases) {
+        Reader in(c);
+        PointCase p{c.line, ReadMatrix(in), 0, 0, 0, {}, {}, 0, 0};
+        if (projected) {
+            p.fov = in.Float();
+            p.width = in.Int();
+            p.height = in.Int();
+        }
+        p.point = in.Point();
+        p.view = in.Point();
+        if (projected) {
+            p.sx = in.Float();
+            p.sy = in.Float();
+        }
+        if (!check.Unreadable(c.line, in)) points.push_back(p);
+    }
+    return points;
+}
+
+void CheckTransform(const Cases& cases, Comparison& check) {
+    for (const PointCase& c : ReadPoints(cases, false, check)) {
+        Vector p = c.point;
+        TransformPoint(&c.matrix, &p);
+        check.Point(c.line, "view", p, c.view);
+    }
+}
+
+void CheckProject(const Cases& cases, Comparison& check) {
+    for (const PointCase& c : ReadPoints(cases, true, check)) {
+        Vector p = c.point;
+        float sx, sy;
+        ProjectPoint(&c.matrix, &p, &sx, &sy, &c.fov, c.width, c.height);
+        check.Point(c.line, "view", p, c.view);
+        check.Float(c.line, "sx", sx, c.sx);
+        check.Float(c.line, "sy", sy, c.sy);
+    }
+}
+
+// Runs of cases with the same matrix (and raster) go through the batch
+// functions, one call a run.
+bool SameBatch(const PointCase& a, const PointCase& b) {
+    return std::memcmp(&a.matrix, &b.matrix, sizeof a.matrix) == 0 && test::Bits(a.fov) == test::Bits(b.fov) &&
+           a.width == b.width && a.height == b.height;
+}
+
+void CheckBatches(const Cases& cases, bool projected, Comparison& check) {
+    const std::vector<PointCase> all = ReadPoints(cases, projected, check);
+    for (std::size_t begin = 0, end = 0; begin < all.size(); begin = end) {
+        while (end < all.size() && SameBatch(all[begin], all[end])) ++end;
+        const PointCase& first = all[begin];
+        std::vector<Vector> points;
+        for (std::size_t i = begin; i < end; ++i) points.push_back(all[i].point);
+        std::vector<float> sx(points.size()), sy(points.size());
+        if (projected) {
+            ProjectPoints(&first.matrix, points.data(), sx.data(), sy.data(), points.size(), &first.fov, first.width,
+                          first.height);
+        } else {
+            TransformPoints(&first.matrix, points.data(), points.size());
+        }
+        for (std::size_t i = begin; i < end; ++i) {
+            check.Point(all[i].line, "view", points[i - begin], all[i].view);
+            if (projected) {
+                check.Float(all[i].line, "sx", sx[i - begin], all[i].sx);
+                check.Float(all[i].line, "sy", sy[i - begin], all[i].sy);
+            }
+        }
+    }
+}
+
+void CheckTransformBatches(const Cases& cases, Comparison& check) { CheckBatches(cases, false, check); }
+void CheckProjectBatches(const Cases& cases, Comparison& check) { CheckBatches(cases, true, check); }
+
+struct Function {
+    const char* name;
+    const char* tag;
+    void (*check)(const Cases&, Comparison&);
+};
+
+const Function kFunctions[] = {
+    {"VectorLength", "len", CheckLength},
+    {"Normalize", "norm", CheckNormalize},
+    {"DotProduct", "dot", CheckDot},
+    {"CrossProduct", "cross", CheckCross},
+    {"ComputeViewMatrix", "frame", CheckFrame},
+    {"CheckFrameDomain", "domain", CheckDomain},
+    {"TransformPoint", "xform", CheckTransform},
+    {"TransformPoints", "xform", CheckTransformBatches},
+    {"ProjectPoint", "proj", CheckProject},
+    {"ProjectPoints", "proj", CheckProjectBatches},
+    {"Tangent", "tan", CheckTangent},
+};
+
+// What is wrong with the file as a whole: a missing or cut file must not pass
+// as a short one, and no line may go unchecked.
+std::string FileProblems() {
+    const StoredFile& file = Stored();
+    std::string problems;
+    if (file.count < 100000) {
+        problems += std::to_string(file.count) + " cases read from " VIEWING_CASES_PATH ", fewer than 10^5; ";
+    }
+    for (const auto& [tag, cases] : file.cases) {
+        bool known = false;
+        for (const Function& f : kFunctions) known = known || tag == f.tag;
+        if (!known) problems += "unknown tag on line " + std::to_string(cases.front().line) + "; ";
+    }
+    for (const std::string& problem : file.unreadable) problems += problem + "; ";
+    return problems;
+}
+
+void PrintTo(const Function& f, std::ostream* os) { *os << f.name; }
+
+class StoredCases : public testing::TestWithParam<Function> {};
+
+TEST_P(StoredCases, SameBits) {
+    ASSERT_EQ(FileProblems(), "");
+    const Function& f = GetParam();
+    const auto found = Stored().cases.find(std::string_view(f.tag));
+    ASSERT_NE(found, Stored().cases.end()) << "no " << f.tag << " cases in " << VIEWING_CASES_PATH;
+    Comparison check;
+    f.check(found->second, check);
+    EXPECT_EQ(check.differences, 0) << check.differences << " differences in " << found->second.size() << " "
+                                    << f.tag << " cases of " << VIEWING_CASES_PATH << check.report;
+}
+
+INSTANTIATE_TEST_SUITE_P(stored, StoredCases, testing::ValuesIn(kFunctions),
+                         [](const testing::TestParamInfo<Function>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace viewing
