@@ -25,7 +25,8 @@
 // writes r = a + b with a = i/512 and |b| <= 2^-10, and evaluates
 // tan(r) = (tan a + tan b) / (1 - tan a tan b) in double-double from a table
 // of tan(i/512) and a short series for tan b. Its error bound decides the
-// rounding except about once in 10^6 calls; then the accurate stage redoes
+// rounding but for about one random argument in 10^7 (more near 2^-26, where
+// tan x - x comes close to half an ulp); then the accurate stage redoes
 // everything in 256-bit fixed point (1024-bit if even that cannot decide,
 // which no known argument needs: the hardest known cases have fewer than 80
 // equal bits after the rounding bit).
