@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -354,6 +355,71 @@ void CompareSqrt(std::uint64_t seed) {
     EXPECT_EQ(bad.count, 0);
 }
 
+// Operands at the edges of the straight-line paths of + - and *: 62 to 65
+// places apart, near-total cancellation, sums that carry out of the
+// rounding, and exact products (significands of 32 bits or fewer) whose
+// results fall near either end of the exponent range.
+template <typename L>
+Pair<L> EdgePair(Source<L>& src, Op op, int i) {
+    Rng& rng = src.rng();
+    const bool negative = (rng.Next() & 1) != 0;
+    if (op == Op::kMul) {
+        const auto narrow = [&rng](std::int32_t biased) {
+            return Make((rng.Next() & 1) != 0, biased, rng.Next() & (~std::uint64_t{0} << (32 + rng.Below(32))));
+        };
+        const std::int32_t e = rng.Between(1, 0x7FFE);
+        const std::int32_t target = i % 2 == 0 ? rng.Between(-66, 2) : rng.Between(0x7FFC, 0x8000);
+        return {FromPattern<L>(narrow(e)), FromPattern<L>(narrow(std::clamp(target - e + kBias, 1, 0x7FFE)))};
+    }
+    const Operand<L> a = i % 4 == 3 ? src.Near(i % 8 == 3 ? 0x7FFD : 2, 1) : src.Moderate();
+    const Bits ab = a.soft.ToBits();
+    const std::int32_t biased = ab.sign_exponent & 0x7FFF;
+    const std::uint64_t delta = rng.Next() >> rng.Below(64);
+    switch (i % 4) {
+        case 0: {
+            // Close to a or to a one place down: 60 bits and more cancel.
+            const std::int32_t down = static_cast<std::int32_t>(rng.Below(2));
+            const std::uint64_t s = down != 0 ? (ab.significand << 1) + (delta >> 60) : ab.significand - (delta >> 62);
+            return {a, FromPattern<L>(Make(negative, biased - down, s))};
+        }
+        case 1: {
+            const std::int32_t e = biased - 62 - static_cast<std::int32_t>(rng.Below(4));
+            return {a, FromPattern<L>(Make(negative, e, Significand(rng)))};
+        }
+        case 2: {
+            // The larger one unit in its last place above a power of two, the
+            // smaller a little more than that unit: the difference, just under
+            // the power, rounds up to it or stays below.
+            const Bits big = Make(false, biased, (std::uint64_t{1} << 63) + 1);
+            const Bits small = Make(true, biased - 63, rng.Next() >> rng.Between(1, 63));
+            return {FromPattern<L>(big), FromPattern<L>(small)};
+        }
+        default: return {a, FromPattern<L>(Make(negative, biased - static_cast<std::int32_t>(rng.Below(66)), Significand(rng)))};
+    }
+}
+
+template <typename L>
+void CompareEdges(Op op, const char* name, std::uint64_t seed) {
+    Source<L> src(seed);
+    Mismatches bad{name};
+    for (int i = 0; i < kOperationsPerKind / 4; ++i) {
+        const Pair<L> p = EdgePair(src, op, i);
+        SoftExtended soft;
+        L hard;
+        switch (op) {
+            case Op::kAdd: soft = p.a.soft + p.b.soft; hard = p.a.hard + p.b.hard; break;
+            case Op::kSub: soft = p.a.soft - p.b.soft; hard = p.a.hard - p.b.hard; break;
+            default: soft = p.a.soft * p.b.soft; hard = p.a.hard * p.b.hard; break;
+        }
+        const Bits expected = FromHardware(hard);
+        if (!Same(soft.ToBits(), expected)) {
+            bad.Report(Hex(FromHardware(p.a.hard)) + " " + name + " " + Hex(FromHardware(p.b.hard)) + " gave " +
+                       Hex(soft.ToBits()) + ", hardware " + Hex(expected));
+        }
+    }
+    EXPECT_EQ(bad.count, 0) << name;
+}
+
 constexpr const char* kNotX87 =
     "long double is not the x87 80-bit format here: nothing to compare against "
     "(extended_test still checks SoftExtended)";
@@ -369,6 +435,15 @@ TEST(SoftExtendedAgainstHardware, Multiplication) {
 }
 TEST(SoftExtendedAgainstHardware, Division) {
     if constexpr (kLongDoubleIsX87) CompareBinary<long double>(Op::kDiv, "/", 4); else GTEST_SKIP() << kNotX87;
+}
+TEST(SoftExtendedAgainstHardware, EdgesOfTheStraightLinePaths) {
+    if constexpr (kLongDoubleIsX87) {
+        CompareEdges<long double>(Op::kAdd, "+", 8);
+        CompareEdges<long double>(Op::kSub, "-", 9);
+        CompareEdges<long double>(Op::kMul, "*", 10);
+    } else {
+        GTEST_SKIP() << kNotX87;
+    }
 }
 TEST(SoftExtendedAgainstHardware, ConversionToFloatAndDouble) {
     if constexpr (kLongDoubleIsX87) CompareNarrowing<long double>(5); else GTEST_SKIP() << kNotX87;

@@ -184,6 +184,54 @@ TEST(SoftExtendedArithmetic, RoundsEachOperationOnceToNearestEven) {
         {{0x0000, 0x0000000000000000}, '/', {0xBFFF, 0x8000000000000000}, {0x8000, 0x0000000000000000}},
         // -inf/1 is -inf.
         {{0xFFFF, 0x8000000000000000}, '/', {0x3FFF, 0x8000000000000000}, {0xFFFF, 0x8000000000000000}},
+        // The edges of the straight-line paths of + and *: 63 and 64 places
+        // apart, 62 and 63 bits cancelled, a carry out of the rounding,
+        // overflow, exact products, and zero, infinity and NaN, which those
+        // paths turn away by their exponents alone.
+        // 1 + 1.5 2^-63, 63 places apart: a tie, up to the even 1 + 2^-62.
+        {{0x3FFF, 0x8000000000000000}, '+', {0x3FC0, 0xC000000000000000}, {0x3FFF, 0x8000000000000002}},
+        // 1 - 1.5 2^-63, 63 places apart, lands in the binade below, exactly.
+        {{0x3FFF, 0x8000000000000000}, '-', {0x3FC0, 0xC000000000000000}, {0x3FFE, 0xFFFFFFFFFFFFFFFD}},
+        // (2 + 2^-62) - (2^-62 + 2^-125): just under 2, rounds up to it.
+        {{0x4000, 0x8000000000000001}, '-', {0x3FC1, 0x8000000000000001}, {0x4000, 0x8000000000000000}},
+        // Cancellation of 62 bits, the most the common path keeps.
+        {{0x3FFF, 0x8000000000000002}, '-', {0x3FFF, 0x8000000000000000}, {0x3FC1, 0x8000000000000000}},
+        // Cancellation of 62 bits, one place apart.
+        {{0x3FFF, 0x8000000000000000}, '-', {0x3FFE, 0xFFFFFFFFFFFFFFFC}, {0x3FC1, 0x8000000000000000}},
+        // Cancellation of 63 bits, one place apart.
+        {{0x3FFF, 0x8000000000000000}, '-', {0x3FFE, 0xFFFFFFFFFFFFFFFE}, {0x3FC0, 0x8000000000000000}},
+        // The largest twice: overflow without a rounding.
+        {{0x7FFE, 0xFFFFFFFFFFFFFFFF}, '+', {0x7FFE, 0xFFFFFFFFFFFFFFFF}, {0x7FFF, 0x8000000000000000}},
+        // The largest and its ulp, 63 places apart: exactly 2^16384, overflow.
+        {{0x7FFE, 0xFFFFFFFFFFFFFFFF}, '+', {0x7FBF, 0x8000000000000000}, {0x7FFF, 0x8000000000000000}},
+        // -(the largest) - 1.5 its ulp: a tie past the range, -inf.
+        {{0xFFFE, 0xFFFFFFFFFFFFFFFF}, '-', {0x7FBF, 0xC000000000000000}, {0xFFFF, 0x8000000000000000}},
+        // The smallest subnormal times the largest: a normal product.
+        {{0x0000, 0x0000000000000001}, '*', {0x7FFE, 0xFFFFFFFFFFFFFFFF}, {0x3FC1, 0xFFFFFFFFFFFFFFFF}},
+        // An exact product below the normal range.
+        {{0x0001, 0xC000000000000000}, '*', {0x3FFD, 0xC000000000000000}, {0x0000, 0x4800000000000000}},
+        // An exact 64-bit product below the normal range: a tie on the subnormal grid, to even.
+        {{0x0001, 0xFFFFFFFF00000000}, '*', {0x3FFD, 0xFFFFFFFF00000000}, {0x0000, 0x7FFFFFFF00000000}},
+        // An exact product past the range.
+        {{0x7FFE, 0xC000000000000000}, '*', {0x4000, 0xC000000000000000}, {0x7FFF, 0x8000000000000000}},
+        // -0 * -0 is +0.
+        {{0x8000, 0x0000000000000000}, '*', {0x8000, 0x0000000000000000}, {0x0000, 0x0000000000000000}},
+        // Inf * -inf is -inf.
+        {{0x7FFF, 0x8000000000000000}, '*', {0xFFFF, 0x8000000000000000}, {0xFFFF, 0x8000000000000000}},
+        // NaN * 0 is NaN.
+        {{0x7FFF, 0xC000000000000000}, '*', {0x0000, 0x0000000000000000}, kNaN},
+        // 0 * the largest is 0.
+        {{0x0000, 0x0000000000000000}, '*', {0x7FFE, 0xFFFFFFFFFFFFFFFF}, {0x0000, 0x0000000000000000}},
+        // Two smallest subnormals, exactly.
+        {{0x0000, 0x0000000000000001}, '+', {0x0000, 0x0000000000000001}, {0x0000, 0x0000000000000002}},
+        // Subnormals cancelling to the smallest.
+        {{0x8000, 0x4000000000000000}, '+', {0x0000, 0x4000000000000001}, {0x0000, 0x0000000000000001}},
+        // 1 + inf is inf.
+        {{0x3FFF, 0x8000000000000000}, '+', {0x7FFF, 0x8000000000000000}, {0x7FFF, 0x8000000000000000}},
+        // 0 + NaN is NaN.
+        {{0x0000, 0x0000000000000000}, '+', {0x7FFF, 0xC000000000000000}, kNaN},
+        // Inf + inf is inf.
+        {{0x7FFF, 0x8000000000000000}, '+', {0x7FFF, 0x8000000000000000}, {0x7FFF, 0x8000000000000000}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Hex(c.a) + " " + c.op + " " + Hex(c.b));

@@ -41,6 +41,33 @@ inline Wide MulWidePortable(std::uint64_t a, std::uint64_t b) {
     return {p11 + (p01 >> 32) + (p10 >> 32) + (mid >> 32), (mid << 32) | (p00 & mask)};
 }
 
+// (a.hi:a.lo) << shift for shift in [0, 63].
+inline Wide ShiftLeftWide(Wide a, int shift) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    // One double shift, where compilers build the high word from three.
+    __asm__("shldq %%cl, %[lo], %[hi]" : [hi] "+r"(a.hi) : [lo] "r"(a.lo), "c"(shift) : "cc");
+    return {a.hi, a.lo << shift};
+#else
+    return {(a.hi << shift) | ((a.lo >> 1) >> (~shift & 63)), a.lo << shift};
+#endif
+}
+
+// (a.hi:a.lo) + (b.hi:b.lo), modulo 2^128.
+inline Wide AddWide(Wide a, Wide b) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    // An add and an add-with-carry: compilers otherwise tend to move a
+    // flag-clobbering instruction between the two and rebuild the carry.
+    __asm__("addq %[blo], %[lo]\n\tadcq %[bhi], %[hi]"
+            : [lo] "+&r"(a.lo), [hi] "+r"(a.hi)
+            : [blo] "r"(b.lo), [bhi] "r"(b.hi)
+            : "cc");
+    return a;
+#else
+    const std::uint64_t lo = a.lo + b.lo;
+    return {a.hi + b.hi + (lo < a.lo ? 1u : 0u), lo};
+#endif
+}
+
 inline Wide MulWide(std::uint64_t a, std::uint64_t b) {
 #if defined(__SIZEOF_INT128__)
     const Uint128 p = static_cast<Uint128>(a) * b;
@@ -213,11 +240,14 @@ private:
     static constexpr std::int32_t kMaxExp = 16383;
     static constexpr std::int32_t kMinNormalExp = -16382;
     static constexpr std::int32_t kMinExp = kMinNormalExp - 63;  // the smallest subnormal
-    // Zero, and infinity or NaN, sit just outside a window of 2^16 exponents
-    // that holds every finite one, so one test sees that both operands are
-    // finite and nonzero.
-    static constexpr std::int32_t kZeroExp = kMinExp - 1;
-    static constexpr std::int32_t kSpecialExp = kMinExp + 0x10000;
+    // Zero, and infinity or NaN, sit outside a window of 2^16 exponents that
+    // holds every finite one, so one test sees that both operands are finite
+    // and nonzero. They sit so far outside it that a sum of exponents, or a
+    // distance, with one of them is far outside what the fast paths of + - *
+    // accept, which so need no test of their own; the two are not opposites,
+    // so that zero times infinity lands outside too.
+    static constexpr std::int32_t kZeroExp = -(1 << 24);
+    static constexpr std::int32_t kSpecialExp = 1 << 25;
     static constexpr std::uint64_t kTop = std::uint64_t{1} << 63;
     static constexpr std::uint64_t kQuietNaN = kTop | (kTop >> 1);
     static constexpr std::uint64_t kDoubleFraction = (std::uint64_t{1} << 52) - 1;
@@ -257,26 +287,37 @@ private:
     // Rounds hi (top bit set) to nearest even by the bits below it in lo;
     // a carry out of the significand moves the exponent.
     static void RoundWide(std::uint64_t& hi, std::uint64_t lo, std::int32_t& e) {
-        hi += static_cast<std::uint64_t>(lo > kTop) | (static_cast<std::uint64_t>(lo == kTop) & hi & 1u);
-        const std::uint64_t wrapped = hi == 0 ? 1u : 0u;
-        hi |= wrapped << 63;
-        e += static_cast<std::int32_t>(wrapped);
+        // Up when lo is above half, or at half with hi odd.
+        hi += static_cast<std::uint64_t>((lo | (hi & 1u)) > kTop);
+        // Only an all-ones significand carries out.
+        if (hi == 0) [[unlikely]] {
+            hi = kTop;
+            ++e;
+        }
     }
 
-    // m >> shift, rounded to nearest even, for shift in [1, 64].
+    // m >> shift, rounded to nearest even, for shift in [2, 64].
     static std::uint64_t ShiftRound(std::uint64_t m, int shift) {
         if (shift == 64) return m > kTop ? 1u : 0u;
         const std::uint64_t q = m >> shift;
         const std::uint64_t rest = m & ((std::uint64_t{1} << shift) - 1);
         const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-        return q + (static_cast<std::uint64_t>(rest > half) | (static_cast<std::uint64_t>(rest == half) & q & 1u));
+        // Up above half, or at half when q is odd: half is even, so q's
+        // last bit lifts rest over it only from half itself.
+        return q + static_cast<std::uint64_t>((rest | (q & 1u)) > half);
     }
 
     static SoftExtended Add(SoftExtended a, SoftExtended b);
     // The rare cases stay out of line, so that the inlined fast paths are small.
-    [[gnu::noinline]] static inline SoftExtended AddSpecial(SoftExtended a, SoftExtended b);
-    [[gnu::noinline]] static inline SoftExtended MulSlow(SoftExtended a, SoftExtended b);
-    [[gnu::noinline]] static inline SoftExtended DivSlow(SoftExtended a, SoftExtended b);
+    // They take their operands field by field, so that the fast paths need
+    // not pack them into registers for a call they seldom make.
+    [[gnu::noinline]] static inline SoftExtended AddSlow(std::uint64_t sig_a, std::int32_t exp_a, std::uint32_t sign_a,
+                                                         std::uint64_t sig_b, std::int32_t exp_b, std::uint32_t sign_b);
+    [[gnu::noinline]] static inline SoftExtended MulSlow(std::uint64_t sig_a, std::int32_t exp_a, std::uint32_t sign_a,
+                                                         std::uint64_t sig_b, std::int32_t exp_b, std::uint32_t sign_b);
+    [[gnu::noinline]] static inline SoftExtended DivSlow(std::uint64_t sig_a, std::int32_t exp_a, std::uint32_t sign_a,
+                                                         std::uint64_t sig_b, std::int32_t exp_b, std::uint32_t sign_b);
+    static SoftExtended AddSpecial(SoftExtended a, SoftExtended b);
     [[gnu::noinline]] static inline SoftExtended RoundPack(std::uint32_t sign, std::int32_t e,
                                                            std::uint64_t hi, std::uint64_t lo);
     template <typename U, int kFractionBits, int kMaxBinaryExp>
@@ -291,7 +332,50 @@ private:
 };
 
 inline SoftExtended SoftExtended::Add(SoftExtended a, SoftExtended b) {
-    if (!BothFinite(a, b)) [[unlikely]] return AddSpecial(a, b);
+    // On random operands every test here is a coin toss, so the common case
+    // is straight-line code: both finite and nonzero, at most 63 places
+    // apart, no cancellation of 63 bits or more, no overflow. Zero, infinity
+    // and NaN fail one of those tests too: see kZeroExp.
+    const std::int32_t diff = a.exp_ - b.exp_;
+    const std::uint32_t distance = static_cast<std::uint32_t>(diff < 0 ? -diff : diff);
+    if (distance > 63) [[unlikely]] return AddSlow(a.sig_, a.exp_, a.sign_, b.sig_, b.exp_, b.sign_);
+
+    // The larger magnitude first: by exponent, then by significand.
+    const std::uint64_t borrow = a.sig_ < b.sig_ ? 1u : 0u;
+    const std::uint64_t swap =
+        static_cast<std::uint64_t>((static_cast<std::int64_t>(diff) - static_cast<std::int64_t>(borrow)) >> 63);
+    const std::uint64_t flip = (a.sig_ ^ b.sig_) & swap;
+    const std::uint64_t big = a.sig_ ^ flip, small = b.sig_ ^ flip;
+    const std::uint32_t sign = a.sign_ ^ ((a.sign_ ^ b.sign_) & static_cast<std::uint32_t>(swap));
+    const std::uint64_t subtract = a.sign_ ^ b.sign_;
+    std::int32_t e = (diff < 0 ? b.exp_ : a.exp_) + 1;
+
+    // Both scaled to 2^-63 of their value, which leaves a bit of headroom
+    // for a carry and keeps the smaller exact. A difference adds the
+    // complement of the smaller, and the 1 that completes it goes where the
+    // larger has only zeros. (63 - n is ~n & 63, and x86 shifts mask their
+    // count to six bits anyway.)
+    const std::uint64_t mask = 0 - subtract;
+    const std::uint64_t ahi = big >> 1, alo = (big << 63) | subtract;
+    const std::uint64_t bhi = ((small >> 1) >> distance) ^ mask, blo = (small << (~distance & 63)) ^ mask;
+    const Wide sum = soft_extended_detail::AddWide({ahi, alo}, {bhi, blo});
+
+    // Cancellation of 63 bits or more leaves the high word empty.
+    if (sum.hi == 0) [[unlikely]] return AddSlow(a.sig_, a.exp_, a.sign_, b.sig_, b.exp_, b.sign_);
+    const int shift = std::countl_zero(sum.hi);
+    auto [hi, lo] = soft_extended_detail::ShiftLeftWide(sum, shift);
+    e -= shift;
+    RoundWide(hi, lo, e);
+    // Both operands lie on the subnormal grid, so a sum below the normal
+    // range is exact and needs no second rounding; only overflow is left.
+    if (e > kMaxExp) [[unlikely]] return AddSlow(a.sig_, a.exp_, a.sign_, b.sig_, b.exp_, b.sign_);
+    return {hi, e, sign};
+}
+
+SoftExtended SoftExtended::AddSlow(std::uint64_t sig_a, std::int32_t exp_a, std::uint32_t sign_a,
+                                   std::uint64_t sig_b, std::int32_t exp_b, std::uint32_t sign_b) {
+    SoftExtended a(sig_a, exp_a, sign_a), b(sig_b, exp_b, sign_b);
+    if (!BothFinite(a, b)) return AddSpecial(a, b);
     if (a.exp_ < b.exp_ || (a.exp_ == b.exp_ && a.sig_ < b.sig_)) std::swap(a, b);
 
     // b aligned to a as hi:lo, exact while the distance is below 65.
@@ -344,7 +428,7 @@ inline SoftExtended SoftExtended::Add(SoftExtended a, SoftExtended b) {
     return {hi, e, a.sign_};
 }
 
-SoftExtended SoftExtended::AddSpecial(SoftExtended a, SoftExtended b) {
+inline SoftExtended SoftExtended::AddSpecial(SoftExtended a, SoftExtended b) {
     if (a.IsNaN() || b.IsNaN()) return NaN();
     if (a.IsInfinity()) return b.IsInfinity() && a.sign_ != b.sign_ ? NaN() : a;
     if (b.IsInfinity()) return b;
@@ -353,22 +437,26 @@ SoftExtended SoftExtended::AddSpecial(SoftExtended a, SoftExtended b) {
 }
 
 inline SoftExtended operator*(SoftExtended a, SoftExtended b) {
-    if (SoftExtended::BothFinite(a, b)) [[likely]] {
-        auto [hi, lo] = soft_extended_detail::MulWide(a.sig_, b.sig_);
-        // The product of two significands has its top bit at 127 or 126.
-        const std::uint64_t low = ~hi >> 63;
-        hi = (hi << low) | ((lo >> 63) & low);
-        lo <<= low;
-        std::int32_t e = a.exp_ + b.exp_ + 1 - static_cast<std::int32_t>(low);
-        SoftExtended::RoundWide(hi, lo, e);
-        // Below the normal range the product must be rounded to the
-        // subnormal grid from its exact value instead.
-        if (SoftExtended::InNormalRange(e)) [[likely]] return {hi, e, a.sign_ ^ b.sign_};
-    }
-    return SoftExtended::MulSlow(a, b);
+    auto [hi, lo] = soft_extended_detail::MulWide(a.sig_, b.sig_);
+    // The product of two significands has its top bit at 127 or 126; which
+    // one is a coin toss, so the shift is by a mask rather than a branch.
+    const std::uint64_t top = hi >> 63;
+    const std::uint64_t low = top - 1;
+    hi += (hi + (lo >> 63)) & low;
+    lo += lo & low;
+    std::int32_t e = a.exp_ + b.exp_ + static_cast<std::int32_t>(top);
+    // An exact product (of two floats, say) needs no rounding.
+    if (lo != 0) SoftExtended::RoundWide(hi, lo, e);
+    // Zero, infinity or NaN put e far outside the normal range (see
+    // kZeroExp); below it the product must be rounded to the subnormal grid
+    // from its exact value instead.
+    if (SoftExtended::InNormalRange(e)) [[likely]] return {hi, e, a.sign_ ^ b.sign_};
+    return SoftExtended::MulSlow(a.sig_, a.exp_, a.sign_, b.sig_, b.exp_, b.sign_);
 }
 
-SoftExtended SoftExtended::MulSlow(SoftExtended a, SoftExtended b) {
+SoftExtended SoftExtended::MulSlow(std::uint64_t sig_a, std::int32_t exp_a, std::uint32_t sign_a,
+                                   std::uint64_t sig_b, std::int32_t exp_b, std::uint32_t sign_b) {
+    const SoftExtended a(sig_a, exp_a, sign_a), b(sig_b, exp_b, sign_b);
     const std::uint32_t sign = a.sign_ ^ b.sign_;
     if (a.IsNaN() || b.IsNaN()) return NaN();
     if (a.IsInfinity() || b.IsInfinity()) return a.IsZero() || b.IsZero() ? NaN() : Infinity(sign);
@@ -397,10 +485,12 @@ inline SoftExtended operator/(SoftExtended a, SoftExtended b) {
         SoftExtended::RoundWide(hi, lo, e);
         if (SoftExtended::InNormalRange(e)) [[likely]] return {hi, e, a.sign_ ^ b.sign_};
     }
-    return SoftExtended::DivSlow(a, b);
+    return SoftExtended::DivSlow(a.sig_, a.exp_, a.sign_, b.sig_, b.exp_, b.sign_);
 }
 
-SoftExtended SoftExtended::DivSlow(SoftExtended a, SoftExtended b) {
+SoftExtended SoftExtended::DivSlow(std::uint64_t sig_a, std::int32_t exp_a, std::uint32_t sign_a,
+                                   std::uint64_t sig_b, std::int32_t exp_b, std::uint32_t sign_b) {
+    const SoftExtended a(sig_a, exp_a, sign_a), b(sig_b, exp_b, sign_b);
     const std::uint32_t sign = a.sign_ ^ b.sign_;
     if (a.IsNaN() || b.IsNaN()) return NaN();
     if (a.IsInfinity()) return b.IsInfinity() ? NaN() : Infinity(sign);
