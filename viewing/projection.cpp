@@ -1,6 +1,9 @@
 #include "viewing/projection.hpp"
 
+#include <bit>
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <type_traits>
 
@@ -94,57 +97,99 @@ inline void Project(const C& c, Vector* p, float* sx, float* sy) {
     *sy = ToFloat(c.Hh() - (c.Ky() * Extended(p->y)) / z);
 }
 
-// The batch with the software form goes kLanes points at a time, one step
-// of the formulas for all of them before the next: a point's steps form
-// chains, each waiting for the one before, and the other points' steps are
-// independent work meanwhile. Every point still goes through exactly the
-// operations of Transform and Project, in their order.
-constexpr std::size_t kLanes = 8;
-constexpr bool kInLanes = std::is_same_v<Extended, SoftExtended>;
+// The batch with the software form screens each float it stores: it first
+// forms the value in double, where the hardware is fast, with a bound on how
+// far that evaluation can lie from the extended one. Where no float rounding
+// boundary lies within the bound, both round to the same float; only where
+// one does (about once in 10^6 values or less, more under heavy
+// cancellation) the software form runs the formula itself. Either way the bits are the model's.
+//
+// The bound: every product of two floats is exact in double (48 significant
+// bits), no value here leaves the normal double range, and each of at most
+// three rounded sums or quotients errs by at most 2^-53 (double) and 2^-64
+// (extended) of the sum of the operands' magnitudes, so the two evaluations
+// differ by less than 3 (2^-53 + 2^-64) = 1.51 2^-52 of that size (the
+// screen's quotient goes through a reciprocal, three roundings against the
+// model's two: 1.51 2^-52 too); the constant below has margin for the
+// rounding of the bound itself. It needs double operations rounded to
+// double, as the tangent does.
+constexpr bool kScreened = std::is_same_v<Extended, SoftExtended>;
+constexpr double kBoundPerSize = 0x1.9p-52;
+static_assert(!kScreened || FLT_EVAL_METHOD == 0,
+              "the screen needs double operations rounded to double (on i386: -msse2 -mfpmath=sse)");
 
-// One point's values between the steps: its coordinates, widened (x and y
-// hold the two quotients once the sums are formed), the sum being formed,
-// the transformed coordinates.
-struct Lane {
-    Extended x, y, z, t;
-    float v[3];
+// The float that every real within bound of v rounds to, if they all round
+// to one. Rounding is monotonic, so the ends of the interval decide; they are
+// taken twice the bound away, which more than covers their own rounding. A
+// zero of either sign, a subnormal or an infinity all compare by their bits;
+// a NaN is left to the software form, whose NaN the batch must give too.
+inline bool ScreenToFloat(double v, double bound, float* out) {
+    const float low = static_cast<float>(v - 2 * bound);
+    const float high = static_cast<float>(v + 2 * bound);
+    if (!(low == high) || std::bit_cast<std::uint32_t>(low) != std::bit_cast<std::uint32_t>(high)) return false;
+    *out = low;
+    return true;
+}
+
+// The matrix in double, for the screen, beside the extended constants, and
+// each row's bound per unit of the largest coordinate: the sum of the
+// products' magnitudes is at most that coordinate times the row's.
+struct DoubleConstants {
+    double m[12];
+    double row_bound[3], shift_bound[3];
+    double kx, ky, hw, hh;
+    DoubleConstants(const float* f, const Scales* s) {
+        for (int i = 0; i < 12; ++i) m[i] = f[i];
+        for (int r = 0; r < 3; ++r) {
+            row_bound[r] = kBoundPerSize * ((std::fabs(m[3 * r]) + std::fabs(m[3 * r + 1])) + std::fabs(m[3 * r + 2]));
+            shift_bound[r] = kBoundPerSize * std::fabs(m[9 + r]);
+        }
+        if (s != nullptr) {
+            kx = s->kx;
+            ky = s->ky;
+            hw = s->hw;
+            hh = s->hh;
+        }
+    }
 };
 
+// One row of the transform: ((x m0 + y m1) + z m2) + m9.
 template <typename C>
-inline void TransformLanes(const C& c, Vector* p, Lane (&lanes)[kLanes]) {
-    for (std::size_t k = 0; k < kLanes; ++k) {
-        lanes[k].x = Extended(p[k].x);
-        lanes[k].y = Extended(p[k].y);
-        lanes[k].z = Extended(p[k].z);
-    }
+inline float Row(const C& c, int r, Extended x, Extended y, Extended z) {
+    return ToFloat(((x * c.M(3 * r) + y * c.M(3 * r + 1)) + z * c.M(3 * r + 2)) + c.M(9 + r));
+}
+
+template <typename C>
+inline void ScreenedTransform(const C& c, const DoubleConstants& d, Vector* p) {
+    const float in[3] = {p->x, p->y, p->z};
+    // A NaN coordinate drops out of the largest, but makes v NaN.
+    const double largest =
+        std::fmax(std::fmax(std::fabs(double(in[0])), std::fabs(double(in[1]))), std::fabs(double(in[2])));
+    float out[3];
     for (int r = 0; r < 3; ++r) {
-        const Extended m0 = c.M(3 * r), m1 = c.M(3 * r + 1), m2 = c.M(3 * r + 2), m9 = c.M(9 + r);
-        for (Lane& l : lanes) l.t = l.x * m0 + l.y * m1;
-        for (Lane& l : lanes) l.t = l.t + l.z * m2;
-        for (Lane& l : lanes) l.v[r] = ToFloat(l.t + m9);
+        const double* m = &d.m[3 * r];
+        const double p0 = in[0] * m[0], p1 = in[1] * m[1], p2 = in[2] * m[2];
+        const double v = ((p0 + p1) + p2) + d.m[9 + r];
+        if (!ScreenToFloat(v, largest * d.row_bound[r] + d.shift_bound[r], &out[r])) [[unlikely]] {
+            out[r] = Row(c, r, Extended(in[0]), Extended(in[1]), Extended(in[2]));
+        }
     }
-    for (std::size_t k = 0; k < kLanes; ++k) p[k] = {lanes[k].v[0], lanes[k].v[1], lanes[k].v[2]};
+    *p = {out[0], out[1], out[2]};
 }
 
 template <typename C>
-inline void TransformLanes(const C& c, Vector* p) {
-    Lane lanes[kLanes];
-    TransformLanes(c, p, lanes);
-}
-
-template <typename C>
-inline void ProjectLanes(const C& c, Vector* p, float* sx, float* sy) {
-    Lane lanes[kLanes];
-    TransformLanes(c, p, lanes);
-    const Extended kx = c.Kx(), ky = c.Ky(), hw = c.Hw(), hh = c.Hh();
-    for (Lane& l : lanes) {
-        const Extended z = Extended(l.v[2]);
-        l.x = (kx * Extended(l.v[0])) / z;
-        l.y = (ky * Extended(l.v[1])) / z;
+inline void ScreenedProject(const C& c, const DoubleConstants& d, Vector* p, float* sx, float* sy) {
+    ScreenedTransform(c, d, p);
+    // One reciprocal for both quotients: a third rounding in each, which
+    // the bound allows for.
+    const double x = p->x, y = p->y, reciprocal = 1 / double(p->z);
+    const double qx = (d.kx * x) * reciprocal;  // the product is exact
+    if (!ScreenToFloat(qx + d.hw, kBoundPerSize * (std::fabs(qx) + std::fabs(d.hw)), sx)) [[unlikely]] {
+        *sx = ToFloat((c.Kx() * Extended(p->x)) / Extended(p->z) + c.Hw());
     }
-    for (std::size_t k = 0; k < kLanes; ++k) {
-        sx[k] = ToFloat(lanes[k].x + hw);
-        sy[k] = ToFloat(hh - lanes[k].y);
+    const double qy = (d.ky * y) * reciprocal;
+    if (!ScreenToFloat(d.hh - qy, kBoundPerSize * (std::fabs(d.hh) + std::fabs(qy)), sy)) [[unlikely]] {
+        *sy = ToFloat(c.Hh() - (c.Ky() * Extended(p->y)) / Extended(p->z));
     }
 }
 
@@ -179,19 +224,19 @@ void ProjectionScales(const float* fov, std::int32_t width, std::int32_t height,
 
 void TransformPoints(const ViewMatrix* matrix, Vector* points, std::size_t count) {
     const BatchConstants c{matrix->m, nullptr};
-    std::size_t i = 0;
-    if constexpr (kInLanes) {
-        for (; count - i >= kLanes; i += kLanes) TransformLanes(c, &points[i]);
+    if constexpr (kScreened) {
+        const DoubleConstants d(matrix->m, nullptr);
+        for (std::size_t i = 0; i < count; ++i) ScreenedTransform(c, d, &points[i]);
+    } else {
+        for (std::size_t i = 0; i < count; ++i) Transform(c, &points[i]);
     }
-    for (; i < count; ++i) Transform(c, &points[i]);
 }
 
 void ProjectPoints(const ViewMatrix* matrix, Vector* points, float* sx, float* sy, std::size_t count,
                    const float* fov, std::int32_t width, std::int32_t height) {
     if (!HasQuotient(width, height)) {
-        const BatchConstants c{matrix->m, nullptr};
+        TransformPoints(matrix, points, count);
         for (std::size_t i = 0; i < count; ++i) {
-            Transform(c, &points[i]);
             sx[i] = kNaN;
             sy[i] = kNaN;
         }
@@ -199,11 +244,12 @@ void ProjectPoints(const ViewMatrix* matrix, Vector* points, float* sx, float* s
     }
     const Scales s = RasterScales(fov, width, height);
     const BatchConstants c{matrix->m, &s};
-    std::size_t i = 0;
-    if constexpr (kInLanes) {
-        for (; count - i >= kLanes; i += kLanes) ProjectLanes(c, &points[i], &sx[i], &sy[i]);
+    if constexpr (kScreened) {
+        const DoubleConstants d(matrix->m, &s);
+        for (std::size_t i = 0; i < count; ++i) ScreenedProject(c, d, &points[i], &sx[i], &sy[i]);
+    } else {
+        for (std::size_t i = 0; i < count; ++i) Project(c, &points[i], &sx[i], &sy[i]);
     }
-    for (; i < count; ++i) Project(c, &points[i], &sx[i], &sy[i]);
 }
 
 }  // namespace viewing
