@@ -34,15 +34,16 @@ struct Scales {
     float kx, ky;
 };
 
-// The tangent is formed twice, once for each scale, as the model does; the
-// batch calls this once per call.
+// The model forms the tangent in each scale's formula; both give the same
+// double, so it is formed once here. The batch calls this once per call.
 Scales RasterScales(const float* fov, std::int32_t width, std::int32_t height) {
     Scales s;
     s.hw = width / 2;
     s.hh = height / 2;
     const float aspect = ToFloat(Extended(width / height));
-    s.kx = ToFloat(Extended(s.hw) / Extended(HalfFovTangent(fov)));
-    s.ky = ToFloat((Extended(s.hh) * Extended(aspect)) / Extended(HalfFovTangent(fov)));
+    const Extended t = Extended(HalfFovTangent(fov));
+    s.kx = ToFloat(Extended(s.hw) / t);
+    s.ky = ToFloat((Extended(s.hh) * Extended(aspect)) / t);
     return s;
 }
 

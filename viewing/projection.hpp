@@ -44,7 +44,8 @@ void ProjectionScales(const float* fov, std::int32_t width, std::int32_t height,
 
 // Many points per call, for renderers. For every i < count these give exactly
 // the bits that TransformPoint and ProjectPoint give on points[i]; the batch
-// only forms the raster scales once per call instead of twice per point.
+// only forms the raster scales (and their tangent) once per call instead of
+// once per point.
 // points, sx and sy must not overlap one another, nor the matrix or fov.
 void TransformPoints(const ViewMatrix* matrix, Vector* points, std::size_t count);
 void ProjectPoints(const ViewMatrix* matrix, Vector* points, float* sx, float* sy, std::size_t count,
