@@ -160,6 +160,21 @@ inline float Row(const C& c, int r, Extended x, Extended y, Extended z) {
     return ToFloat(((x * c.M(3 * r) + y * c.M(3 * r + 1)) + z * c.M(3 * r + 2)) + c.M(9 + r));
 }
 
+// The software form where the screen leaves the rounding open: out of line,
+// so that the screened loop stays small.
+template <typename C>
+[[gnu::noinline]] float SlowRow(const C& c, int r, const float* in) {
+    return Row(c, r, Extended(in[0]), Extended(in[1]), Extended(in[2]));
+}
+template <typename C>
+[[gnu::noinline]] float SlowSx(const C& c, float x, float z) {
+    return ToFloat((c.Kx() * Extended(x)) / Extended(z) + c.Hw());
+}
+template <typename C>
+[[gnu::noinline]] float SlowSy(const C& c, float y, float z) {
+    return ToFloat(c.Hh() - (c.Ky() * Extended(y)) / Extended(z));
+}
+
 template <typename C>
 inline void ScreenedTransform(const C& c, const DoubleConstants& d, Vector* p) {
     const float in[3] = {p->x, p->y, p->z};
@@ -172,7 +187,7 @@ inline void ScreenedTransform(const C& c, const DoubleConstants& d, Vector* p) {
         const double p0 = in[0] * m[0], p1 = in[1] * m[1], p2 = in[2] * m[2];
         const double v = ((p0 + p1) + p2) + d.m[9 + r];
         if (!ScreenToFloat(v, largest * d.row_bound[r] + d.shift_bound[r], &out[r])) [[unlikely]] {
-            out[r] = Row(c, r, Extended(in[0]), Extended(in[1]), Extended(in[2]));
+            out[r] = SlowRow(c, r, in);
         }
     }
     *p = {out[0], out[1], out[2]};
@@ -186,11 +201,11 @@ inline void ScreenedProject(const C& c, const DoubleConstants& d, Vector* p, flo
     const double x = p->x, y = p->y, reciprocal = 1 / double(p->z);
     const double qx = (d.kx * x) * reciprocal;  // the product is exact
     if (!ScreenToFloat(qx + d.hw, kBoundPerSize * (std::fabs(qx) + std::fabs(d.hw)), sx)) [[unlikely]] {
-        *sx = ToFloat((c.Kx() * Extended(p->x)) / Extended(p->z) + c.Hw());
+        *sx = SlowSx(c, p->x, p->z);
     }
     const double qy = (d.ky * y) * reciprocal;
     if (!ScreenToFloat(d.hh - qy, kBoundPerSize * (std::fabs(d.hh) + std::fabs(qy)), sy)) [[unlikely]] {
-        *sy = ToFloat(c.Hh() - (c.Ky() * Extended(p->y)) / Extended(p->z));
+        *sy = SlowSy(c, p->y, p->z);
     }
 }
 
