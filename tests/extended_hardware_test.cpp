@@ -250,27 +250,35 @@ struct Mismatches {
     }
 };
 
+template <typename T>
+T Apply(Op op, T a, T b) {
+    switch (op) {
+        case Op::kAdd: return a + b;
+        case Op::kSub: return a - b;
+        case Op::kMul: return a * b;
+        default: return a / b;
+    }
+}
+
+// One operation in both forms; a difference is reported. Gives the
+// hardware's result.
+template <typename L>
+L CheckOperation(Op op, const char* name, const Pair<L>& p, Mismatches& bad) {
+    const SoftExtended soft = Apply(op, p.a.soft, p.b.soft);
+    const L hard = Apply(op, p.a.hard, p.b.hard);
+    const Bits expected = FromHardware(hard);
+    if (!Same(soft.ToBits(), expected)) {
+        bad.Report(Hex(FromHardware(p.a.hard)) + " " + name + " " + Hex(FromHardware(p.b.hard)) + " gave " +
+                   Hex(soft.ToBits()) + ", hardware " + Hex(expected));
+    }
+    return hard;
+}
+
 template <typename L>
 void CompareBinary(Op op, const char* name, std::uint64_t seed) {
     Source<L> src(seed);
     Mismatches bad{name};
-    for (int i = 0; i < kOperationsPerKind; ++i) {
-        const Pair<L> p = MakePair(src, op, i);
-        SoftExtended soft;
-        L hard;
-        switch (op) {
-            case Op::kAdd: soft = p.a.soft + p.b.soft; hard = p.a.hard + p.b.hard; break;
-            case Op::kSub: soft = p.a.soft - p.b.soft; hard = p.a.hard - p.b.hard; break;
-            case Op::kMul: soft = p.a.soft * p.b.soft; hard = p.a.hard * p.b.hard; break;
-            case Op::kDiv: soft = p.a.soft / p.b.soft; hard = p.a.hard / p.b.hard; break;
-        }
-        const Bits expected = FromHardware(hard);
-        if (!Same(soft.ToBits(), expected)) {
-            bad.Report(Hex(FromHardware(p.a.hard)) + " " + name + " " + Hex(FromHardware(p.b.hard)) + " gave " +
-                       Hex(soft.ToBits()) + ", hardware " + Hex(expected));
-        }
-        src.Keep(hard);
-    }
+    for (int i = 0; i < kOperationsPerKind; ++i) src.Keep(CheckOperation(op, name, MakePair(src, op, i), bad));
     EXPECT_EQ(bad.count, 0) << name;
 }
 
@@ -402,21 +410,7 @@ template <typename L>
 void CompareEdges(Op op, const char* name, std::uint64_t seed) {
     Source<L> src(seed);
     Mismatches bad{name};
-    for (int i = 0; i < kOperationsPerKind / 4; ++i) {
-        const Pair<L> p = EdgePair(src, op, i);
-        SoftExtended soft;
-        L hard;
-        switch (op) {
-            case Op::kAdd: soft = p.a.soft + p.b.soft; hard = p.a.hard + p.b.hard; break;
-            case Op::kSub: soft = p.a.soft - p.b.soft; hard = p.a.hard - p.b.hard; break;
-            default: soft = p.a.soft * p.b.soft; hard = p.a.hard * p.b.hard; break;
-        }
-        const Bits expected = FromHardware(hard);
-        if (!Same(soft.ToBits(), expected)) {
-            bad.Report(Hex(FromHardware(p.a.hard)) + " " + name + " " + Hex(FromHardware(p.b.hard)) + " gave " +
-                       Hex(soft.ToBits()) + ", hardware " + Hex(expected));
-        }
-    }
+    for (int i = 0; i < kOperationsPerKind / 4; ++i) CheckOperation(op, name, EdgePair(src, op, i), bad);
     EXPECT_EQ(bad.count, 0) << name;
 }
 
