@@ -180,10 +180,10 @@ bool PrintAgainstBuild(const std::vector<Sample>& samples, const char* other) {
     Sample t;
     while (described && n < samples.size() && std::fread(&t, sizeof t, 1, pipe) == 1) {
         const Sample& s = samples[n++];
-        // | rather than ||: both groups are counted.
-        glm_cameras += glm_view.Add(s.glm, t.glm, 12) | glm_screen.Add(s.glm_screen, t.glm_screen, 2 * kPointsPerCamera);
-        model_cameras +=
-            model_view.Add(s.model, t.model, 12) | model_screen.Add(s.model_screen, t.model_screen, 2 * kPointsPerCamera);
+        const bool glm_differs = glm_view.Add(s.glm, t.glm, 12);
+        glm_cameras += glm_screen.Add(s.glm_screen, t.glm_screen, 2 * kPointsPerCamera) || glm_differs;
+        const bool model_differs = model_view.Add(s.model, t.model, 12);
+        model_cameras += model_screen.Add(s.model_screen, t.model_screen, 2 * kPointsPerCamera) || model_differs;
     }
     const bool complete = pclose(pipe) == 0 && n == samples.size();
     if (!complete) return false;
