@@ -6,8 +6,11 @@
 //                                       --dump and compared with this one
 //   exactness_vs_glm --dump             this build's bits, on standard output
 //
-// The cameras and points are drawn from integers and scaled by powers of
-// two, so every build, whatever its flags, works on the same inputs.
+// GLM's side is lookAtLH and the plain glm::project, set up as in
+// glm_camera.hpp, whose comment gives the correspondence of its rows to U, V,
+// N and of its window coordinates to sx and sy. The cameras and points are
+// drawn from integers and scaled by powers of two, so every build, whatever
+// its flags, works on the same inputs.
 
 #include <array>
 #include <bit>
