@@ -35,13 +35,14 @@ fuzz:
 	ctest --preset fuzz
 	bash tests/fuzz/run.sh build/fuzz $(FUZZ_SECONDS) $(FUZZ_RUNS)
 
-# Throughput ratios of the projection paths (Release build, needs Google
-# Benchmark and GLM).
+# Throughput ratios of the projection paths, and how GLM's bits differ from
+# the model's and between builds (Release build, needs Google Benchmark and GLM).
 bench: build
 	cmake --build --preset $(PRESET) -j $(JOBS) --target extended_soft_bench
-	bash bench/ratios.sh ./build/$(PRESET)/bench/projection_bench
+	bash bench/ratios.sh ./build/$(PRESET)/bench/projection_bench ./build/$(PRESET)/bench/projection_bench_native
 	bash bench/extended_ratio.sh ./build/$(PRESET)/bench/extended_bench ./build/$(PRESET)/bench/extended_soft_bench
 	./build/$(PRESET)/bench/tangent_bench
+	cd build/$(PRESET)/bench && ./exactness_vs_glm ./exactness_vs_glm_native ./exactness_vs_glm_native_unfused
 
 clean:
 	rm -rf build

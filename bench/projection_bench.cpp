@@ -1,5 +1,7 @@
 // Throughput of projecting 2^20 points: one call per point, one batch call,
-// and what a renderer would otherwise use, GLM's project.
+// and what a renderer would otherwise write with GLM, in its two usual forms.
+// GLM's matrices are local variables, as in a user's loop: held in a struct
+// that the output stores may alias, they would be reloaded on every point.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +12,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "bench/glm_camera.hpp"
 #include "viewing/projection.hpp"
 
 namespace {
@@ -30,15 +33,38 @@ const std::vector<viewing::Vector>& Points() {
     return points;
 }
 
-viewing::ViewMatrix Matrix() {
-    const viewing::Camera camera{{3, 3, -30}, {1, 1, 1}};
+std::vector<glm::vec3> GlmPoints() {
+    std::vector<glm::vec3> p;
+    p.reserve(kPoints);
+    for (const auto& v : Points()) p.emplace_back(v.x, v.y, v.z);
+    return p;
+}
+
+// The camera and raster, opaque to the optimiser as a renderer's are: no
+// matrix element or scale may be folded into the loops as a constant.
+struct Scene {
+    viewing::Camera camera;
+    float fov;
+    int width;
+    int height;
+};
+
+Scene OpaqueScene() {
+    Scene s{{{3, 3, -30}, {1, 1, 1}}, kFov, kWidth, kHeight};
+    benchmark::DoNotOptimize(&s);
+    benchmark::ClobberMemory();
+    return s;
+}
+
+viewing::ViewMatrix Matrix(const Scene& scene) {
     viewing::ViewMatrix m;
-    viewing::ComputeViewMatrix(&camera, &m);
+    viewing::ComputeViewMatrix(&scene.camera, &m);
     return m;
 }
 
 void ProjectPointLoop(benchmark::State& state) {
-    const viewing::ViewMatrix m = Matrix();
+    const Scene scene = OpaqueScene();
+    const viewing::ViewMatrix m = Matrix(scene);
     std::vector<viewing::Vector> work(kPoints);
     std::vector<float> sx(kPoints), sy(kPoints);
     for (auto _ : state) {
@@ -46,67 +72,74 @@ void ProjectPointLoop(benchmark::State& state) {
         work = Points();
         state.ResumeTiming();
         for (std::size_t i = 0; i < kPoints; ++i) {
-            viewing::ProjectPoint(&m, &work[i], &sx[i], &sy[i], &kFov, kWidth, kHeight);
+            viewing::ProjectPoint(&m, &work[i], &sx[i], &sy[i], &scene.fov, scene.width, scene.height);
         }
         benchmark::DoNotOptimize(sx.data());
         benchmark::DoNotOptimize(sy.data());
+        benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kPoints));
 }
 BENCHMARK(ProjectPointLoop)->Unit(benchmark::kMillisecond);
 
 void ProjectPoints(benchmark::State& state) {
-    const viewing::ViewMatrix m = Matrix();
+    const Scene scene = OpaqueScene();
+    const viewing::ViewMatrix m = Matrix(scene);
     std::vector<viewing::Vector> work(kPoints);
     std::vector<float> sx(kPoints), sy(kPoints);
     for (auto _ : state) {
         state.PauseTiming();
         work = Points();
         state.ResumeTiming();
-        viewing::ProjectPoints(&m, work.data(), sx.data(), sy.data(), kPoints, &kFov, kWidth, kHeight);
+        viewing::ProjectPoints(&m, work.data(), sx.data(), sy.data(), kPoints, &scene.fov, scene.width, scene.height);
         benchmark::DoNotOptimize(sx.data());
         benchmark::DoNotOptimize(sy.data());
+        benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kPoints));
 }
 BENCHMARK(ProjectPoints)->Unit(benchmark::kMillisecond);
 
-// The same camera and raster in GLM's terms.
-struct GlmSetup {
-    glm::mat4 view = glm::lookAt(glm::vec3(3, 3, -30), glm::vec3(1, 1, 1), glm::vec3(0, 1, 0));
-    glm::mat4 projection = glm::perspective(glm::radians(kFov), float(kWidth) / float(kHeight), 0.1f, 100.0f);
-    glm::vec4 viewport{0, 0, kWidth, kHeight};
-};
-
 void GlmProject(benchmark::State& state) {
-    const GlmSetup g;
-    const auto& points = Points();
+    const Scene scene = OpaqueScene();
+    const GlmCamera camera = ToGlm(scene.camera, scene.fov, scene.width, scene.height);
+    const glm::mat4 view = camera.view;
+    const glm::mat4 projection = camera.projection;
+    const glm::vec4 viewport = camera.viewport;
+    const std::vector<glm::vec3> points = GlmPoints();
     std::vector<glm::vec3> out(kPoints);
     for (auto _ : state) {
         for (std::size_t i = 0; i < kPoints; ++i) {
-            const auto& p = points[i];
-            out[i] = glm::project(glm::vec3(p.x, p.y, p.z), g.view, g.projection, g.viewport);
+            out[i] = glm::project(points[i], view, projection, viewport);
         }
         benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kPoints));
 }
 BENCHMARK(GlmProject)->Unit(benchmark::kMillisecond);
 
-// glm::project with the view folded into the projection beforehand (and an
-// identity model), as a renderer would do once per frame.
+// As a renderer writes it: proj * view once per frame, then per point a
+// matrix-vector product, the divide by w and the viewport, in project's
+// own arithmetic.
 void GlmProjectPremultiplied(benchmark::State& state) {
-    const GlmSetup g;
-    const glm::mat4 combined = g.projection * g.view;
-    const glm::mat4 identity(1.0f);
-    const auto& points = Points();
+    const Scene scene = OpaqueScene();
+    const GlmCamera camera = ToGlm(scene.camera, scene.fov, scene.width, scene.height);
+    const glm::mat4 view = camera.view;
+    const glm::mat4 projection = camera.projection;
+    const glm::vec4 viewport = camera.viewport;
+    const std::vector<glm::vec3> points = GlmPoints();
     std::vector<glm::vec3> out(kPoints);
     for (auto _ : state) {
+        const glm::mat4 clip = projection * view;
         for (std::size_t i = 0; i < kPoints; ++i) {
-            const auto& p = points[i];
-            out[i] = glm::project(glm::vec3(p.x, p.y, p.z), identity, combined, g.viewport);
+            glm::vec4 c = clip * glm::vec4(points[i], 1.0f);
+            c /= c.w;
+            c = c * 0.5f + 0.5f;
+            out[i] = glm::vec3(c.x * viewport[2] + viewport[0], c.y * viewport[3] + viewport[1], c.z);
         }
         benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kPoints));
 }
