@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "viewing/fp_environment.hpp"
+
 #if defined(__FAST_MATH__)
 #error "Tangent needs IEEE arithmetic: build without -ffast-math"
 #endif
@@ -936,6 +938,7 @@ double TangentAccurate(double x) {
 }  // namespace tangent_detail
 
 double Tangent(double x) {
+    const ModelFpEnvironment environment(x);
     double y;
     if (Fast(x, &y)) return y;
     return tangent_detail::TangentAccurate(x);
