@@ -30,6 +30,9 @@
 // every result it writes through one is written inside it. A floating-point
 // operand that arrives in a register is not ordered by that: pass it to the
 // constructor, which ties it to the environment being in place.
+//
+// VIEWING_FP_ENVIRONMENT_OFF leaves the environment as it is: only for
+// measuring what the guard costs.
 
 #include <cfenv>
 #include <cstdint>
@@ -103,14 +106,14 @@ private:
     void Leave() noexcept;
 
 #if defined(__x86_64__) || defined(__i386__)
-    std::uint32_t mxcsr_ = 0;      // the caller's MXCSR, flags included
-    std::uint16_t x87_control_ = 0;
-    std::uint16_t x87_status_ = 0;  // read only when the caller traps an x87 exception
+    std::uint32_t mxcsr_;  // the caller's MXCSR, flags included
+    std::uint16_t x87_control_;
+    std::uint16_t x87_status_;  // read only when the caller traps an x87 exception
 #elif defined(__aarch64__)
-    std::uint64_t fpcr_ = 0;
-    std::uint64_t fpsr_ = 0;  // read only when the caller traps an exception
+    std::uint64_t fpcr_;
+    std::uint64_t fpsr_;  // read only when the caller traps an exception
 #else
-    int rounding_ = 0;
+    int rounding_;
 #endif
     unsigned changed_ = 0;  // which of the caller's registers Enter wrote
 };
