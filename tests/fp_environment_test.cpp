@@ -100,6 +100,14 @@ bool FpcrBits(std::uint64_t bits) {
 }
 #endif
 
+#if defined(__i386__)
+// A double comes back from a function in an x87 register here: the caller's
+// own store of a subnormal result traps once underflow is unmasked.
+constexpr int kEveryTrap = FE_ALL_EXCEPT & ~FE_UNDERFLOW;
+#else
+constexpr int kEveryTrap = FE_ALL_EXCEPT;
+#endif
+
 struct Environment {
     const char* name;
     bool (*set)();
@@ -111,7 +119,7 @@ const Environment kEnvironments[] = {
     {"RoundDownward", [] { return Rounding(FE_DOWNWARD); }},
     {"RoundTowardZero", [] { return Rounding(FE_TOWARDZERO); }},
     {"InvalidTrapping", [] { return Traps(FE_INVALID); }},
-    {"EveryExceptionTrapping", [] { return Traps(FE_ALL_EXCEPT); }},
+    {"EveryExceptionTrapping", [] { return Traps(kEveryTrap); }},
 #if defined(__x86_64__) || defined(__i386__)
     {"X87Precision24Bits", [] { return X87Precision(0); }},
     {"X87Precision53Bits", [] { return X87Precision(2); }},
