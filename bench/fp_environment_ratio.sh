@@ -8,4 +8,4 @@ medians() {
     awk -F, '/_median"?,/ { gsub(/"/, "", $1); sub(/_median$/, "", $1); print $1, $7 }'
 }
 join <(medians "$1" | sort) <(medians "$2" | sort) |
-  awk '{ printf "%-24s guarded %10.4g points/s, without %10.4g points/s, cost %+.1f%%\n", $1, $2, $3, 100 * ($3 / $2 - 1) }'
+  awk '{ printf "%-24s guarded %10.4g points/s, without %10.4g points/s, extra time %+.1f%%\n", $1, $2, $3, 100 * ($3 / $2 - 1) }'

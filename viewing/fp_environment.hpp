@@ -29,7 +29,11 @@
 // library reads through a pointer is read inside the call's environment and
 // every result it writes through one is written inside it. A floating-point
 // operand that arrives in a register is not ordered by that: pass it to the
-// constructor, which ties it to the environment being in place.
+// constructor, which ties it to the environment being in place. A result
+// returned in a register (Tangent's) is not tied either: both compilers form
+// it before the destructor's check, and the environment tests would see a
+// result formed after it. -frounding-math, which would order every
+// operation, costs Clang about a third of the batch's speed.
 //
 // VIEWING_FP_ENVIRONMENT_OFF leaves the environment as it is: only for
 // measuring what the guard costs.
