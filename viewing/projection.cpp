@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "viewing/extended.hpp"
+#include "viewing/fp_environment.hpp"
 #include "viewing/tangent.hpp"
 
 namespace viewing {
@@ -213,10 +214,14 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 }  // namespace
 
-void TransformPoint(const ViewMatrix* matrix, Vector* p) { Transform(FloatConstants{matrix->m, nullptr}, p); }
+void TransformPoint(const ViewMatrix* matrix, Vector* p) {
+    const ModelFpEnvironment environment;
+    Transform(FloatConstants{matrix->m, nullptr}, p);
+}
 
 void ProjectPoint(const ViewMatrix* matrix, Vector* p, float* sx, float* sy, const float* fov,
                   std::int32_t width, std::int32_t height) {
+    const ModelFpEnvironment environment;
     if (!HasQuotient(width, height)) {
         Transform(FloatConstants{matrix->m, nullptr}, p);
         *sx = kNaN;
@@ -228,6 +233,7 @@ void ProjectPoint(const ViewMatrix* matrix, Vector* p, float* sx, float* sy, con
 }
 
 void ProjectionScales(const float* fov, std::int32_t width, std::int32_t height, float* kx, float* ky) {
+    const ModelFpEnvironment environment;
     if (!HasQuotient(width, height)) {
         *kx = kNaN;
         *ky = kNaN;
@@ -239,6 +245,7 @@ void ProjectionScales(const float* fov, std::int32_t width, std::int32_t height,
 }
 
 void TransformPoints(const ViewMatrix* matrix, Vector* points, std::size_t count) {
+    const ModelFpEnvironment environment;
     const BatchConstants c{matrix->m, nullptr};
     if constexpr (kScreened) {
         const DoubleConstants d(matrix->m, nullptr);
@@ -250,6 +257,7 @@ void TransformPoints(const ViewMatrix* matrix, Vector* points, std::size_t count
 
 void ProjectPoints(const ViewMatrix* matrix, Vector* points, float* sx, float* sy, std::size_t count,
                    const float* fov, std::int32_t width, std::int32_t height) {
+    const ModelFpEnvironment environment;
     if (!HasQuotient(width, height)) {
         TransformPoints(matrix, points, count);
         for (std::size_t i = 0; i < count; ++i) {

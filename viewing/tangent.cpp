@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "viewing/fp_environment.hpp"
 #include "viewing/tangent_tables.hpp"
 
 #if defined(__FAST_MATH__)
@@ -508,6 +509,7 @@ double TangentAccurate(double x) {
 }  // namespace tangent_detail
 
 double Tangent(double x) {
+    const ModelFpEnvironment environment(x);
     double y;
     if (Fast(x, &y)) return y;
     return tangent_detail::TangentAccurate(x);

@@ -1,10 +1,12 @@
 #include "viewing/vector.hpp"
 
 #include "viewing/extended.hpp"
+#include "viewing/fp_environment.hpp"
 
 namespace viewing {
 
 void VectorLength(const Vector* v, float* length) {
+    const ModelFpEnvironment environment;
     const Extended x = Extended(v->x);
     const Extended y = Extended(v->y);
     const Extended z = Extended(v->z);
@@ -13,6 +15,7 @@ void VectorLength(const Vector* v, float* length) {
 }
 
 void Normalize(Vector* v) {
+    const ModelFpEnvironment environment;
     float length;
     VectorLength(v, &length);
     // The divisor is the stored float length, not the extended root.
@@ -23,6 +26,7 @@ void Normalize(Vector* v) {
 }
 
 void DotProduct(Vector* a, Vector* b, float* result) {
+    const ModelFpEnvironment environment;
     Normalize(a);
     Normalize(b);
     *result = ToFloat((Extended(a->x) * Extended(b->x) + Extended(a->y) * Extended(b->y)) +
@@ -30,6 +34,7 @@ void DotProduct(Vector* a, Vector* b, float* result) {
 }
 
 void CrossProduct(const Vector* a, const Vector* b, Vector* result) {
+    const ModelFpEnvironment environment;
     result->x = ToFloat(Extended(a->y) * Extended(b->z) - Extended(a->z) * Extended(b->y));
     result->y = ToFloat(Extended(a->z) * Extended(b->x) - Extended(a->x) * Extended(b->z));
     result->z = ToFloat(Extended(a->x) * Extended(b->y) - Extended(a->y) * Extended(b->x));

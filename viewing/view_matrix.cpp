@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "viewing/extended.hpp"
+#include "viewing/fp_environment.hpp"
 
 namespace viewing {
 namespace {
@@ -28,6 +29,7 @@ float NegatedDot(const Vector& a, const Vector& p) {
 }  // namespace
 
 void ComputeViewMatrix(const Camera* camera, ViewMatrix* matrix) {
+    const ModelFpEnvironment environment;
     Vector v{0.0f, 1.0f, 0.0f};  // start from WorldUp
     Vector n = NormalizedDifference(camera);
     n.x = -n.x;  // flip so N points from LookFrom toward LookAt
@@ -56,6 +58,7 @@ void ComputeViewMatrix(const Camera* camera, ViewMatrix* matrix) {
 }
 
 FrameDomain CheckFrameDomain(const Camera* camera) {
+    const ModelFpEnvironment environment;
     const Vector& from = camera->LookFrom;
     const Vector& at = camera->LookAt;
     if (from.x == at.x && from.y == at.y && from.z == at.z) return FrameDomain::SamePoint;
