@@ -56,7 +56,7 @@ TEST(Dialogue, InputSpellings) {
         "+3 3.0 -3e0\n1. 0.1e1 10e-1\n",
         "3 3 -3\n1 1 1\n0 0 0\n",      // later lines are never read
         "3 3 -3\r1 1 1\r",             // old line ends
-        "\xef\xbb\xbf" "3 3 -3\n1 1 1\n",  // a UTF-8 byte-order mark from an editor
+        ("\xef\xbb\xbf" "3 3 -3\n1 1 1\n"),  // a UTF-8 byte-order mark from an editor
         "\xef\xbb\xbf\r\n3 3 -3\r\n1 1 1\r\n",
     };
     for (const char* input : inputs) {
