@@ -21,7 +21,7 @@ test: build
 # (LEGS="i386 aarch64" for some of them).
 LEGS ?=
 test-matrix:
-	bash tests/matrix.sh $(LEGS)
+	JOBS=$(JOBS) bash tests/matrix.sh $(LEGS)
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize:
