@@ -95,12 +95,12 @@ TEST(DecimalParser, RangeEndsRoundToNearest) {
         {"1e-50", Result::Number, 0.0f},
         {"-1e-50", Result::Number, -0.0f},
         {"1e-46", Result::Number, 0.0f},
-        {"-0." + std::string(100000, '0') + "1", Result::Number, -0.0f},
+        {std::string("-0.").append(100000, '0').append("1"), Result::Number, -0.0f},
         {just_below(half_min), Result::Number, 0.0f},
         {half_min, Result::Number, 0.0f},  // the tie goes to the even zero
-        {"-" + half_min, Result::Number, -0.0f},
+        {std::string("-").append(half_min), Result::Number, -0.0f},
         {just_above(half_min), Result::Number, 0x1p-149f},
-        {"-" + just_above(half_min), Result::Number, -0x1p-149f},
+        {std::string("-").append(just_above(half_min)), Result::Number, -0x1p-149f},
         {"1e-45", Result::Number, 0x1p-149f},
         {three_half_min, Result::Number, 0x1p-148f},  // even: two smallest subnormals
         {just_below(three_half_min), Result::Number, 0x1p-149f},
@@ -110,9 +110,9 @@ TEST(DecimalParser, RangeEndsRoundToNearest) {
         {"3.40282346638528859811704183484516925440e38", Result::Number, 0x1.fffffep127f},
         {"3.40282356e38", Result::Number, 0x1.fffffep127f},
         {just_below(max_mid), Result::Number, 0x1.fffffep127f},
-        {"-" + just_below(max_mid), Result::Number, -0x1.fffffep127f},
+        {std::string("-").append(just_below(max_mid)), Result::Number, -0x1.fffffep127f},
         {max_mid, Result::OutOfRange, 0},  // the tie goes to the even 2^128
-        {"-" + max_mid, Result::OutOfRange, 0},
+        {std::string("-").append(max_mid), Result::OutOfRange, 0},
         {just_above(max_mid), Result::OutOfRange, 0},
         {"3.40282357e38", Result::OutOfRange, 0},
     };
