@@ -215,13 +215,24 @@ Outcome ProjectOutcome(const ViewMatrix& m, Raster r, Vector p) {
 class Line {
 public:
     explicit Line(const char* tag) : text_(tag) {}
+    // A NaN as its bits, so that its sign and payload are kept.
     Line& operator<<(double d) {
         char buffer[48];
-        std::snprintf(buffer, sizeof buffer, " %a", d);
+        if (std::isnan(d)) {
+            std::snprintf(buffer, sizeof buffer, " nan:%016llx", static_cast<unsigned long long>(std::bit_cast<uint64_t>(d)));
+        } else {
+            std::snprintf(buffer, sizeof buffer, " %a", d);
+        }
         text_ += buffer;
         return *this;
     }
-    Line& operator<<(float f) { return *this << static_cast<double>(f); }
+    Line& operator<<(float f) {
+        if (!std::isnan(f)) return *this << static_cast<double>(f);
+        char buffer[24];
+        std::snprintf(buffer, sizeof buffer, " nan:%08x", static_cast<unsigned>(std::bit_cast<uint32_t>(f)));
+        text_ += buffer;
+        return *this;
+    }
     Line& operator<<(int32_t i) {
         text_ += ' ';
         text_ += std::to_string(i);
@@ -395,6 +406,7 @@ public:
         Frames();
         Transforms();
         Projections();
+        NaNsAndInfinities();
     }
 
 private:
@@ -852,8 +864,85 @@ private:
         }
     }
 
+    // NaN and infinite inputs for every function: NaNs of both signs, quiet
+    // and signalling, with payloads, so that the stored NaN bits show which
+    // operand each operation keeps and that it is quieted. A generator of its
+    // own, so that the cases above keep their inputs.
+    void NaNsAndInfinities() {
+        Random& r = nan_random_;
+        const uint32_t kNaNBits[] = {0x7FC00000, 0xFFC00000, 0x7FC00001, 0xFFC12345, 0x7FFFFFFF, 0xFFFFFFFF,
+                                     0x7F800001, 0xFF812345, 0x7FBFFFFF, 0xFFA00000};
+        std::vector<float> odd;  // the NaNs, then the infinities
+        for (uint32_t bits : kNaNBits) odd.push_back(std::bit_cast<float>(bits));
+        odd.push_back(kInf);
+        odd.push_back(-kInf);
+        const float plain[] = {0.0f, -0.0f, 1.0f, -2.5f, 3e38f, 0x1p-149f};
+        auto any = [&] { return r.Below(3) == 0 ? r.Pick(plain) : odd[r.Below(static_cast<uint32_t>(odd.size()))]; };
+        auto some = [&] { return r.Below(2) == 0 ? r.Pick(plain) : r.Scaled(r.Between(-8, 8)); };
+        // Each odd value in each place among ordinary ones, then pairs and
+        // triples of them, where the operations choose between two NaNs.
+        auto with = [&](int place, float f) {
+            Vector v{some(), some(), some()};
+            (place == 0 ? v.x : place == 1 ? v.y : v.z) = f;
+            return v;
+        };
+        std::vector<Vector> vectors;
+        for (float f : odd) {
+            for (int place = 0; place < 3; ++place) vectors.push_back(with(place, f));
+        }
+        for (int i = 0; i < 150; ++i) vectors.push_back({any(), any(), any()});
+        for (const Vector& v : vectors) {
+            Len(v);
+            Norm(v);
+        }
+        for (std::size_t i = 0; i < vectors.size(); ++i) {
+            const Vector& other = vectors[(i * 7 + 3) % vectors.size()];
+            const Vector plain_vector{some(), some(), some()};
+            Dot(vectors[i], plain_vector);
+            Dot(plain_vector, vectors[i]);
+            Dot(vectors[i], other);
+            Cross(vectors[i], plain_vector);
+            Cross(plain_vector, vectors[i]);
+            Cross(vectors[i], other);
+        }
+        for (std::size_t i = 0; i < vectors.size(); ++i) {
+            const Vector& other = vectors[(i * 5 + 1) % vectors.size()];
+            const Vector plain_vector{some(), some(), some()};
+            for (const Camera& c : {Camera{vectors[i], plain_vector}, Camera{plain_vector, vectors[i]},
+                                    Camera{vectors[i], other}}) {
+                Frame(c);
+                Domain(c);
+            }
+        }
+        // Points on the test frames, and frames with odd elements.
+        std::vector<int32_t> frames = test_frames_;
+        for (int i = 0; i < 8; ++i) {
+            ViewMatrix m = matrices_[test_frames_[static_cast<std::size_t>(i) % test_frames_.size()]];
+            for (int j = 0; j < 3; ++j) m.m[r.Below(12)] = odd[r.Below(static_cast<uint32_t>(odd.size()))];
+            frames.push_back(Define(m));
+        }
+        const Raster rasters[] = {{90, 320, 200}, {60, 320, 0}, {0, 1, 1}, {0, 200, 320}};
+        for (int32_t k : frames) {
+            for (const Vector& p : vectors) {
+                Xform(k, p);
+                Proj(k, rasters[r.Below(4)], p);
+            }
+            for (int i = 0; i < 20; ++i) {
+                const Vector p{some(), some(), some() + 6};
+                Proj(k, {odd[r.Below(static_cast<uint32_t>(odd.size()))], 320, 200}, p);
+            }
+        }
+        for (uint32_t bits : kNaNBits) {
+            const double d = static_cast<double>(std::bit_cast<float>(bits));
+            Tan(d);
+            Tan(std::bit_cast<double>(std::bit_cast<uint64_t>(d) ^ 0x00012345'6789ABCDu));
+            Tan(std::bit_cast<double>((std::bit_cast<uint64_t>(d) & ~(uint64_t{1} << 51)) | 1u));  // signalling
+        }
+    }
+
     Output& out_;
     Random random_{0x76696577'6672616dULL};
+    Random nan_random_{0x6e616e73'00000001ULL};
     std::vector<ViewMatrix> matrices_;
     std::vector<int32_t> test_frames_, other_frames_, origin_frames_;
     std::vector<Vector> parting_vectors_;
@@ -886,7 +975,7 @@ int main(int argc, char** argv) {
         "# Regenerate: cmake --preset default && cmake --build --preset default --target generate_cases && "
         "build/default/tests/generate_cases tests/data/cases.txt\n"
         "# One case a line: a tag, its inputs, then its outputs. Floats and doubles in C hex (\"%a\"), integers "
-        "in decimal; a NaN output matches any NaN.\n"
+        "in decimal; a NaN as nan: and the hex digits of its bits, compared bit for bit.\n"
         "#   len x y z : length\n"
         "#   norm x y z : x y z\n"
         "#   dot a.xyz b.xyz : dot a.xyz b.xyz (both normalized in place)\n"
