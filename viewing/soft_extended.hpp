@@ -5,12 +5,13 @@
 // Every operation gives the bits the hardware gives with precision control at
 // 64 bits and round to nearest, ties to even: a 64-bit significand with an
 // explicit integer bit, the exponent range of the 80-bit format with its
-// subnormals, infinities and signed zeros, and its NaNs: an invalid
-// operation gives the default NaN (negative, quiet, significand
-// C000000000000000); an operation with NaN operands gives the one with the
-// larger significand (the positive one of two that differ only in sign),
-// quieted; widening keeps a NaN's sign and payload, quieted, and narrowing
-// keeps its sign and the payload's leading bits, quieted. No host
+// subnormals, infinities and signed zeros, and its NaNs. An invalid
+// operation gives the default NaN (negative and quiet, significand
+// C000000000000000). An operation on NaNs gives the one with the larger
+// significand (so a quiet one before a signalling one; of two that differ
+// only in sign, the positive one), quieted, with the sign it came with: a - b
+// does not negate a NaN b. Widening keeps a NaN's sign and payload, quieted;
+// narrowing keeps its sign and the payload's leading bits, quieted. No host
 // floating-point state is read or changed.
 //
 // The value is kept unpacked (sign, exponent, normalised significand) so that
