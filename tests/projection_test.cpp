@@ -119,6 +119,16 @@ TEST(ProjectionScales, Table) {
     }
 }
 
+// The eye point lands on 0/0: the x87's default NaN, sign set, on every build.
+TEST(ProjectPoint, EyePointGivesTheDefaultNaN) {
+    Vector p{0, 0, 0};
+    const float fov = 60;
+    float sx = 0, sy = 0;
+    ProjectPoint(&kAxisFrame, &p, &sx, &sy, &fov, 320, 200);
+    EXPECT_EQ(test::Bits(sx), 0xFFC00000u);
+    EXPECT_EQ(test::Bits(sy), 0xFFC00000u);
+}
+
 TEST(TransformPoint, KeepsTheWholeExtendedSum) {
     // x' = (1 + 2^-24) + s*2^-e: exactly a float midpoint, tipped by a term
     // that a 53-bit sum loses for e > 53 and a 64-bit one keeps up to e = 63.

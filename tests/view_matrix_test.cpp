@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -91,6 +92,18 @@ TEST(ComputeViewMatrix, NearVerticalFramesAreExact) {
         const float expected[6] = {c.u.x, c.u.y, c.u.z, c.v.x, c.v.y, c.v.z};
         for (int i = 0; i < 6; ++i) EXPECT_SAME_FLOAT(m.m[i], expected[i]) << "element " << i << ", At.y " << c.camera.LookAt.y;
     }
+}
+
+// Outside the domain the frame is NaNs, and they are the x87's on every
+// build: the default NaN (sign set) from 0/0, and its negation in the
+// translation, which negates the dot product.
+TEST(ComputeViewMatrix, VerticalCameraGivesTheX87sNaNs) {
+    const Camera camera{{1, 2, 3}, {1, 7, 3}};
+    ViewMatrix m;
+    ComputeViewMatrix(&camera, &m);
+    const std::uint32_t expected[12] = {0xFFC00000, 0xFFC00000, 0xFFC00000, 0xFFC00000, 0xFFC00000, 0xFFC00000,
+                                        0x80000000, 0x3F800000, 0x80000000, 0x7FC00000, 0x7FC00000, 0xC0000000};
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(test::Bits(m.m[i]), expected[i]) << "element " << i;
 }
 
 struct DomainCase {
