@@ -865,72 +865,104 @@ private:
     }
 
     // NaN and infinite inputs for every function: NaNs of both signs, quiet
-    // and signalling, with payloads, so that the stored NaN bits show which
-    // operand each operation keeps and that it is quieted. A generator of its
-    // own, so that the cases above keep their inputs.
+    // and signalling, with payloads, so that the stored NaN bits show that
+    // each operation keeps the NaN and quiets it, and infinities, whose
+    // invalid operations give the default NaN. A generator of its own, so
+    // that the cases above keep their inputs.
+    //
+    // One NaN input a case: the bits that two NaNs give depend on the
+    // instructions the compiler chooses. GCC and Clang turn an extended
+    // operation on two floats rounded to float into the float operation,
+    // the same value, but SSE keeps the first NaN operand where the x87 keeps
+    // the one with the larger significand; and the x87 keeps a quiet NaN
+    // before a signalling float it reads from memory, but compares the two
+    // significands once it has loaded (and so quieted) the float. The second
+    // also rules out a signalling LookFrom, which the translation multiplies
+    // by the axes, NaNs of their own of either sign.
     void NaNsAndInfinities() {
         Random& r = nan_random_;
-        const uint32_t kNaNBits[] = {0x7FC00000, 0xFFC00000, 0x7FC00001, 0xFFC12345, 0x7FFFFFFF, 0xFFFFFFFF,
-                                     0x7F800001, 0xFF812345, 0x7FBFFFFF, 0xFFA00000};
-        std::vector<float> odd;  // the NaNs, then the infinities
-        for (uint32_t bits : kNaNBits) odd.push_back(std::bit_cast<float>(bits));
-        odd.push_back(kInf);
-        odd.push_back(-kInf);
+        const uint32_t kNaNBits[] = {0x7FC00000, 0xFFC00000, 0x7FC00001, 0xFFC12345, 0x7FFFFFFF,
+                                     0xFFFFFFFF, 0x7F800001, 0xFF812345, 0x7FBFFFFF, 0xFFA00000};
         const float plain[] = {0.0f, -0.0f, 1.0f, -2.5f, 3e38f, 0x1p-149f};
-        auto any = [&] { return r.Below(3) == 0 ? r.Pick(plain) : odd[r.Below(static_cast<uint32_t>(odd.size()))]; };
         auto some = [&] { return r.Below(2) == 0 ? r.Pick(plain) : r.Scaled(r.Between(-8, 8)); };
-        // Each odd value in each place among ordinary ones, then pairs and
-        // triples of them, where the operations choose between two NaNs.
-        auto with = [&](int place, float f) {
-            Vector v{some(), some(), some()};
+        auto infinite = [&] { return r.Below(2) == 0 ? r.Pick(plain) : r.Coin() ? kInf : -kInf; };
+        auto ordinary = [&] { return Vector{some(), some(), some()}; };
+        auto with = [&](int place, float f, Vector v) {
             (place == 0 ? v.x : place == 1 ? v.y : v.z) = f;
             return v;
         };
-        std::vector<Vector> vectors;
-        for (float f : odd) {
-            for (int place = 0; place < 3; ++place) vectors.push_back(with(place, f));
-        }
-        for (int i = 0; i < 150; ++i) vectors.push_back({any(), any(), any()});
-        for (const Vector& v : vectors) {
-            Len(v);
-            Norm(v);
-        }
-        for (std::size_t i = 0; i < vectors.size(); ++i) {
-            const Vector& other = vectors[(i * 7 + 3) % vectors.size()];
-            const Vector plain_vector{some(), some(), some()};
-            Dot(vectors[i], plain_vector);
-            Dot(plain_vector, vectors[i]);
-            Dot(vectors[i], other);
-            Cross(vectors[i], plain_vector);
-            Cross(plain_vector, vectors[i]);
-            Cross(vectors[i], other);
-        }
-        for (std::size_t i = 0; i < vectors.size(); ++i) {
-            const Vector& other = vectors[(i * 5 + 1) % vectors.size()];
-            const Vector plain_vector{some(), some(), some()};
-            for (const Camera& c : {Camera{vectors[i], plain_vector}, Camera{plain_vector, vectors[i]},
-                                    Camera{vectors[i], other}}) {
-                Frame(c);
-                Domain(c);
+        auto is_signalling = [](float f) { return std::isnan(f) && (std::bit_cast<uint32_t>(f) & 0x400000u) == 0; };
+        // Vectors with one NaN among ordinary values or infinities, and
+        // vectors of infinities and ordinary values.
+        std::vector<Vector> lone, infinities;
+        for (uint32_t bits : kNaNBits) {
+            for (int place = 0; place < 3; ++place) {
+                lone.push_back(with(place, std::bit_cast<float>(bits), ordinary()));
+                lone.push_back(with(place, std::bit_cast<float>(bits), {infinite(), infinite(), infinite()}));
             }
         }
-        // Points on the test frames, and frames with odd elements.
-        std::vector<int32_t> frames = test_frames_;
-        for (int i = 0; i < 8; ++i) {
+        for (int i = 0; i < 60; ++i) infinities.push_back({infinite(), infinite(), infinite()});
+        auto nan_in = [](const Vector& v) { return std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z); };
+        for (const auto* set : {&lone, &infinities}) {
+            for (const Vector& v : *set) {
+                Len(v);
+                Norm(v);
+            }
+        }
+        std::vector<Vector> others = infinities;  // what a lone NaN meets
+        for (int i = 0; i < 20; ++i) others.push_back(ordinary());
+        for (std::size_t i = 0; i < lone.size(); ++i) {
+            const Vector& other = others[i % others.size()];
+            Dot(lone[i], other);
+            Dot(other, lone[i]);
+            Cross(lone[i], other);
+            Cross(other, lone[i]);
+            Frame({other, lone[i]});
+            Domain({other, lone[i]});
+            const bool signalling = is_signalling(lone[i].x) || is_signalling(lone[i].y) || is_signalling(lone[i].z);
+            if (!signalling) {
+                Frame({lone[i], other});
+                Domain({lone[i], other});
+            }
+        }
+        for (std::size_t i = 0; i < infinities.size(); ++i) {
+            const Vector& other = infinities[(i * 7 + 3) % infinities.size()];
+            Dot(infinities[i], other);
+            Cross(infinities[i], other);
+            Frame({infinities[i], other});
+            Domain({infinities[i], other});
+        }
+        // Points on finite frames, and frames with one NaN element (or
+        // infinities) with points without NaNs.
+        std::vector<int32_t> odd_frames;
+        for (int i = 0; i < 12; ++i) {
             ViewMatrix m = matrices_[test_frames_[static_cast<std::size_t>(i) % test_frames_.size()]];
-            for (int j = 0; j < 3; ++j) m.m[r.Below(12)] = odd[r.Below(static_cast<uint32_t>(odd.size()))];
-            frames.push_back(Define(m));
+            if (i < 8) {
+                m.m[r.Below(12)] = std::bit_cast<float>(kNaNBits[static_cast<std::size_t>(i) + 2]);
+            } else {
+                for (int j = 0; j < 3; ++j) m.m[r.Below(12)] = r.Coin() ? kInf : -kInf;
+            }
+            odd_frames.push_back(Define(m));
         }
         const Raster rasters[] = {{90, 320, 200}, {60, 320, 0}, {0, 1, 1}, {0, 200, 320}};
-        for (int32_t k : frames) {
-            for (const Vector& p : vectors) {
+        for (int32_t k : test_frames_) {
+            for (const auto* set : {&lone, &infinities}) {
+                for (const Vector& p : *set) {
+                    Xform(k, p);
+                    Proj(k, rasters[r.Below(4)], p);
+                }
+            }
+        }
+        for (int32_t k : odd_frames) {
+            for (const Vector& p : others) {
+                if (nan_in(p)) continue;
                 Xform(k, p);
                 Proj(k, rasters[r.Below(4)], p);
             }
-            for (int i = 0; i < 20; ++i) {
-                const Vector p{some(), some(), some() + 6};
-                Proj(k, {odd[r.Below(static_cast<uint32_t>(odd.size()))], 320, 200}, p);
-            }
+        }
+        for (int32_t k : test_frames_) {
+            for (uint32_t bits : kNaNBits) Proj(k, {std::bit_cast<float>(bits), 320, 200}, {some(), some(), some() + 6});
+            Proj(k, {kInf, 320, 200}, {some(), some(), some() + 6});
         }
         for (uint32_t bits : kNaNBits) {
             const double d = static_cast<double>(std::bit_cast<float>(bits));
