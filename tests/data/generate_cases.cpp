@@ -870,14 +870,16 @@ private:
     // invalid operations give the default NaN. A generator of its own, so
     // that the cases above keep their inputs.
     //
-    // One NaN input a case: the bits that two NaNs give depend on the
+    // Two NaN inputs meet only where the bits do not depend on the
     // instructions the compiler chooses. GCC and Clang turn an extended
-    // operation on two floats rounded to float into the float operation,
-    // the same value, but SSE keeps the first NaN operand where the x87 keeps
-    // the one with the larger significand; and the x87 keeps a quiet NaN
-    // before a signalling float it reads from memory, but compares the two
-    // significands once it has loaded (and so quieted) the float. The second
-    // also rules out a signalling LookFrom, which the translation multiplies
+    // operation on two floats rounded to float (the difference of LookFrom
+    // and LookAt) into the float operation, the same value, but SSE keeps the
+    // first NaN operand where the x87 keeps the one with the larger
+    // significand: so no camera has NaNs in the same coordinate of both
+    // points. And the x87 keeps a quiet NaN before a signalling float it
+    // reads from memory, but compares the two significands once it has
+    // loaded (and so quieted) the float: so a signalling NaN is the only NaN
+    // input of its case, and never LookFrom, which the translation multiplies
     // by the axes, NaNs of their own of either sign.
     void NaNsAndInfinities() {
         Random& r = nan_random_;
@@ -932,6 +934,26 @@ private:
             Frame({infinities[i], other});
             Domain({infinities[i], other});
         }
+        // Two and more quiet NaNs, where the operations choose between them.
+        const uint32_t kQuietBits[] = {0x7FC00000, 0xFFC00000, 0x7FC00001, 0xFFC12345, 0x7FFFFFFF, 0xFFFFFFFF};
+        auto quiet_nan = [&] { return std::bit_cast<float>(r.Pick(kQuietBits)); };
+        auto mixed = [&] { return r.Below(2) == 0 ? quiet_nan() : infinite(); };
+        std::vector<Vector> quiet;
+        for (int i = 0; i < 120; ++i) quiet.push_back({mixed(), mixed(), mixed()});
+        for (std::size_t i = 0; i < quiet.size(); ++i) {
+            const Vector& other = quiet[(i * 7 + 3) % quiet.size()];
+            Len(quiet[i]);
+            Norm(quiet[i]);
+            Dot(quiet[i], other);
+            Cross(quiet[i], other);
+            // The points' NaNs in different coordinates.
+            Vector from = quiet[i], at = other;
+            if (std::isnan(from.x) && std::isnan(at.x)) at.x = some();
+            if (std::isnan(from.y) && std::isnan(at.y)) at.y = some();
+            if (std::isnan(from.z) && std::isnan(at.z)) at.z = some();
+            Frame({from, at});
+            Domain({from, at});
+        }
         // Points on finite frames, and frames with one NaN element (or
         // infinities) with points without NaNs.
         std::vector<int32_t> odd_frames;
@@ -956,6 +978,15 @@ private:
         for (int32_t k : odd_frames) {
             for (const Vector& p : others) {
                 if (nan_in(p)) continue;
+                Xform(k, p);
+                Proj(k, rasters[r.Below(4)], p);
+            }
+        }
+        for (int i = 0; i < 6; ++i) {
+            ViewMatrix m = matrices_[test_frames_[static_cast<std::size_t>(i) % test_frames_.size()]];
+            for (int j = 0; j < 4; ++j) m.m[r.Below(12)] = mixed();
+            const int32_t k = Define(m);
+            for (const Vector& p : quiet) {
                 Xform(k, p);
                 Proj(k, rasters[r.Below(4)], p);
             }
