@@ -55,14 +55,15 @@ inline constexpr double kUnitLengthTolerance = 0x1p-20;
 // Why a camera does or does not yield a frame.
 enum class FrameDomain {
     Usable,      // all twelve elements finite; U and V of unit length to
-                 // within kUnitLengthTolerance, N to within 2^-23, whatever
-                 // the size of their components
+                 // within kUnitLengthTolerance, N (normalized twice) to
+                 // within 2^-22, whatever the size of their components
     SamePoint,   // LookFrom equals LookAt: there is no viewing direction
     Vertical,    // N is finite, but U or V is zero, NaN or not of unit
                  // length to within kUnitLengthTolerance: no up vector. N is
-                 // (0, +-1, 0), or its horizontal part is so small that V
-                 // keeps too few significant bits (a horizontal difference
-                 // below about 1e-38 of the vertical one, in both directions)
+                 // (0, +-1, 0), or its horizontal part is subnormal in both
+                 // directions (a horizontal difference below 1.2e-38 of the
+                 // vertical one) and so small that V keeps too few
+                 // significant bits (from about 1e-39 down)
     OutOfRange,  // the float range overflows somewhere in the frame: an
                  // infinite or NaN coordinate, a difference or length beyond
                  // about 3.4e38, or a translation element that overflows
