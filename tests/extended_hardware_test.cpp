@@ -48,15 +48,10 @@ private:
 
 constexpr std::int32_t kBias = 16383;
 
-bool IsNaN(Bits b) { return (b.sign_exponent & 0x7FFF) == 0x7FFF && (b.significand << 1) != 0; }
-
-bool Same(Bits a, Bits b) { return a == b || (IsNaN(a) && IsNaN(b)); }
-bool Same(float a, float b) {
-    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b) || (a != a && b != b);
-}
-bool Same(double a, double b) {
-    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b) || (a != a && b != b);
-}
+// NaNs too: their signs and payloads are part of the bits.
+bool Same(Bits a, Bits b) { return a == b; }
+bool Same(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+bool Same(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 
 std::string Hex(Bits b) {
     char buffer[48];
@@ -104,13 +99,19 @@ Bits Special(Rng& rng) {
     switch (rng.Below(8)) {
         case 0: return {sign, 0};                                                   // zero
         case 1: return {static_cast<std::uint16_t>(sign | 0x7FFF), std::uint64_t{1} << 63};  // infinity
-        case 2: return {static_cast<std::uint16_t>(sign | 0x7FFF), rng.Next() | (std::uint64_t{3} << 62)};
+        case 2: return {static_cast<std::uint16_t>(sign | 0x7FFF), rng.Next() | (std::uint64_t{3} << 62)};  // quiet NaN
         case 3: return {sign, 1};                                                   // smallest subnormal
         case 4: return {static_cast<std::uint16_t>(sign | 0x7FFE), ~std::uint64_t{0}};  // largest
         case 5: return {static_cast<std::uint16_t>(sign | 1), std::uint64_t{1} << 63};  // smallest normal
         case 6: return {sign, rng.Next() >> 1};                                      // any subnormal
         default: return {static_cast<std::uint16_t>(sign | 0x3FFF), std::uint64_t{1} << 63};  // one
     }
+}
+
+// A NaN payload: a random one, or a few bits only, so that two of them are
+// often equal or differ in one place.
+std::uint64_t Payload(Rng& rng) {
+    return rng.Below(2) == 0 ? rng.Next() : (rng.Next() & 0x7u) << (rng.Below(4) * 20);
 }
 
 // One operand with its hardware twin.
@@ -187,6 +188,31 @@ public:
     Operand<L> Moderate() { return Near(kBias, 64); }
     Operand<L> AnyExponent() { return Near(0x3FFF, 0x3FFF); }
     Operand<L> SpecialValue() { return FromPattern<L>(Special(rng_)); }
+    // A NaN of either sign, quiet or signalling, with a payload, from a
+    // float, a double or an 80-bit pattern.
+    Operand<L> NaNValue() { return NaNFrom(rng_.Below(3), Payload(rng_), (rng_.Next() & 1) != 0); }
+    Operand<L> NaNFrom(std::uint32_t origin, std::uint64_t payload, bool negative) {
+        const bool quiet = (rng_.Next() & 1) != 0;
+        switch (origin) {
+            case 0: {
+                // Signalling with a zero fraction would be infinity.
+                std::uint32_t bits = static_cast<std::uint32_t>(payload) & 0x3FFFFFu;
+                bits |= quiet || bits == 0 ? 0x400000u : 0u;
+                return FromValue<L>(std::bit_cast<float>(bits | 0x7F800000u | (negative ? 0x80000000u : 0u)));
+            }
+            case 1: {
+                std::uint64_t bits = payload & 0x7FFFFFFFFFFFFu;
+                bits |= quiet || bits == 0 ? std::uint64_t{1} << 51 : 0u;
+                bits |= (std::uint64_t{0x7FF} << 52) | (negative ? std::uint64_t{1} << 63 : 0u);
+                return FromValue<L>(std::bit_cast<double>(bits));
+            }
+            default: {
+                std::uint64_t s = payload & 0x3FFFFFFFFFFFFFFFu;
+                s |= quiet || s == 0 ? std::uint64_t{1} << 62 : 0u;
+                return FromPattern<L>({static_cast<std::uint16_t>(negative ? 0xFFFF : 0x7FFF), s | (std::uint64_t{1} << 63)});
+            }
+        }
+    }
 
 private:
     static constexpr unsigned kPool = 64;
@@ -202,12 +228,23 @@ struct Pair {
     Operand<L> a, b;
 };
 
+// Two NaNs: any two, or two of the same origin and payload, which differ at
+// most in sign and in whether they are quiet.
+template <typename L>
+Pair<L> NaNPair(Source<L>& src) {
+    Rng& rng = src.rng();
+    if (rng.Below(2) == 0) return {src.NaNValue(), src.NaNValue()};
+    const std::uint32_t origin = rng.Below(3);
+    const std::uint64_t payload = Payload(rng);
+    return {src.NaNFrom(origin, payload, (rng.Next() & 1) != 0), src.NaNFrom(origin, payload, (rng.Next() & 1) != 0)};
+}
+
 // Operand pairs of many shapes, in turn.
 template <typename L>
 Pair<L> MakePair(Source<L>& src, Op op, int i) {
     Rng& rng = src.rng();
     const auto biased = [](const Operand<L>& x) { return static_cast<std::int32_t>(x.soft.ToBits().sign_exponent & 0x7FFF); };
-    switch (i % 10) {
+    switch (i % 12) {
         case 0: return {src.RandomFloat(), src.RandomFloat()};
         case 1: return {src.ModerateFloat(), src.ModerateFloat()};
         case 2: return {src.RandomDouble(), src.Moderate()};
@@ -238,7 +275,14 @@ Pair<L> MakePair(Source<L>& src, Op op, int i) {
         case 6: return {src.Pattern(), src.Pattern()};
         case 7: return {src.AnyExponent(), src.AnyExponent()};
         case 8: return {src.SpecialValue(), rng.Next() & 1 ? src.SpecialValue() : src.Moderate()};
-        default: return {src.Moderate(), src.SpecialValue()};
+        case 9: return {src.Moderate(), src.SpecialValue()};
+        case 10: return NaNPair(src);
+        default: {
+            // A NaN with a number, an infinity, a zero or an invalid pattern, either way round.
+            const Operand<L> other = rng.Next() & 1 ? src.SpecialValue() : rng.Next() & 1 ? src.Pattern() : src.RandomFloat();
+            const Operand<L> nan = src.NaNValue();
+            return rng.Next() & 1 ? Pair<L>{nan, other} : Pair<L>{other, nan};
+        }
     }
 }
 
@@ -287,7 +331,7 @@ void CompareBinary(Op op, const char* name, std::uint64_t seed) {
 template <typename L>
 Operand<L> NarrowingOperand(Source<L>& src, int i) {
     Rng& rng = src.rng();
-    switch (i % 8) {
+    switch (i % 9) {
         case 0: return src.Near(kBias - 126, 28);
         case 1: return src.Near(kBias + 127, 2);
         case 2: return src.Near(kBias - 1022, 56);
@@ -295,6 +339,7 @@ Operand<L> NarrowingOperand(Source<L>& src, int i) {
         case 4: return src.Pooled();
         case 5: return src.Pattern();
         case 6: return rng.Next() & 1 ? src.SpecialValue() : src.AnyExponent();
+        case 7: return src.NaNValue();
         default: return src.Moderate();
     }
 }
@@ -322,7 +367,9 @@ void CompareWidening(std::uint64_t seed) {
     Rng rng(seed);
     Mismatches from_float{"from float"}, from_double{"from double"}, from_int{"from int32"};
     for (int i = 0; i < kOperationsPerKind; ++i) {
-        const std::uint64_t r = rng.Next();
+        std::uint64_t r = rng.Next();
+        // Every sixteenth a NaN (or infinity) of both widths: random signs and payloads.
+        if (i % 16 == 0) r |= (std::uint64_t{0x7FF} << 52) | (std::uint64_t{0xFF} << 23);
         const float f = std::bit_cast<float>(static_cast<std::uint32_t>(r));
         if (!Same(SoftExtended(f).ToBits(), FromHardware(static_cast<L>(f)))) from_float.Report(std::to_string(r));
         const double d = std::bit_cast<double>(r);
@@ -343,8 +390,9 @@ void CompareSqrt(std::uint64_t seed) {
     for (int i = 0; i < kOperationsPerKind; ++i) {
         double d;
         const std::uint64_t r = rng.Next();
-        switch (i % 5) {
+        switch (i % 6) {
             case 0: d = std::bit_cast<double>(r); break;                                   // anything, NaNs and negatives too
+            case 5: d = std::bit_cast<double>(r | (std::uint64_t{0x7FF} << 52)); break;    // NaNs of both signs, infinities
             case 1: d = std::bit_cast<double>(r & ~(std::uint64_t{1} << 63)); break;        // any positive
             case 2: d = std::bit_cast<double>(r & 0x000FFFFFFFFFFFFFu); break;              // subnormal
             case 3: {

@@ -20,12 +20,10 @@ namespace {
 
 using Bits = SoftExtended::Bits;
 
-// Any NaN: the payload is not part of the model.
+// The x87's NaNs: the default one that invalid operations give, and a
+// positive quiet one as an operand.
+constexpr Bits kDefaultNaN = {0xFFFF, 0xC000000000000000};
 constexpr Bits kNaN = {0x7FFF, 0xC000000000000000};
-constexpr std::uint32_t kFloatNaN = 0x7FC00000;
-constexpr std::uint64_t kDoubleNaN = 0x7FF8000000000000;
-
-bool IsNaN(Bits b) { return (b.sign_exponent & 0x7FFF) == 0x7FFF && (b.significand << 1) != 0; }
 
 std::string Hex(Bits b) {
     char buffer[48];
@@ -44,11 +42,9 @@ std::string Hex(std::uint64_t bits) {
     do {                                                                                           \
         const Bits a_ = (actual);                                                                  \
         const Bits e_ = (expected);                                                                \
-        EXPECT_TRUE(a_ == e_ || (IsNaN(a_) && IsNaN(e_))) << Hex(a_) << ", expected " << Hex(e_); \
+        EXPECT_TRUE(a_ == e_) << Hex(a_) << ", expected " << Hex(e_);                              \
     } while (0)
 
-bool IsFloatNaN(std::uint32_t b) { return (b & 0x7FFFFFFFu) > 0x7F800000u; }
-bool IsDoubleNaN(std::uint64_t b) { return (b & 0x7FFFFFFFFFFFFFFFu) > 0x7FF0000000000000u; }
 
 struct BinaryCase {
     Bits a;
@@ -112,14 +108,25 @@ TEST(SoftExtendedArithmetic, RoundsEachOperationOnceToNearestEven) {
         {{0x0000, 0x0000000000000001}, '+', {0x0000, 0x7FFFFFFFFFFFFFFF}, {0x0001, 0x8000000000000000}},
         // The smallest normal less the smallest subnormal.
         {{0x0001, 0x8000000000000000}, '-', {0x0000, 0x0000000000000001}, {0x0000, 0x7FFFFFFFFFFFFFFF}},
-        // Inf - inf is NaN.
-        {{0x7FFF, 0x8000000000000000}, '-', {0x7FFF, 0x8000000000000000}, kNaN},
+        // Inf - inf is the default NaN.
+        {{0x7FFF, 0x8000000000000000}, '-', {0x7FFF, 0x8000000000000000}, kDefaultNaN},
         // Inf + 1 is inf.
         {{0x7FFF, 0x8000000000000000}, '+', {0x3FFF, 0x8000000000000000}, {0x7FFF, 0x8000000000000000}},
         // NaN + 1 is NaN.
         {{0x7FFF, 0xC000000000000000}, '+', {0x3FFF, 0x8000000000000000}, kNaN},
-        // 1 - NaN is NaN.
+        // 1 - NaN is that NaN: a difference keeps its sign.
         {{0x3FFF, 0x8000000000000000}, '-', {0x7FFF, 0xC000000000000000}, kNaN},
+        // Of two NaNs the one with the larger significand, whatever its sign.
+        {{0x7FFF, 0xC000000000000001}, '+', {0xFFFF, 0xC000000000000002}, {0xFFFF, 0xC000000000000002}},
+        {{0xFFFF, 0xC000000000000002}, '-', {0x7FFF, 0xC000000000000001}, {0xFFFF, 0xC000000000000002}},
+        // Of two that differ only in sign, the positive one, either way round.
+        {{0xFFFF, 0xC000000000000005}, '+', {0x7FFF, 0xC000000000000005}, {0x7FFF, 0xC000000000000005}},
+        {{0x7FFF, 0xC000000000000005}, '-', {0xFFFF, 0xC000000000000005}, {0x7FFF, 0xC000000000000005}},
+        // A signalling NaN is quieted; a quiet one has the larger significand.
+        {{0xFFFF, 0x8000000000000003}, '+', {0x3FFF, 0x8000000000000000}, {0xFFFF, 0xC000000000000003}},
+        {{0xFFFF, 0xBFFFFFFFFFFFFFFF}, '+', {0x7FFF, 0xC000000000000000}, kNaN},
+        // An invalid operand gives the default NaN, even beside a NaN.
+        {{0x3FFF, 0x4000000000000000}, '+', {0x7FFF, 0xFFFFFFFFFFFFFFFF}, kDefaultNaN},
         // (1 + 2^-32)^2 = 1 + 2^-31 + 2^-64: a tie, to even.
         {{0x3FFF, 0x8000000080000000}, '*', {0x3FFF, 0x8000000080000000}, {0x3FFF, 0x8000000100000000}},
         // (1 + 2^-32)(1 + 3 2^-32): a tie, up to even.
@@ -148,8 +155,8 @@ TEST(SoftExtendedArithmetic, RoundsEachOperationOnceToNearestEven) {
         {{0x0000, 0x7FFFFFFFFFFFFFFF}, '*', {0x3FFF, 0x8000000000000001}, {0x0001, 0x8000000000000000}},
         // -2 * +0 is -0.
         {{0xC000, 0x8000000000000000}, '*', {0x0000, 0x0000000000000000}, {0x8000, 0x0000000000000000}},
-        // Inf * 0 is NaN.
-        {{0x7FFF, 0x8000000000000000}, '*', {0x8000, 0x0000000000000000}, kNaN},
+        // Inf * 0 is the default NaN.
+        {{0x7FFF, 0x8000000000000000}, '*', {0x8000, 0x0000000000000000}, kDefaultNaN},
         // 1.5 * -inf is -inf.
         {{0x3FFF, 0xC000000000000000}, '*', {0xFFFF, 0x8000000000000000}, {0xFFFF, 0x8000000000000000}},
         // 1/3: the round bit is set and only the remainder breaks the tie.
@@ -174,10 +181,12 @@ TEST(SoftExtendedArithmetic, RoundsEachOperationOnceToNearestEven) {
         {{0x3FFF, 0x8000000000000000}, '/', {0x0000, 0x0000000000000000}, {0x7FFF, 0x8000000000000000}},
         // 1/-0 is -inf.
         {{0x3FFF, 0x8000000000000000}, '/', {0x8000, 0x0000000000000000}, {0xFFFF, 0x8000000000000000}},
-        // 0/0 is NaN.
-        {{0x0000, 0x0000000000000000}, '/', {0x0000, 0x0000000000000000}, kNaN},
-        // Inf/inf is NaN.
-        {{0x7FFF, 0x8000000000000000}, '/', {0xFFFF, 0x8000000000000000}, kNaN},
+        // 0/0 is the default NaN.
+        {{0x0000, 0x0000000000000000}, '/', {0x0000, 0x0000000000000000}, kDefaultNaN},
+        // Inf/inf is the default NaN.
+        {{0x7FFF, 0x8000000000000000}, '/', {0xFFFF, 0x8000000000000000}, kDefaultNaN},
+        // 1/NaN is that NaN, quieted.
+        {{0x3FFF, 0x8000000000000000}, '/', {0xFFFF, 0x8000000000000ABC}, {0xFFFF, 0xC000000000000ABC}},
         // -1/inf is -0.
         {{0xBFFF, 0x8000000000000000}, '/', {0x7FFF, 0x8000000000000000}, {0x8000, 0x0000000000000000}},
         // +0/-1 is -0.
@@ -244,7 +253,7 @@ TEST(SoftExtendedArithmetic, NegationFlipsOnlyTheSign) {
     EXPECT_SAME_EXTENDED((-SoftExtended()).ToBits(), (Bits{0x8000, 0}));
     EXPECT_SAME_EXTENDED((-SoftExtended::FromBits({0x8000, 1})).ToBits(), (Bits{0x0000, 1}));
     EXPECT_SAME_EXTENDED((-SoftExtended(-1.5f)).ToBits(), (Bits{0x3FFF, 0xC000000000000000}));
-    EXPECT_SAME_EXTENDED((-SoftExtended::FromBits(kNaN)).ToBits(), kNaN);
+    EXPECT_SAME_EXTENDED((-SoftExtended::FromBits(kNaN)).ToBits(), kDefaultNaN);
 }
 
 struct NarrowCase {
@@ -295,24 +304,20 @@ TEST(SoftExtendedConversion, ToFloatAndToDoubleRoundOnce) {
         {{0x8000, 0x0000000000000000}, 0x80000000, 0x8000000000000000},
         // -inf.
         {{0xFFFF, 0x8000000000000000}, 0xFF800000, 0xFFF0000000000000},
-        // NaN.
-        {{0x7FFF, 0xC000000000000000}, kFloatNaN, kDoubleNaN},
+        // NaNs keep their sign and the leading bits of their payload, quieted.
+        {{0x7FFF, 0xC000000000000000}, 0x7FC00000, 0x7FF8000000000000},
+        {{0xFFFF, 0xC001230000000ABC}, 0xFFC00123, 0xFFF8002460000001},
+        {{0x7FFF, 0x8000000000000001}, 0x7FC00000, 0x7FF8000000000000},
+        // An invalid operand gives the default NaN.
+        {{0x3FFF, 0x4000000000000000}, 0xFFC00000, 0xFFF8000000000000},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Hex(c.x));
         const SoftExtended x = SoftExtended::FromBits(c.x);
         const std::uint32_t f = std::bit_cast<std::uint32_t>(static_cast<float>(x));
         const std::uint64_t d = std::bit_cast<std::uint64_t>(static_cast<double>(x));
-        if (c.to_float == kFloatNaN) {
-            EXPECT_TRUE(IsFloatNaN(f)) << Hex(f);
-        } else {
-            EXPECT_EQ(f, c.to_float) << Hex(f) << ", expected " << Hex(c.to_float);
-        }
-        if (c.to_double == kDoubleNaN) {
-            EXPECT_TRUE(IsDoubleNaN(d)) << Hex(d);
-        } else {
-            EXPECT_EQ(d, c.to_double) << Hex(d) << ", expected " << Hex(c.to_double);
-        }
+        EXPECT_EQ(f, c.to_float) << Hex(f) << ", expected " << Hex(c.to_float);
+        EXPECT_EQ(d, c.to_double) << Hex(d) << ", expected " << Hex(c.to_double);
     }
 }
 
@@ -329,7 +334,8 @@ TEST(SoftExtendedConversion, FromFloatDoubleAndInt32AreExact) {
         {0x80400001, {0xBF80, 0x8000020000000000}},  // a negative subnormal
         {0x80000000, {0x8000, 0x0000000000000000}},  // -0
         {0xFF800000, {0xFFFF, 0x8000000000000000}},  // -inf
-        {0x7F800001, kNaN},                          // a signalling NaN
+        {0x7F800001, {0x7FFF, 0xC000010000000000}},  // a signalling NaN, quieted
+        {0xFFC00123, {0xFFFF, 0xC001230000000000}},  // a quiet one, sign and payload kept
     };
     for (const auto& c : floats) {
         SCOPED_TRACE(Hex(c.bits));
@@ -345,7 +351,8 @@ TEST(SoftExtendedConversion, FromFloatDoubleAndInt32AreExact) {
         {0x800FFFFFFFFFFFFF, {0xBC00, 0xFFFFFFFFFFFFF000}},  // the largest negative subnormal
         {0x0000000000000000, {0x0000, 0x0000000000000000}},  // +0
         {0x7FF0000000000000, {0x7FFF, 0x8000000000000000}},  // inf
-        {0xFFF8000000000000, kNaN},                          // NaN
+        {0xFFF8000000000000, kDefaultNaN},                   // the default NaN
+        {0x7FF0000000000123, {0x7FFF, 0xC000000000091800}},  // a signalling NaN, quieted
     };
     for (const auto& c : doubles) {
         SCOPED_TRACE(Hex(c.bits));
@@ -378,9 +385,11 @@ TEST(SoftExtendedConversion, ReadsEightyBitPatternsAsTheX87Does) {
         // A pseudo-denormal is the smallest normal it spells.
         {{0x0000, 0x8000000000000001}, {0x0001, 0x8000000000000001}},
         // Unnormals, pseudo-infinity and pseudo-NaN are invalid operands.
-        {{0x3FFF, 0x4000000000000000}, kNaN},
-        {{0x7FFF, 0x0000000000000000}, kNaN},
-        {{0x7FFF, 0x4000000000000000}, kNaN},
+        {{0x3FFF, 0x4000000000000000}, kDefaultNaN},
+        {{0x7FFF, 0x0000000000000000}, kDefaultNaN},
+        {{0x7FFF, 0x4000000000000000}, kDefaultNaN},
+        // A signalling NaN stays signalling until an operation.
+        {{0xFFFF, 0x8000000000000001}, {0xFFFF, 0x8000000000000001}},
         {{0xFFFF, 0x8000000000000000}, {0xFFFF, 0x8000000000000000}},
     };
     for (const auto& c : cases) {
@@ -410,14 +419,15 @@ TEST(SoftExtendedSqrt, CorrectlyRoundedRootOfADouble) {
         {0x3FEFFFFFFFFFFFFF, {0x3FFE, 0xFFFFFFFFFFFFFC00}},
         // -0 is -0.
         {0x8000000000000000, {0x8000, 0x0000000000000000}},
-        // -1 is NaN.
-        {0xBFF0000000000000, kNaN},
+        // -1 is the default NaN.
+        {0xBFF0000000000000, kDefaultNaN},
         // Inf.
         {0x7FF0000000000000, {0x7FFF, 0x8000000000000000}},
-        // -inf is NaN.
-        {0xFFF0000000000000, kNaN},
-        // NaN.
+        // -inf is the default NaN.
+        {0xFFF0000000000000, kDefaultNaN},
+        // A NaN is itself, quieted.
         {0x7FF8000000000000, kNaN},
+        {0xFFF0000000000123, {0xFFFF, 0xC000000000091800}},
         // A root just above a 64-bit midpoint.
         {0x400CBE8267317D0A, {0x3FFF, 0xF2A09FF82B3B45A0}},
         // A root just below one.

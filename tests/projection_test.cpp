@@ -61,6 +61,9 @@ const ProjectCase kProjectCases[] = {
     // Outside the domain: IEEE results.
     {&kAxisFrame, 90, 320, 200, {1, -1, 0}, {1, -1, 0}, kInf, kInf},    // the eye's plane
     {&kAxisFrame, 0, 320, 200, {1, 1, 5}, {1, 1, 5}, kInf, -kInf},      // fov 0: t = 0
+    {&kAxisFrame, 0, 320, 200, {0, 0, 5}, {0, 0, 5}, kNaN, kNaN},       // on the axis: 0 * inf
+    {&kAxisFrame, 0, 1, 1, {1, 1, 5}, {1, 1, 5}, kNaN, kNaN},           // scales 0 / 0
+    {&kAxisFrame, 0, 200, 320, {1, 1, 5}, {1, 1, 5}, kInf, kNaN},
     {&kAxisFrame, 90, 320, 0, {1, 1, 5}, {1, 1, 5}, kNaN, kNaN},        // no quotient
     {&kAxisFrame, 90, kMin, -1, {1, 1, 5}, {1, 1, 5}, kNaN, kNaN},
 };
@@ -102,6 +105,10 @@ TEST(ProjectionScales, Table) {
         {90, 200, 320, 100, 0},
         {90, -320, 200, -160, -100},
         {0, 320, 200, kInf, kInf},
+        // Fov 0 on rasters where a numerator is 0 too: 0 / 0.
+        {0, 1, 1, kNaN, kNaN},
+        {0, 200, 320, kInf, kNaN},
+        {0, 3, 1, kInf, kNaN},
         {90, 320, 0, kNaN, kNaN},
     };
     for (const auto& c : cases) {
@@ -110,6 +117,16 @@ TEST(ProjectionScales, Table) {
         ExpectSameOrBothNaN(kx, c.kx);
         ExpectSameOrBothNaN(ky, c.ky);
     }
+}
+
+// The eye point lands on 0/0: the x87's default NaN, sign set, on every build.
+TEST(ProjectPoint, EyePointGivesTheDefaultNaN) {
+    Vector p{0, 0, 0};
+    const float fov = 60;
+    float sx = 0, sy = 0;
+    ProjectPoint(&kAxisFrame, &p, &sx, &sy, &fov, 320, 200);
+    EXPECT_EQ(test::Bits(sx), 0xFFC00000u);
+    EXPECT_EQ(test::Bits(sy), 0xFFC00000u);
 }
 
 TEST(TransformPoint, KeepsTheWholeExtendedSum) {

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <limits>
@@ -16,6 +18,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "test_util.hpp"
@@ -32,17 +35,27 @@ struct Case {
     std::vector<std::string_view> fields;  // after the tag
 };
 
-// "%a" spellings: the sign, inf and nan are read here, the hex digits by
-// from_chars, which takes neither the sign nor the 0x.
+// A NaN as "nan:" and the hex digits of its bits, sign and payload included.
+template <typename F>
+bool ParseNaN(std::string_view s, F* value) {
+    using U = std::conditional_t<sizeof(F) == 4, std::uint32_t, std::uint64_t>;
+    U bits = 0;
+    const auto [end, error] = std::from_chars(s.data(), s.data() + s.size(), bits, 16);
+    if (error != std::errc() || end != s.data() + s.size() || s.size() != 2 * sizeof(F)) return false;
+    *value = std::bit_cast<F>(bits);
+    return std::isnan(*value);
+}
+
+// "%a" spellings: the sign and inf are read here, the hex digits by
+// from_chars, which takes neither the sign nor the 0x; NaNs by ParseNaN.
 template <typename F>
 bool ParseHex(std::string_view s, F* value) {
+    if (s.starts_with("nan:")) return ParseNaN(s.substr(4), value);
     const bool negative = !s.empty() && s.front() == '-';
     if (negative) s.remove_prefix(1);
     F v;
     if (s == "inf") {
         v = std::numeric_limits<F>::infinity();
-    } else if (s == "nan") {
-        v = std::numeric_limits<F>::quiet_NaN();
     } else {
         if (s.substr(0, 2) != "0x") return false;
         s.remove_prefix(2);
@@ -145,19 +158,15 @@ const StoredFile& Stored() {
     return file;
 }
 
-// Every output against its stored bits (any NaN for a stored NaN), keeping
-// the first few differences for the report.
+// Every output against its stored bits, NaNs' signs and payloads too,
+// keeping the first few differences for the report.
 class Comparison {
 public:
     void Float(int line, const std::string& what, float actual, float stored) {
-        if (test::Bits(actual) != test::Bits(stored) && !(std::isnan(actual) && std::isnan(stored))) {
-            Differ(line, what, test::Hex(actual), test::Hex(stored));
-        }
+        if (test::Bits(actual) != test::Bits(stored)) Differ(line, what, Spell(actual), Spell(stored));
     }
     void Double(int line, const std::string& what, double actual, double stored) {
-        if (test::Bits(actual) != test::Bits(stored) && !(std::isnan(actual) && std::isnan(stored))) {
-            Differ(line, what, test::Hex(actual), test::Hex(stored));
-        }
+        if (test::Bits(actual) != test::Bits(stored)) Differ(line, what, Spell(actual), Spell(stored));
     }
     void Point(int line, const std::string& what, Vector actual, Vector stored) {
         Float(line, what + ".x", actual.x, stored.x);
@@ -178,6 +187,14 @@ public:
     std::string report;
 
 private:
+    template <typename F>
+    static std::string Spell(F f) {
+        if (!std::isnan(f)) return test::Hex(f);
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "nan:%0*llx", static_cast<int>(2 * sizeof(F)),
+                      static_cast<unsigned long long>(test::Bits(f)));
+        return buffer;
+    }
     void Differ(int line, const std::string& what, const std::string& actual, const std::string& stored) {
         Note(line, what + " = " + actual + ", stored " + stored);
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -72,6 +73,39 @@ TEST(ComputeViewMatrix, NearVerticalKeepsTheModelsFrame) {
     EXPECT_NEAR(vn, -1e-4, 1e-6);
 }
 
+// Cameras a hair off the vertical, where N has a subnormal horizontal part
+// in one direction: the model gives an exactly orthonormal frame.
+TEST(ComputeViewMatrix, NearVerticalFramesAreExact) {
+    const struct {
+        Camera camera;
+        Vector u, v;
+    } cases[] = {
+        {{{0, 0, 0}, {1e-8f, 1e30f, 0}}, {-0.0f, 0, -1}, {-1, 0, 0}},
+        {{{0, 0, 0}, {0, 1e30f, -1e-8f}}, {-1, 0, 0}, {0, 0, 1}},
+        {{{5, 0, 5}, {5, 1e35f, 5.000001f}}, {1, 0, 0}, {0, 0, -1}},
+    };
+    for (const auto& c : cases) {
+        const Camera camera = c.camera;
+        EXPECT_EQ(CheckFrameDomain(&camera), FrameDomain::Usable);
+        ViewMatrix m;
+        ComputeViewMatrix(&camera, &m);
+        const float expected[6] = {c.u.x, c.u.y, c.u.z, c.v.x, c.v.y, c.v.z};
+        for (int i = 0; i < 6; ++i) EXPECT_SAME_FLOAT(m.m[i], expected[i]) << "element " << i << ", At.y " << c.camera.LookAt.y;
+    }
+}
+
+// Outside the domain the frame is NaNs, and they are the x87's on every
+// build: the default NaN (sign set) from 0/0, and its negation in the
+// translation, which negates the dot product.
+TEST(ComputeViewMatrix, VerticalCameraGivesTheX87sNaNs) {
+    const Camera camera{{1, 2, 3}, {1, 7, 3}};
+    ViewMatrix m;
+    ComputeViewMatrix(&camera, &m);
+    const std::uint32_t expected[12] = {0xFFC00000, 0xFFC00000, 0xFFC00000, 0xFFC00000, 0xFFC00000, 0xFFC00000,
+                                        0x80000000, 0x3F800000, 0x80000000, 0x7FC00000, 0x7FC00000, 0xC0000000};
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(test::Bits(m.m[i]), expected[i]) << "element " << i;
+}
+
 struct DomainCase {
     const char* what;
     Camera camera;
@@ -86,12 +120,20 @@ TEST(CheckFrameDomain, Table) {
         {"straight up", {{1, 2, 3}, {1, 7, 3}}, FrameDomain::Vertical},
         {"straight down", {{1, 2, 3}, {1, -7, 3}}, FrameDomain::Vertical},
         {"horizontal part lost in normalization", {{0, 0, 0}, {0x1p-149f, 10, 0}}, FrameDomain::Vertical},
-        // A horizontal part that survives only as subnormals is too coarse
-        // for a unit V (found by fuzzing).
-        {"horizontal part subnormal", {{0, 0, 0}, {0x3p-149f, 1, 0x1p-149f}}, FrameDomain::Vertical},
+        // Horizontal parts that survive only as subnormals in both
+        // directions, with too few bits for a unit V: |V| - 1 is 5e-2, and
+        // 1.6e-6 for the camera found by fuzzing.
+        {"horizontal part subnormal, 2 bits", {{0, 0, 0}, {0x3p-149f, 1, 0x1p-149f}}, FrameDomain::Vertical},
         {"horizontal part subnormal, far out",
          {{0x1.00000cp-81f, -0x1.d5fe72p+127f, 0x1.0011fep-9f}, {-0x1.c1fffep-19f, 0x1.bff8p-136f, 0}},
          FrameDomain::Vertical},
+        // Either side of the tolerance: |V| - 1 is -1.08e-6, then -6.5e-7.
+        {"just beyond the tolerance", {{0, 0, 0}, {0x1.3c0ccp-131f, 1, 0x1.ba78p-132f}}, FrameDomain::Vertical},
+        {"just within the tolerance", {{0, 0, 0}, {0x1.3c0c8p-132f, 1, 0x1.ba78p-133f}}, FrameDomain::Usable},
+        // A subnormal horizontal part in one direction only normalizes to an
+        // exact unit V, however small.
+        {"smallest subnormal horizontal part", {{0, 0, 0}, {0x1p-149f, 1, 0}}, FrameDomain::Usable},
+        {"tiny over huge", {{0, 0, 0}, {1e-8f, 1e30f, 0}}, FrameDomain::Usable},
         {"smallest normal horizontal part", {{0, 0, 0}, {0x1p-126f, 1, 0}}, FrameDomain::Usable},
         {"near vertical", {{0, 0, 0}, {1e-4f, 1, 0}}, FrameDomain::Usable},
         {"translation overflows, axes finite", {{2e38f, 2e38f, 2e38f}, {3e38f, 3e38f, 3e38f}},
@@ -108,15 +150,16 @@ TEST(CheckFrameDomain, Table) {
         EXPECT_EQ(0, std::memcmp(&camera, &c.camera, sizeof camera)) << c.what;
 
         // The check agrees with what the construction gives: a finite frame
-        // with a unit V exactly when it is usable.
+        // with a unit U and V exactly when it is usable.
         ViewMatrix m;
         ComputeViewMatrix(&camera, &m);
         bool finite = true;
         for (float e : m.m) finite = finite && std::isfinite(e);
-        const double v_length = std::sqrt(double(m.m[3]) * m.m[3] + double(m.m[4]) * m.m[4] +
-                                          double(m.m[5]) * m.m[5]);
-        const bool unit_v = std::fabs(v_length - 1) <= 0x1p-22;
-        EXPECT_EQ(finite && unit_v, c.domain == FrameDomain::Usable) << c.what;
+        const auto unit = [&](int first) {
+            const long double x = m.m[first], y = m.m[first + 1], z = m.m[first + 2];
+            return std::fabs(std::sqrt(x * x + y * y + z * z) - 1) <= kUnitLengthTolerance;
+        };
+        EXPECT_EQ(finite && unit(0) && unit(3), c.domain == FrameDomain::Usable) << c.what;
     }
 }
 

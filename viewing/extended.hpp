@@ -39,6 +39,21 @@ inline constexpr bool kLongDoubleIsX87 = std::numeric_limits<long double>::digit
 using Extended = std::conditional_t<extended_detail::kLongDoubleIsX87 && !extended_detail::kSoftRequested,
                                     long double, SoftExtended>;
 
+// e, hidden from the optimizer's knowledge of where it came from. Given an
+// extended operation on two floats rounded to float, GCC and Clang emit the
+// float operation instead: the same value, but on x86 the SSE rule for two
+// NaN operands (keep the first) replaces the x87 one (keep the larger
+// significand). An operand passed through here keeps the operation x87.
+template <typename E>
+inline E Opaque(E e) {
+    if constexpr (std::is_same_v<E, long double>) {
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
+        __asm__("" : "+t"(e));  // on the x87 stack, where the operation finds it
+#endif
+    }
+    return e;
+}
+
 // One rounding from the extended result to the stored float.
 inline float ToFloat(Extended e) { return static_cast<float>(e); }
 inline double ToDouble(Extended e) { return static_cast<double>(e); }

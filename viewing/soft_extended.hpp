@@ -5,8 +5,14 @@
 // Every operation gives the bits the hardware gives with precision control at
 // 64 bits and round to nearest, ties to even: a 64-bit significand with an
 // explicit integer bit, the exponent range of the 80-bit format with its
-// subnormals, infinities and signed zeros. Only NaN payloads and NaN signs
-// are left unspecified. No host floating-point state is read or changed.
+// subnormals, infinities and signed zeros, and its NaNs. An invalid
+// operation gives the default NaN (negative and quiet, significand
+// C000000000000000). An operation on NaNs gives the one with the larger
+// significand (so a quiet one before a signalling one; of two that differ
+// only in sign, the positive one), quieted, with the sign it came with: a - b
+// does not negate a NaN b. Widening keeps a NaN's sign and payload, quieted;
+// narrowing keeps its sign and the payload's leading bits, quieted. No host
+// floating-point state is read or changed.
 //
 // The value is kept unpacked (sign, exponent, normalised significand) so that
 // conversions from float and the fast paths of + - * / need no unpacking;
@@ -151,7 +157,7 @@ public:
         } else if (biased == 0) {
             if (fraction != 0) SetScaled(fraction, -149);
         } else {
-            SetInfinityOrNaN(fraction != 0);
+            SetInfinityOrNaN(fraction << 40);
         }
     }
 
@@ -166,7 +172,7 @@ public:
         } else if (biased == 0) {
             if (fraction != 0) SetScaled(fraction, -1074);
         } else {
-            SetInfinityOrNaN(fraction != 0);
+            SetInfinityOrNaN(fraction << 11);
         }
     }
 
@@ -193,14 +199,18 @@ public:
     Bits ToBits() const {
         const std::uint16_t sign = static_cast<std::uint16_t>(sign_ << 15);
         if (exp_ == kZeroExp) return {sign, 0};
+        if (IsInvalidOperand()) return DefaultNaN().ToBits();
         if (exp_ == kSpecialExp) return {static_cast<std::uint16_t>(sign | 0x7FFFu), sig_};
         if (exp_ < kMinNormalExp) return {sign, sig_ >> (kMinNormalExp - exp_)};
         return {static_cast<std::uint16_t>(sign | (exp_ + kBias)), sig_};
     }
 
     // Reads any 80-bit pattern as the x87 does: a pseudo-denormal is the
-    // normal number it spells, and the encodings it rejects as invalid
-    // operands (unnormals, pseudo-infinities, pseudo-NaNs) become NaN.
+    // normal number it spells, a signalling NaN stays signalling until an
+    // operation quiets it, and the encodings the x87 rejects as invalid
+    // operands (unnormals, pseudo-infinities, pseudo-NaNs) give the default
+    // NaN in every operation, whatever the other operand; ToBits spells them
+    // as the default NaN.
     static SoftExtended FromBits(Bits bits) {
         SoftExtended x;
         x.sign_ = bits.sign_exponent >> 15;
@@ -209,9 +219,11 @@ public:
         if (biased == 0) {
             if (s != 0) x.SetScaled(s, kMinExp);
         } else if ((s >> 63) == 0) {
-            x.SetInfinityOrNaN(true);
+            x.sig_ = 0;  // see IsInvalidOperand
+            x.exp_ = kSpecialExp;
         } else if (biased == 0x7FFF) {
-            x.SetInfinityOrNaN((s << 1) != 0);
+            x.sig_ = s;
+            x.exp_ = kSpecialExp;
         } else {
             x.sig_ = s;
             x.exp_ = biased - kBias;
@@ -223,8 +235,8 @@ public:
         a.sign_ ^= 1u;
         return a;
     }
-    friend SoftExtended operator+(SoftExtended a, SoftExtended b) { return Add(a, b); }
-    friend SoftExtended operator-(SoftExtended a, SoftExtended b) { return Add(a, -b); }
+    friend SoftExtended operator+(SoftExtended a, SoftExtended b) { return Add<false>(a, b); }
+    friend SoftExtended operator-(SoftExtended a, SoftExtended b) { return Add<true>(a, b); }
     friend SoftExtended operator*(SoftExtended a, SoftExtended b);
     friend SoftExtended operator/(SoftExtended a, SoftExtended b);
 
@@ -249,7 +261,8 @@ private:
     static constexpr std::int32_t kZeroExp = -(1 << 24);
     static constexpr std::int32_t kSpecialExp = 1 << 25;
     static constexpr std::uint64_t kTop = std::uint64_t{1} << 63;
-    static constexpr std::uint64_t kQuietNaN = kTop | (kTop >> 1);
+    static constexpr std::uint64_t kQuietBit = kTop >> 1;
+    static constexpr std::uint64_t kQuietNaN = kTop | kQuietBit;
     static constexpr std::uint64_t kDoubleFraction = (std::uint64_t{1} << 52) - 1;
 
     SoftExtended(std::uint64_t sig, std::int32_t exp, std::uint32_t sign)
@@ -257,12 +270,25 @@ private:
 
     static SoftExtended Zero(std::uint32_t sign) { return {0, kZeroExp, sign}; }
     static SoftExtended Infinity(std::uint32_t sign) { return {kTop, kSpecialExp, sign}; }
-    static SoftExtended NaN() { return {kQuietNaN, kSpecialExp, 0}; }
+    // The x87's "indefinite", the result of an invalid operation.
+    static SoftExtended DefaultNaN() { return {kQuietNaN, kSpecialExp, 1}; }
 
     bool IsZero() const { return exp_ == kZeroExp; }
     bool IsSpecial() const { return exp_ == kSpecialExp; }
     bool IsInfinity() const { return exp_ == kSpecialExp && sig_ == kTop; }
     bool IsNaN() const { return exp_ == kSpecialExp && sig_ != kTop; }
+    // An encoding the x87 rejects, read by FromBits: a NaN with a zero
+    // significand, which no real NaN has (its integer bit is set).
+    bool IsInvalidOperand() const { return exp_ == kSpecialExp && sig_ == 0; }
+
+    // The result of an operation with at least one NaN operand.
+    static SoftExtended PropagateNaN(SoftExtended a, SoftExtended b) {
+        if (a.IsInvalidOperand() || b.IsInvalidOperand()) return DefaultNaN();
+        SoftExtended r = b;
+        if (!b.IsNaN() || (a.IsNaN() && (a.sig_ > b.sig_ || (a.sig_ == b.sig_ && a.sign_ < b.sign_)))) r = a;
+        r.sig_ |= kQuietBit;
+        return r;
+    }
 
     static bool BothFinite(SoftExtended a, SoftExtended b) {
         return (static_cast<std::uint32_t>(a.exp_ - kMinExp) |
@@ -279,8 +305,10 @@ private:
         sig_ = m << shift;
         exp_ = e + 63 - shift;
     }
-    void SetInfinityOrNaN(bool nan) {
-        sig_ = nan ? kQuietNaN : kTop;
+    // Infinity for a zero payload (the fraction bits, aligned below the
+    // integer bit), else the NaN that carries it, quieted.
+    void SetInfinityOrNaN(std::uint64_t payload) {
+        sig_ = payload == 0 ? kTop : kQuietNaN | payload;
         exp_ = kSpecialExp;
     }
 
@@ -307,17 +335,21 @@ private:
         return q + static_cast<std::uint64_t>((rest | (q & 1u)) > half);
     }
 
+    // a + b, or a - b as a + (-b): the sign of b is flipped on entry, and
+    // flipped back where b is the NaN the difference gives.
+    template <bool kSubtract>
     static SoftExtended Add(SoftExtended a, SoftExtended b);
     // The rare cases stay out of line, so that the inlined fast paths are small.
     // They take their operands field by field, so that the fast paths need
     // not pack them into registers for a call they seldom make.
+    template <bool kSubtract>
     [[gnu::noinline]] static inline SoftExtended AddSlow(std::uint64_t sig_a, std::int32_t exp_a, std::uint32_t sign_a,
                                                          std::uint64_t sig_b, std::int32_t exp_b, std::uint32_t sign_b);
     [[gnu::noinline]] static inline SoftExtended MulSlow(std::uint64_t sig_a, std::int32_t exp_a, std::uint32_t sign_a,
                                                          std::uint64_t sig_b, std::int32_t exp_b, std::uint32_t sign_b);
     [[gnu::noinline]] static inline SoftExtended DivSlow(std::uint64_t sig_a, std::int32_t exp_a, std::uint32_t sign_a,
                                                          std::uint64_t sig_b, std::int32_t exp_b, std::uint32_t sign_b);
-    static SoftExtended AddSpecial(SoftExtended a, SoftExtended b);
+    static SoftExtended AddSpecial(SoftExtended a, SoftExtended b, bool subtract);
     [[gnu::noinline]] static inline SoftExtended RoundPack(std::uint32_t sign, std::int32_t e,
                                                            std::uint64_t hi, std::uint64_t lo);
     template <typename U, int kFractionBits, int kMaxBinaryExp>
@@ -331,14 +363,16 @@ private:
     std::uint32_t sign_ = 0;  // 0 or 1
 };
 
+template <bool kSubtract>
 inline SoftExtended SoftExtended::Add(SoftExtended a, SoftExtended b) {
+    b.sign_ ^= static_cast<std::uint32_t>(kSubtract);
     // On random operands every test here is a coin toss, so the common case
     // is straight-line code: both finite and nonzero, at most 63 places
     // apart, no cancellation of 63 bits or more, no overflow. Zero, infinity
     // and NaN fail one of those tests too: see kZeroExp.
     const std::int32_t diff = a.exp_ - b.exp_;
     const std::uint32_t distance = static_cast<std::uint32_t>(diff < 0 ? -diff : diff);
-    if (distance > 63) [[unlikely]] return AddSlow(a.sig_, a.exp_, a.sign_, b.sig_, b.exp_, b.sign_);
+    if (distance > 63) [[unlikely]] return AddSlow<kSubtract>(a.sig_, a.exp_, a.sign_, b.sig_, b.exp_, b.sign_);
 
     // The larger magnitude first: by exponent, then by significand.
     const std::uint64_t borrow = a.sig_ < b.sig_ ? 1u : 0u;
@@ -361,21 +395,22 @@ inline SoftExtended SoftExtended::Add(SoftExtended a, SoftExtended b) {
     const Wide sum = soft_extended_detail::AddWide({ahi, alo}, {bhi, blo});
 
     // Cancellation of 63 bits or more leaves the high word empty.
-    if (sum.hi == 0) [[unlikely]] return AddSlow(a.sig_, a.exp_, a.sign_, b.sig_, b.exp_, b.sign_);
+    if (sum.hi == 0) [[unlikely]] return AddSlow<kSubtract>(a.sig_, a.exp_, a.sign_, b.sig_, b.exp_, b.sign_);
     const int shift = std::countl_zero(sum.hi);
     auto [hi, lo] = soft_extended_detail::ShiftLeftWide(sum, shift);
     e -= shift;
     RoundWide(hi, lo, e);
     // Both operands lie on the subnormal grid, so a sum below the normal
     // range is exact and needs no second rounding; only overflow is left.
-    if (e > kMaxExp) [[unlikely]] return AddSlow(a.sig_, a.exp_, a.sign_, b.sig_, b.exp_, b.sign_);
+    if (e > kMaxExp) [[unlikely]] return AddSlow<kSubtract>(a.sig_, a.exp_, a.sign_, b.sig_, b.exp_, b.sign_);
     return {hi, e, sign};
 }
 
+template <bool kSubtract>
 SoftExtended SoftExtended::AddSlow(std::uint64_t sig_a, std::int32_t exp_a, std::uint32_t sign_a,
                                    std::uint64_t sig_b, std::int32_t exp_b, std::uint32_t sign_b) {
     SoftExtended a(sig_a, exp_a, sign_a), b(sig_b, exp_b, sign_b);
-    if (!BothFinite(a, b)) return AddSpecial(a, b);
+    if (!BothFinite(a, b)) return AddSpecial(a, b, kSubtract);
     if (a.exp_ < b.exp_ || (a.exp_ == b.exp_ && a.sig_ < b.sig_)) std::swap(a, b);
 
     // b aligned to a as hi:lo, exact while the distance is below 65.
@@ -428,9 +463,13 @@ SoftExtended SoftExtended::AddSlow(std::uint64_t sig_a, std::int32_t exp_a, std:
     return {hi, e, a.sign_};
 }
 
-inline SoftExtended SoftExtended::AddSpecial(SoftExtended a, SoftExtended b) {
-    if (a.IsNaN() || b.IsNaN()) return NaN();
-    if (a.IsInfinity()) return b.IsInfinity() && a.sign_ != b.sign_ ? NaN() : a;
+inline SoftExtended SoftExtended::AddSpecial(SoftExtended a, SoftExtended b, bool subtract) {
+    if (a.IsNaN() || b.IsNaN()) {
+        // The x87 subtracts a NaN without changing its sign.
+        if (b.IsNaN()) b.sign_ ^= static_cast<std::uint32_t>(subtract);
+        return PropagateNaN(a, b);
+    }
+    if (a.IsInfinity()) return b.IsInfinity() && a.sign_ != b.sign_ ? DefaultNaN() : a;
     if (b.IsInfinity()) return b;
     if (a.IsZero()) return b.IsZero() ? Zero(a.sign_ & b.sign_) : b;
     return a;
@@ -458,8 +497,8 @@ SoftExtended SoftExtended::MulSlow(std::uint64_t sig_a, std::int32_t exp_a, std:
                                    std::uint64_t sig_b, std::int32_t exp_b, std::uint32_t sign_b) {
     const SoftExtended a(sig_a, exp_a, sign_a), b(sig_b, exp_b, sign_b);
     const std::uint32_t sign = a.sign_ ^ b.sign_;
-    if (a.IsNaN() || b.IsNaN()) return NaN();
-    if (a.IsInfinity() || b.IsInfinity()) return a.IsZero() || b.IsZero() ? NaN() : Infinity(sign);
+    if (a.IsNaN() || b.IsNaN()) return PropagateNaN(a, b);
+    if (a.IsInfinity() || b.IsInfinity()) return a.IsZero() || b.IsZero() ? DefaultNaN() : Infinity(sign);
     if (a.IsZero() || b.IsZero()) return Zero(sign);
     auto [hi, lo] = soft_extended_detail::MulWide(a.sig_, b.sig_);
     std::int32_t e = a.exp_ + b.exp_ + 1;
@@ -492,10 +531,10 @@ SoftExtended SoftExtended::DivSlow(std::uint64_t sig_a, std::int32_t exp_a, std:
                                    std::uint64_t sig_b, std::int32_t exp_b, std::uint32_t sign_b) {
     const SoftExtended a(sig_a, exp_a, sign_a), b(sig_b, exp_b, sign_b);
     const std::uint32_t sign = a.sign_ ^ b.sign_;
-    if (a.IsNaN() || b.IsNaN()) return NaN();
-    if (a.IsInfinity()) return b.IsInfinity() ? NaN() : Infinity(sign);
+    if (a.IsNaN() || b.IsNaN()) return PropagateNaN(a, b);
+    if (a.IsInfinity()) return b.IsInfinity() ? DefaultNaN() : Infinity(sign);
     if (b.IsInfinity()) return Zero(sign);
-    if (a.IsZero()) return b.IsZero() ? NaN() : Zero(sign);
+    if (a.IsZero()) return b.IsZero() ? DefaultNaN() : Zero(sign);
     if (b.IsZero()) return Infinity(sign);
     const std::uint64_t below = a.sig_ < b.sig_ ? 1u : 0u;
     const std::uint64_t top = a.sig_ - b.sig_ + (a.sig_ & (0 - below));
@@ -553,7 +592,11 @@ U SoftExtended::NarrowSlow() const {
     const U sign = static_cast<U>(sign_) << (sizeof(U) * 8 - 1);
     const U infinity = static_cast<U>(2 * kMaxBinaryExp + 1) << kFractionBits;
     if (IsZero()) return sign;
-    if (IsNaN()) return sign | infinity | (U{1} << (kFractionBits - 1));
+    if (IsInvalidOperand()) return DefaultNaN().NarrowSlow<U, kFractionBits, kMaxBinaryExp>();
+    if (IsNaN()) {
+        const U fraction = static_cast<U>(sig_ >> kDropped) & ((U{1} << kFractionBits) - 1);
+        return sign | infinity | (U{1} << (kFractionBits - 1)) | fraction;
+    }
     if (IsInfinity() || exp_ > kMaxBinaryExp) return sign | infinity;
     // Below the normal range: one rounding onto the subnormal grid; a carry
     // into the exponent field gives the smallest normal.
@@ -568,9 +611,10 @@ inline SoftExtended SoftExtended::SqrtOfDouble(double d) {
     const std::uint32_t sign = static_cast<std::uint32_t>(bits >> 63);
     const std::uint32_t biased = static_cast<std::uint32_t>(bits >> 52) & 0x7FFu;
     std::uint64_t m = bits & kDoubleFraction;
-    if (biased == 0x7FF) return m != 0 || sign != 0 ? NaN() : Infinity(0);
-    if (biased == 0 && m == 0) return Zero(sign);  // sqrt(-0) is -0
-    if (sign != 0) return NaN();
+    if (biased == 0x7FF && m != 0) return SoftExtended(d);  // the root of a NaN is the NaN, quieted
+    if (biased == 0 && m == 0) return Zero(sign);           // sqrt(-0) is -0
+    if (sign != 0) return DefaultNaN();
+    if (biased == 0x7FF) return Infinity(0);
 
     // d = m * 2^e with m in [2^52, 2^54) and e even.
     std::int32_t e;

@@ -18,8 +18,9 @@ void Normalize(Vector* v) {
     const ModelFpEnvironment environment;
     float length;
     VectorLength(v, &length);
-    // The divisor is the stored float length, not the extended root.
-    const Extended l = Extended(length);
+    // The divisor is the stored float length, not the extended root; Opaque
+    // keeps the quotients x87 divisions, whose NaN the software type gives.
+    const Extended l = Opaque(Extended(length));
     v->x = ToFloat(Extended(v->x) / l);
     v->y = ToFloat(Extended(v->y) / l);
     v->z = ToFloat(Extended(v->z) / l);

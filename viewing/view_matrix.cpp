@@ -1,7 +1,6 @@
 #include "viewing/view_matrix.hpp"
 
 #include <cmath>
-#include <limits>
 
 #include "viewing/extended.hpp"
 #include "viewing/fp_environment.hpp"
@@ -18,6 +17,13 @@ Vector NormalizedDifference(const Camera* camera) {
     n.z = ToFloat(Extended(camera->LookFrom.z) - Extended(camera->LookAt.z));
     Normalize(&n);
     return n;
+}
+
+// Whether the stored axis has length 1 to within kUnitLengthTolerance (false
+// for NaN components).
+bool IsUnit(const float* axis) {
+    const double x = axis[0], y = axis[1], z = axis[2];
+    return std::fabs(std::sqrt((x * x + y * y) + z * z) - 1) <= kUnitLengthTolerance;
 }
 
 // -(a . p) with plain products: the operands are not normalized.
@@ -63,20 +69,19 @@ FrameDomain CheckFrameDomain(const Camera* camera) {
     const Vector& at = camera->LookAt;
     if (from.x == at.x && from.y == at.y && from.z == at.z) return FrameDomain::SamePoint;
 
-    // A horizontal part of N that vanished, or that survived only in the
-    // subnormal range, where its few significant bits make V (which is that
-    // part, normalized) far from unit length.
-    const Vector n = NormalizedDifference(camera);
-    constexpr float kSmallestNormal = std::numeric_limits<float>::min();
-    if (std::fabs(n.x) < kSmallestNormal && std::fabs(n.z) < kSmallestNormal && std::fabs(n.y) == 1.0f) {
-        return FrameDomain::Vertical;
-    }
-
-    // Everything else that fails does so through the float range: an infinite
-    // or NaN input, an overflowing difference or length, or a translation
-    // element beyond it. Each leaves a non-finite element.
     ViewMatrix matrix;
     ComputeViewMatrix(camera, &matrix);
+    // An infinite or NaN input, or an overflowing difference or length,
+    // leaves no direction at all.
+    const float* n = &matrix.m[6];
+    if (!std::isfinite(n[0]) || !std::isfinite(n[1]) || !std::isfinite(n[2])) return FrameDomain::OutOfRange;
+
+    // With a direction, U and V fail only near the vertical: a horizontal
+    // part of N that vanished (V is 0/0), or whose length is a subnormal
+    // with too few bits for a unit V.
+    if (!IsUnit(&matrix.m[0]) || !IsUnit(&matrix.m[3])) return FrameDomain::Vertical;
+
+    // What is left is a translation element beyond the float range.
     for (float e : matrix.m) {
         if (!std::isfinite(e)) return FrameDomain::OutOfRange;
     }

@@ -42,15 +42,28 @@ static_assert(std::is_standard_layout_v<ViewMatrix> && std::is_trivial_v<ViewMat
 // part of N. For LookFrom (0, 0, 0), LookAt (1e-4, 1, 0), V.N is about -1e-4.
 void ComputeViewMatrix(const Camera* camera, ViewMatrix* matrix);
 
+// How far from 1 the length of a usable U or V may be, |U| and |V| taken in
+// double from the stored floats. A normalization leaves a vector unit to
+// within its two float roundings, 2^-23 (the most seen over 27 million
+// cameras of every shape is 9.9e-8, 2^-23.3); the tolerance is eight times
+// that. Near the vertical, V is the horizontal part of N, normalized: where
+// that part's length is a float subnormal its few significant bits leave V
+// off unit length by up to a half (2^-k for k bits), and beyond the
+// tolerance once fewer than about 20 bits are left.
+inline constexpr double kUnitLengthTolerance = 0x1p-20;
+
 // Why a camera does or does not yield a frame.
 enum class FrameDomain {
-    Usable,      // all twelve elements finite, U, V, N unit length
+    Usable,      // all twelve elements finite; U and V of unit length to
+                 // within kUnitLengthTolerance, N (normalized twice) to
+                 // within 2^-22, whatever the size of their components
     SamePoint,   // LookFrom equals LookAt: there is no viewing direction
-    Vertical,    // N is (0, +-1, 0) after normalization: no up vector. This
-                 // includes a horizontal difference too small to survive the
-                 // normalization (below about 7e-46 of the vertical one) and
-                 // one that survives only as subnormal components of N (below
-                 // about 1.2e-38 of it), too coarse to give a unit V
+    Vertical,    // N is finite, but U or V is zero, NaN or not of unit
+                 // length to within kUnitLengthTolerance: no up vector. N is
+                 // (0, +-1, 0), or its horizontal part is subnormal in both
+                 // directions (a horizontal difference below 1.2e-38 of the
+                 // vertical one) and so small that V keeps too few
+                 // significant bits (from about 1e-39 down)
     OutOfRange,  // the float range overflows somewhere in the frame: an
                  // infinite or NaN coordinate, a difference or length beyond
                  // about 3.4e38, or a translation element that overflows

@@ -215,13 +215,24 @@ Outcome ProjectOutcome(const ViewMatrix& m, Raster r, Vector p) {
 class Line {
 public:
     explicit Line(const char* tag) : text_(tag) {}
+    // A NaN as its bits, so that its sign and payload are kept.
     Line& operator<<(double d) {
         char buffer[48];
-        std::snprintf(buffer, sizeof buffer, " %a", d);
+        if (std::isnan(d)) {
+            std::snprintf(buffer, sizeof buffer, " nan:%016llx", static_cast<unsigned long long>(std::bit_cast<uint64_t>(d)));
+        } else {
+            std::snprintf(buffer, sizeof buffer, " %a", d);
+        }
         text_ += buffer;
         return *this;
     }
-    Line& operator<<(float f) { return *this << static_cast<double>(f); }
+    Line& operator<<(float f) {
+        if (!std::isnan(f)) return *this << static_cast<double>(f);
+        char buffer[24];
+        std::snprintf(buffer, sizeof buffer, " nan:%08x", static_cast<unsigned>(std::bit_cast<uint32_t>(f)));
+        text_ += buffer;
+        return *this;
+    }
     Line& operator<<(int32_t i) {
         text_ += ' ';
         text_ += std::to_string(i);
@@ -395,6 +406,7 @@ public:
         Frames();
         Transforms();
         Projections();
+        NaNsAndInfinities();
     }
 
 private:
@@ -852,8 +864,148 @@ private:
         }
     }
 
+    // NaN and infinite inputs for every function: NaNs of both signs, quiet
+    // and signalling, with payloads, so that the stored NaN bits show that
+    // each operation keeps the NaN and quiets it, and infinities, whose
+    // invalid operations give the default NaN. A generator of its own, so
+    // that the cases above keep their inputs.
+    //
+    // Two NaN inputs meet only where the bits do not depend on the
+    // instructions the compiler chooses. GCC and Clang turn an extended
+    // operation on two floats rounded to float (the difference of LookFrom
+    // and LookAt) into the float operation, the same value, but SSE keeps the
+    // first NaN operand where the x87 keeps the one with the larger
+    // significand: so no camera has NaNs in the same coordinate of both
+    // points. And the x87 keeps a quiet NaN before a signalling float it
+    // reads from memory, but compares the two significands once it has
+    // loaded (and so quieted) the float: so a signalling NaN is the only NaN
+    // input of its case, and never LookFrom, which the translation multiplies
+    // by the axes, NaNs of their own of either sign.
+    void NaNsAndInfinities() {
+        Random& r = nan_random_;
+        const uint32_t kNaNBits[] = {0x7FC00000, 0xFFC00000, 0x7FC00001, 0xFFC12345, 0x7FFFFFFF,
+                                     0xFFFFFFFF, 0x7F800001, 0xFF812345, 0x7FBFFFFF, 0xFFA00000};
+        const float plain[] = {0.0f, -0.0f, 1.0f, -2.5f, 3e38f, 0x1p-149f};
+        auto some = [&] { return r.Below(2) == 0 ? r.Pick(plain) : r.Scaled(r.Between(-8, 8)); };
+        auto infinite = [&] { return r.Below(2) == 0 ? r.Pick(plain) : r.Coin() ? kInf : -kInf; };
+        auto ordinary = [&] { return Vector{some(), some(), some()}; };
+        auto with = [&](int place, float f, Vector v) {
+            (place == 0 ? v.x : place == 1 ? v.y : v.z) = f;
+            return v;
+        };
+        auto is_signalling = [](float f) { return std::isnan(f) && (std::bit_cast<uint32_t>(f) & 0x400000u) == 0; };
+        // Vectors with one NaN among ordinary values or infinities, and
+        // vectors of infinities and ordinary values.
+        std::vector<Vector> lone, infinities;
+        for (uint32_t bits : kNaNBits) {
+            for (int place = 0; place < 3; ++place) {
+                lone.push_back(with(place, std::bit_cast<float>(bits), ordinary()));
+                lone.push_back(with(place, std::bit_cast<float>(bits), {infinite(), infinite(), infinite()}));
+            }
+        }
+        for (int i = 0; i < 60; ++i) infinities.push_back({infinite(), infinite(), infinite()});
+        auto nan_in = [](const Vector& v) { return std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z); };
+        for (const auto* set : {&lone, &infinities}) {
+            for (const Vector& v : *set) {
+                Len(v);
+                Norm(v);
+            }
+        }
+        std::vector<Vector> others = infinities;  // what a lone NaN meets
+        for (int i = 0; i < 20; ++i) others.push_back(ordinary());
+        for (std::size_t i = 0; i < lone.size(); ++i) {
+            const Vector& other = others[i % others.size()];
+            Dot(lone[i], other);
+            Dot(other, lone[i]);
+            Cross(lone[i], other);
+            Cross(other, lone[i]);
+            Frame({other, lone[i]});
+            Domain({other, lone[i]});
+            const bool signalling = is_signalling(lone[i].x) || is_signalling(lone[i].y) || is_signalling(lone[i].z);
+            if (!signalling) {
+                Frame({lone[i], other});
+                Domain({lone[i], other});
+            }
+        }
+        for (std::size_t i = 0; i < infinities.size(); ++i) {
+            const Vector& other = infinities[(i * 7 + 3) % infinities.size()];
+            Dot(infinities[i], other);
+            Cross(infinities[i], other);
+            Frame({infinities[i], other});
+            Domain({infinities[i], other});
+        }
+        // Two and more quiet NaNs, where the operations choose between them.
+        const uint32_t kQuietBits[] = {0x7FC00000, 0xFFC00000, 0x7FC00001, 0xFFC12345, 0x7FFFFFFF, 0xFFFFFFFF};
+        auto quiet_nan = [&] { return std::bit_cast<float>(r.Pick(kQuietBits)); };
+        auto mixed = [&] { return r.Below(2) == 0 ? quiet_nan() : infinite(); };
+        std::vector<Vector> quiet;
+        for (int i = 0; i < 120; ++i) quiet.push_back({mixed(), mixed(), mixed()});
+        for (std::size_t i = 0; i < quiet.size(); ++i) {
+            const Vector& other = quiet[(i * 7 + 3) % quiet.size()];
+            Len(quiet[i]);
+            Norm(quiet[i]);
+            Dot(quiet[i], other);
+            Cross(quiet[i], other);
+            // The points' NaNs in different coordinates.
+            Vector from = quiet[i], at = other;
+            if (std::isnan(from.x) && std::isnan(at.x)) at.x = some();
+            if (std::isnan(from.y) && std::isnan(at.y)) at.y = some();
+            if (std::isnan(from.z) && std::isnan(at.z)) at.z = some();
+            Frame({from, at});
+            Domain({from, at});
+        }
+        // Points on finite frames, and frames with one NaN element (or
+        // infinities) with points without NaNs.
+        std::vector<int32_t> odd_frames;
+        for (int i = 0; i < 12; ++i) {
+            ViewMatrix m = matrices_[test_frames_[static_cast<std::size_t>(i) % test_frames_.size()]];
+            if (i < 8) {
+                m.m[r.Below(12)] = std::bit_cast<float>(kNaNBits[static_cast<std::size_t>(i) + 2]);
+            } else {
+                for (int j = 0; j < 3; ++j) m.m[r.Below(12)] = r.Coin() ? kInf : -kInf;
+            }
+            odd_frames.push_back(Define(m));
+        }
+        const Raster rasters[] = {{90, 320, 200}, {60, 320, 0}, {0, 1, 1}, {0, 200, 320}};
+        for (int32_t k : test_frames_) {
+            for (const auto* set : {&lone, &infinities}) {
+                for (const Vector& p : *set) {
+                    Xform(k, p);
+                    Proj(k, rasters[r.Below(4)], p);
+                }
+            }
+        }
+        for (int32_t k : odd_frames) {
+            for (const Vector& p : others) {
+                if (nan_in(p)) continue;
+                Xform(k, p);
+                Proj(k, rasters[r.Below(4)], p);
+            }
+        }
+        for (int i = 0; i < 6; ++i) {
+            ViewMatrix m = matrices_[test_frames_[static_cast<std::size_t>(i) % test_frames_.size()]];
+            for (int j = 0; j < 4; ++j) m.m[r.Below(12)] = mixed();
+            const int32_t k = Define(m);
+            for (const Vector& p : quiet) {
+                Xform(k, p);
+                Proj(k, rasters[r.Below(4)], p);
+            }
+        }
+        for (int32_t k : test_frames_) {
+            for (uint32_t bits : kNaNBits) Proj(k, {std::bit_cast<float>(bits), 320, 200}, {some(), some(), some() + 6});
+            Proj(k, {kInf, 320, 200}, {some(), some(), some() + 6});
+        }
+        for (uint32_t bits : kNaNBits) {
+            const double d = static_cast<double>(std::bit_cast<float>(bits));
+            Tan(d);
+            Tan(std::bit_cast<double>(std::bit_cast<uint64_t>(d) ^ 0x00012345'6789ABCDu));
+            Tan(std::bit_cast<double>((std::bit_cast<uint64_t>(d) & ~(uint64_t{1} << 51)) | 1u));  // signalling
+        }
+    }
+
     Output& out_;
     Random random_{0x76696577'6672616dULL};
+    Random nan_random_{0x6e616e73'00000001ULL};
     std::vector<ViewMatrix> matrices_;
     std::vector<int32_t> test_frames_, other_frames_, origin_frames_;
     std::vector<Vector> parting_vectors_;
@@ -886,7 +1038,7 @@ int main(int argc, char** argv) {
         "# Regenerate: cmake --preset default && cmake --build --preset default --target generate_cases && "
         "build/default/tests/generate_cases tests/data/cases.txt\n"
         "# One case a line: a tag, its inputs, then its outputs. Floats and doubles in C hex (\"%a\"), integers "
-        "in decimal; a NaN output matches any NaN.\n"
+        "in decimal; a NaN as nan: and the hex digits of its bits, compared bit for bit.\n"
         "#   len x y z : length\n"
         "#   norm x y z : x y z\n"
         "#   dot a.xyz b.xyz : dot a.xyz b.xyz (both normalized in place)\n"

@@ -44,9 +44,11 @@ void CheckCamera(const viewing::Camera& camera) {
     switch (domain) {
     case FrameDomain::Usable: {
         for (float e : m.m) Check(std::isfinite(e), "a usable frame has a non-finite element");
-        for (const float* axis : {u, v, n}) {
-            Check(std::fabs(std::sqrt(Dot(axis, axis)) - 1) <= 4 * kUnit, "an axis is not of unit length");
+        for (const float* axis : {u, v}) {
+            Check(std::fabs(std::sqrt(Dot(axis, axis)) - 1) <= viewing::kUnitLengthTolerance,
+                  "U or V is not of unit length");
         }
+        Check(std::fabs(std::sqrt(Dot(n, n)) - 1) <= 4 * kUnit, "N is not of unit length");
         Check(std::fabs(Dot(u, v)) <= 4 * kUnit, "U is not perpendicular to V");
         Check(std::fabs(Dot(u, n)) <= 4 * kUnit, "U is not perpendicular to N");
         // V = WorldUp - d N, normalized. Its error along N comes from N's
@@ -70,8 +72,14 @@ void CheckCamera(const viewing::Camera& camera) {
         Check(f.x == a.x && f.y == a.y && f.z == a.z, "not the same point");
         break;
     case FrameDomain::Vertical: {
-        // The horizontal part of N is below the normal float range: the
-        // horizontal difference is under 2^-126 (times sqrt 2) of the vertical.
+        // U or V is not of unit length (or NaN), while N is a direction.
+        const bool unit_u = std::fabs(std::sqrt(Dot(u, u)) - 1) <= viewing::kUnitLengthTolerance;
+        const bool unit_v = std::fabs(std::sqrt(Dot(v, v)) - 1) <= viewing::kUnitLengthTolerance;
+        Check(!(unit_u && unit_v), "vertical with a unit U and V");
+        Check(std::isfinite(n[0]) && std::isfinite(n[1]) && std::isfinite(n[2]), "vertical without a direction");
+        // That happens only where the horizontal part of N is below the
+        // normal float range: the horizontal difference is under 2^-126
+        // (times sqrt 2) of the vertical.
         const double dx = double(f.x) - a.x, dy = double(f.y) - a.y, dz = double(f.z) - a.z;
         Check(f.y != a.y, "vertical without a vertical difference");
         Check(std::hypot(dx, dz) <= 0x1.7p-126 * std::fabs(dy), "vertical with a horizontal part");
