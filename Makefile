@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR ?=
 configure = cmake --preset $(1)$(if $(WERROR), -DVIEWING_WERROR=$(WERROR))
 
-.PHONY: build run test test-matrix sanitize fuzz bench clean
+.PHONY: build run test test-matrix sanitize fuzz bench install-check deb clean
 
 build:
 	$(call configure,$(PRESET))
@@ -17,7 +17,7 @@ run: build
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
 
-# The whole suite on every platform leg: gcc clang soft i386 aarch64
+# The whole suite on every platform leg: gcc shared clang soft i386 aarch64
 # (LEGS="i386 aarch64" for some of them).
 LEGS ?=
 test-matrix:
@@ -46,6 +46,15 @@ bench: build
 	bash bench/extended_ratio.sh ./build/$(PRESET)/bench/extended_bench ./build/$(PRESET)/bench/extended_soft_bench
 	./build/$(PRESET)/bench/tangent_bench
 	cd build/$(PRESET)/bench && ./exactness_vs_glm ./exactness_vs_glm_native ./exactness_vs_glm_native_unfused
+
+# A consumer project built against an installed viewing, through find_package
+# and through pkg-config, static and shared.
+install-check:
+	JOBS=$(JOBS) bash tests/consumer/run.sh
+
+# The Debian package, installed, run and removed again (needs root).
+deb:
+	JOBS=$(JOBS) bash tests/package/deb.sh
 
 clean:
 	rm -rf build

@@ -10,7 +10,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "viewing/extended.hpp"
+#include "arithmetic/extended.hpp"
 #include "viewing/projection.hpp"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "viewing/tangent.hpp"
+#include "tangent/tangent.hpp"
 
 namespace {
 

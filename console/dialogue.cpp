@@ -7,6 +7,7 @@
 #include "console/number_format.hpp"
 #include "console/number_reader.hpp"
 #include "viewing/view_matrix.hpp"
+#include "viewing/version.hpp"
 
 namespace viewing {
 namespace {
@@ -14,7 +15,7 @@ namespace {
 constexpr std::string_view kRule =
     "************************************************************************";
 constexpr std::string_view kTitle =
-    "viewframe: the viewing frame of a camera                       Release 1";
+    "viewframe: the viewing frame of a camera                       Release " VIEWING_VERSION_MAJOR_STRING;
 constexpr std::string_view kDate = "Release date: 31 December 2026";
 static_assert(kRule.size() == 72 && kTitle.size() == 72);
 

@@ -9,6 +9,7 @@
 #include "console/dialogue.hpp"
 #include "console/number_reader.hpp"
 #include "console/stream.hpp"
+#include "viewing/version.hpp"
 
 namespace {
 
@@ -26,7 +27,7 @@ constexpr std::string_view kUsage =
     "write fails, 2 for a bad command line.\n";
 
 constexpr std::string_view kVersion =
-    "viewframe release 1 (31 December 2026)\n"
+    "viewframe " VIEWING_VERSION_STRING " (31 December 2026)\n"
     "License MIT: see the LICENSE file that comes with viewframe.\n";
 
 // A terminal that understands ANSI sequences gets its screen cleared; a pipe,

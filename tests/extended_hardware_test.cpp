@@ -3,7 +3,7 @@
 // Elsewhere the test skips; extended_test holds the crafted cases that run
 // on every platform.
 
-#include "viewing/soft_extended.hpp"
+#include "arithmetic/soft_extended.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // Every expectation is a literal, so that this holds on every platform;
 // extended_hardware_test compares against the hardware on random operands.
 
-#include "viewing/soft_extended.hpp"
+#include "arithmetic/soft_extended.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <string>
 #include <type_traits>
 
-#include "viewing/extended.hpp"
+#include "arithmetic/extended.hpp"
 
 namespace viewing {
 namespace {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "viewing/projection.hpp"
-#include "viewing/tangent.hpp"
+#include "tangent/tangent.hpp"
 #include "viewing/vector.hpp"
 #include "viewing/view_matrix.hpp"
 

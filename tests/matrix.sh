@@ -3,6 +3,7 @@
 # per leg under build/matrix-*: the results must be the same bits on all.
 # Usage: [JOBS=N] matrix.sh [LEG...]   (default: every leg)
 #   gcc      x86-64, GCC, hardware extended type
+#   shared   x86-64, GCC, viewing as a shared library (hidden visibility)
 #   clang    x86-64, Clang, hardware extended type
 #   soft     x86-64, GCC, software extended type, long double only 64 bits wide
 #            (so that a long double left in a formula shows as a wrong result)
@@ -24,6 +25,7 @@ foreign=(-DVIEWING_GTEST_SOURCE="$gtest_source")
 leg_options() {
   case $1 in
     gcc) echo -DCMAKE_CXX_COMPILER=g++ ;;
+    shared) echo -DCMAKE_CXX_COMPILER=g++ -DBUILD_SHARED_LIBS=ON ;;
     clang) echo -DCMAKE_CXX_COMPILER=clang++ ;;
     soft) echo -DCMAKE_CXX_COMPILER=g++ -DVIEWING_SOFT_EXTENDED=ON -DCMAKE_CXX_FLAGS=-mlong-double-64 "${foreign[@]}" ;;
     i386) echo --toolchain cmake/i386-linux-clang.cmake "${foreign[@]}" ;;
@@ -33,7 +35,7 @@ leg_options() {
 }
 
 legs=("$@")
-[ ${#legs[@]} -gt 0 ] || legs=(gcc clang soft i386 aarch64)
+[ ${#legs[@]} -gt 0 ] || legs=(gcc shared clang soft i386 aarch64)
 failed=()
 for leg in "${legs[@]}"; do
   options=$(leg_options "$leg")

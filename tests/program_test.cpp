@@ -4,6 +4,7 @@
 
 #include "run_program.hpp"
 #include "transcript.hpp"
+#include "viewing/version.hpp"
 
 namespace viewing::test {
 namespace {
@@ -47,7 +48,7 @@ TEST(Program, CommandLine) {
         const char* err;
     } cases[] = {
         {{"--help"}, 0, "Usage: viewframe [OPTION]\n", ""},
-        {{"--version"}, 0, "viewframe release 1 (31 December 2026)\n", ""},
+        {{"--version"}, 0, "viewframe " VIEWING_VERSION_STRING " (31 December 2026)\n", ""},
         {{"-x"}, 2, "", "viewframe: unrecognized argument \"-x\"\nTry 'viewframe --help' for more information.\n"},
         {{"3", "3", "-3"}, 2, "", "viewframe: unrecognized argument \"3\"\nTry 'viewframe --help' for more information.\n"},
     };

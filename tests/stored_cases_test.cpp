@@ -23,7 +23,7 @@
 
 #include "test_util.hpp"
 #include "viewing/projection.hpp"
-#include "viewing/tangent.hpp"
+#include "tangent/tangent.hpp"
 #include "viewing/vector.hpp"
 #include "viewing/view_matrix.hpp"
 

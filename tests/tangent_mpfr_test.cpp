@@ -1,7 +1,7 @@
 // Tangent against MPFR's correctly rounded tan on every argument a field of
 // view forms, on random ones below pi/2 and on large ones: no difference.
 
-#include "viewing/tangent.hpp"
+#include "tangent/tangent.hpp"
 
 #include <gtest/gtest.h>
 #include <mpfr.h>
@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "test_util.hpp"
-#include "viewing/extended.hpp"
+#include "arithmetic/extended.hpp"
 
 namespace viewing {
 namespace {

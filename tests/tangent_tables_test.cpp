@@ -2,7 +2,7 @@
 // its bits, and the committed header against the text the generator writes,
 // so that regenerating it changes nothing.
 
-#include "viewing/tangent_tables.hpp"
+#include "tangent/tangent_tables.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "test_util.hpp"
-#include "viewing/tangent_tables_mpfr.hpp"
+#include "tangent/tangent_tables_mpfr.hpp"
 
 namespace viewing {
 namespace {

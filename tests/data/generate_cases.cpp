@@ -24,9 +24,9 @@
 #include <utility>
 #include <vector>
 
-#include "viewing/extended.hpp"
+#include "arithmetic/extended.hpp"
 #include "viewing/projection.hpp"
-#include "viewing/tangent.hpp"
+#include "tangent/tangent.hpp"
 #include "viewing/vector.hpp"
 #include "viewing/view_matrix.hpp"
 

@@ -7,6 +7,8 @@
 
 #include <type_traits>
 
+#include "viewing/export.hpp"
+
 namespace viewing {
 
 // A point or a direction: three floats, contiguous, nothing after them, so
@@ -21,19 +23,19 @@ static_assert(std::is_standard_layout_v<Vector> && std::is_trivial_v<Vector>);
 
 // length = sqrt((x*x + y*y) + z*z): the sum in extended precision, rounded to
 // double for the root, the extended root rounded to float.
-void VectorLength(const Vector* v, float* length);
+VIEWING_API void VectorLength(const Vector* v, float* length);
 
 // Divides x, then y, then z by the float length of v, each quotient rounded to
 // float. Undefined for the zero vector (0/0 gives NaN components).
-void Normalize(Vector* v);
+VIEWING_API void Normalize(Vector* v);
 
 // Normalizes a, then b, in place, then writes (a.x*b.x + a.y*b.y) + a.z*b.z.
 // Undefined when either operand is the zero vector.
-void DotProduct(Vector* a, Vector* b, float* result);
+VIEWING_API void DotProduct(Vector* a, Vector* b, float* result);
 
 // result = a x b, component by component, then normalized in place.
 // result must not alias a or b: each component reads both operands again.
 // Undefined for parallel operands (the raw product is the zero vector).
-void CrossProduct(const Vector* a, const Vector* b, Vector* result);
+VIEWING_API void CrossProduct(const Vector* a, const Vector* b, Vector* result);
 
 }  // namespace viewing

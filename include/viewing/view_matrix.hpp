@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <type_traits>
 
+#include "viewing/export.hpp"
 #include "viewing/vector.hpp"
 
 namespace viewing {
@@ -40,7 +41,7 @@ static_assert(std::is_standard_layout_v<ViewMatrix> && std::is_trivial_v<ViewMat
 // has rounded to +-1 (while N.x or N.z is still nonzero), V.y comes out as
 // exactly 0, and V is perpendicular to N only to within about the horizontal
 // part of N. For LookFrom (0, 0, 0), LookAt (1e-4, 1, 0), V.N is about -1e-4.
-void ComputeViewMatrix(const Camera* camera, ViewMatrix* matrix);
+VIEWING_API void ComputeViewMatrix(const Camera* camera, ViewMatrix* matrix);
 
 // How far from 1 the length of a usable U or V may be, |U| and |V| taken in
 // double from the stored floats. A normalization leaves a vector unit to
@@ -71,7 +72,7 @@ enum class FrameDomain {
 
 // Classifies camera without changing it. ComputeViewMatrix gives a usable
 // frame exactly when this returns FrameDomain::Usable.
-FrameDomain CheckFrameDomain(const Camera* camera);
+VIEWING_API FrameDomain CheckFrameDomain(const Camera* camera);
 
 inline bool YieldsFrame(const Camera* camera) {
     return CheckFrameDomain(camera) == FrameDomain::Usable;

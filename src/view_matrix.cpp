@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "viewing/extended.hpp"
-#include "viewing/fp_environment.hpp"
+#include "arithmetic/extended.hpp"
+#include "arithmetic/fp_environment.hpp"
 
 namespace viewing {
 namespace {

@@ -1,7 +1,7 @@
 #include "viewing/vector.hpp"
 
-#include "viewing/extended.hpp"
-#include "viewing/fp_environment.hpp"
+#include "arithmetic/extended.hpp"
+#include "arithmetic/fp_environment.hpp"
 
 namespace viewing {
 

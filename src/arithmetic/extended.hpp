@@ -16,7 +16,7 @@
 #include <limits>
 #include <type_traits>
 
-#include "viewing/soft_extended.hpp"
+#include "arithmetic/soft_extended.hpp"
 
 namespace viewing {
 

@@ -1,4 +1,4 @@
-#include "viewing/tangent_tables_mpfr.hpp"
+#include "tangent/tangent_tables_mpfr.hpp"
 
 #include <mpfr.h>
 
@@ -128,10 +128,10 @@ std::string Words(const char* name, const std::vector<std::uint32_t>& words) {
 std::string TablesSource() {
     std::string text =
         "#pragma once\n"
-        "// The tangent's tables, computed with MPFR (viewing/tangent_tables_mpfr.cpp)\n"
+        "// The tangent's tables, computed with MPFR (src/tangent/tangent_tables_mpfr.cpp)\n"
         "// and written by generate_tangent_tables; tangent_tables_test checks every\n"
         "// entry and this text. Not to be edited: regenerate with\n"
-        "//   generate_tangent_tables > viewing/tangent_tables.hpp\n"
+        "//   generate_tangent_tables > src/tangent/tangent_tables.hpp\n"
         "\n"
         "#include <cstdint>\n"
         "\n"

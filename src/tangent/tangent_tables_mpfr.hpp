@@ -1,6 +1,6 @@
 #pragma once
 // The tangent's tables computed with MPFR: what each entry is, written once
-// for the program that writes viewing/tangent_tables.hpp and the test that
+// for the program that writes src/tangent/tangent_tables.hpp and the test that
 // checks it. Each value is decided on an enclosure of the real number (its
 // lower and upper bounds at a working precision that grows until both give
 // the same entries), so it is exact, not merely close.
@@ -26,7 +26,7 @@ std::vector<double> HalfPiPieces(int count);
 // tan(i/512) split the same way into hi and lo.
 std::array<double, 2> TanEntry(int i);
 
-// The whole text of viewing/tangent_tables.hpp.
+// The whole text of src/tangent/tangent_tables.hpp.
 std::string TablesSource();
 
 }  // namespace viewing::tangent_tables

@@ -1,12 +1,12 @@
-#include "viewing/tangent.hpp"
+#include "tangent/tangent.hpp"
 
 #include <bit>
 #include <cfloat>
 #include <cstdint>
 #include <limits>
 
-#include "viewing/fp_environment.hpp"
-#include "viewing/tangent_tables.hpp"
+#include "arithmetic/fp_environment.hpp"
+#include "tangent/tangent_tables.hpp"
 
 #if defined(__FAST_MATH__)
 #error "Tangent needs IEEE arithmetic: build without -ffast-math"
@@ -43,7 +43,7 @@ using std::uint64_t;
 constexpr double kU = 0x1p-53;  // unit roundoff
 
 // The tables (2/pi, pi/2 and tan(i/512)) are computed with MPFR and written
-// by generate_tangent_tables > viewing/tangent_tables.hpp.
+// by generate_tangent_tables > src/tangent/tangent_tables.hpp.
 using tangent_detail::kHalfPi1;
 using tangent_detail::kHalfPi2;
 using tangent_detail::kHalfPi3;

@@ -42,7 +42,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "viewing/extended.hpp"
+#include "arithmetic/extended.hpp"
 
 namespace viewing {
 

@@ -26,6 +26,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "viewing/export.hpp"
 #include "viewing/vector.hpp"
 #include "viewing/view_matrix.hpp"
 
@@ -33,26 +34,26 @@ namespace viewing {
 
 // p = (((x*m0 + y*m1) + z*m2) + m9, the same with m3..m5 + m10, and with
 // m6..m8 + m11), all three from the entry values of p.
-void TransformPoint(const ViewMatrix* matrix, Vector* p);
+VIEWING_API void TransformPoint(const ViewMatrix* matrix, Vector* p);
 
 // Transforms p as TransformPoint does, then writes
 //   sx = (kx * p.x) / p.z + width / 2,  sy = height / 2 - (ky * p.y) / p.z
 // with kx = (width / 2) / t, ky = ((height / 2) * (width / height)) / t and
 // t = tan((fov / 2) * pi/180), the halves and the quotient in integers.
-void ProjectPoint(const ViewMatrix* matrix, Vector* p, float* sx, float* sy, const float* fov,
+VIEWING_API void ProjectPoint(const ViewMatrix* matrix, Vector* p, float* sx, float* sy, const float* fov,
                   std::int32_t width, std::int32_t height);
 
 // The raster scales kx and ky of ProjectPoint (NaN where the raster has no
 // integer quotient).
-void ProjectionScales(const float* fov, std::int32_t width, std::int32_t height, float* kx, float* ky);
+VIEWING_API void ProjectionScales(const float* fov, std::int32_t width, std::int32_t height, float* kx, float* ky);
 
 // Many points per call, for renderers. For every i < count these give exactly
 // the bits that TransformPoint and ProjectPoint give on points[i]; the batch
 // only forms the raster scales (and their tangent) once per call instead of
 // once per point.
 // points, sx and sy must not overlap one another, nor the matrix or fov.
-void TransformPoints(const ViewMatrix* matrix, Vector* points, std::size_t count);
-void ProjectPoints(const ViewMatrix* matrix, Vector* points, float* sx, float* sy, std::size_t count,
+VIEWING_API void TransformPoints(const ViewMatrix* matrix, Vector* points, std::size_t count);
+VIEWING_API void ProjectPoints(const ViewMatrix* matrix, Vector* points, float* sx, float* sy, std::size_t count,
                    const float* fov, std::int32_t width, std::int32_t height);
 
 }  // namespace viewing

@@ -1,8 +1,8 @@
 #pragma once
-// The tangent's tables, computed with MPFR (viewing/tangent_tables_mpfr.cpp)
+// The tangent's tables, computed with MPFR (src/tangent/tangent_tables_mpfr.cpp)
 // and written by generate_tangent_tables; tangent_tables_test checks every
 // entry and this text. Not to be edited: regenerate with
-//   generate_tangent_tables > viewing/tangent_tables.hpp
+//   generate_tangent_tables > src/tangent/tangent_tables.hpp
 
 #include <cstdint>
 

@@ -1,11 +1,11 @@
-// Writes viewing/tangent_tables.hpp, the tables of the correctly rounded
+// Writes src/tangent/tangent_tables.hpp, the tables of the correctly rounded
 // tangent, to standard output:
 //
-//   generate_tangent_tables > viewing/tangent_tables.hpp
+//   generate_tangent_tables > src/tangent/tangent_tables.hpp
 
 #include <cstdio>
 
-#include "viewing/tangent_tables_mpfr.hpp"
+#include "tangent/tangent_tables_mpfr.hpp"
 
 int main() {
     const std::string text = viewing::tangent_tables::TablesSource();

@@ -1,4 +1,4 @@
-#include "viewing/fp_environment.hpp"
+#include "arithmetic/fp_environment.hpp"
 
 #include <cfenv>
 #include <cstdint>

@@ -7,9 +7,9 @@
 #include <limits>
 #include <type_traits>
 
-#include "viewing/extended.hpp"
-#include "viewing/fp_environment.hpp"
-#include "viewing/tangent.hpp"
+#include "arithmetic/extended.hpp"
+#include "arithmetic/fp_environment.hpp"
+#include "tangent/tangent.hpp"
 
 namespace viewing {
 namespace {

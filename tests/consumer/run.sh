@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Installs viewing into a scratch prefix and builds the consumer against it,
+# once through find_package and once through pkg-config, for a static and a
+# shared library; each consumer must print the worked example's U.
+# Usage: tests/consumer/run.sh [BUILD_ROOT]   (default build/consumer)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+root=$(realpath -m "${1:-build/consumer}")
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+expected="U = 0x1.c9f25cp-1 0x0p+0 0x1.c9f25cp-2"
+rm -rf "$root"
+mkdir -p "$root"
+
+check() {  # what a consumer printed against the library's U
+  if [ "$2" != "$expected" ]; then
+    echo "consumer ($1): got '$2', expected '$expected'" >&2
+    exit 1
+  fi
+  echo "consumer ($1): $2"
+}
+
+for shared in OFF ON; do
+  build=$root/viewing-shared-$shared prefix=$root/prefix-shared-$shared
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=$shared \
+    -DVIEWING_BUILD_TESTS=OFF -DVIEWING_BUILD_BENCH=OFF -DCMAKE_INSTALL_PREFIX=/unused >"$build.log" 2>&1
+  cmake --build "$build" -j "$jobs" >>"$build.log" 2>&1
+  cmake --install "$build" --prefix "$prefix" >>"$build.log" 2>&1
+
+  # find_package, as a CMake user would.
+  cmake -S tests/consumer -B "$root/cmake-$shared" -DCMAKE_PREFIX_PATH="$prefix" >"$root/cmake-$shared.log" 2>&1
+  cmake --build "$root/cmake-$shared" >>"$root/cmake-$shared.log" 2>&1
+  check "find_package, shared $shared" "$(LD_LIBRARY_PATH="$prefix/lib" "$root/cmake-$shared/consumer")"
+
+  # pkg-config, as a Makefile user would (no C++20 asked for: the public
+  # headers need C++17 only).
+  pc_dir=$(dirname "$(find "$prefix" -name viewing.pc)")
+  read -r -a flags <<<"$(PKG_CONFIG_PATH="$pc_dir" pkg-config --cflags --libs viewing)"
+  c++ -std=c++17 tests/consumer/main.cpp "${flags[@]}" -o "$root/pkg-config-$shared"
+  check "pkg-config, shared $shared" "$(LD_LIBRARY_PATH="$prefix/lib" "$root/pkg-config-$shared")"
+done
+
+# The shared library: its soname, and only the public API exported.
+so=$(find "$root/prefix-shared-ON" -name 'libviewing.so.*.*' | head -n 1)
+soname=$(objdump -p "$so" | awk '/SONAME/ {print $2}')
+[ "$soname" = libviewing.so.1 ] || { echo "consumer: soname '$soname', expected libviewing.so.1" >&2; exit 1; }
+exported=$(nm -D --defined-only "$so" | awk '$2 ~ /^[TW]$/ {print $3}' | c++filt | grep -v '^_init$\|^_fini$' | sort)
+unexpected=$(grep -v '^viewing::\(VectorLength\|Normalize\|DotProduct\|CrossProduct\|ComputeViewMatrix\|CheckFrameDomain\|ComputeFrameSteps\|TransformPoint\|ProjectPoint\|ProjectionScales\|TransformPoints\|ProjectPoints\)(' <<<"$exported" || true)
+if [ -n "$unexpected" ]; then
+  echo "consumer: the shared library exports more than the public API:" >&2
+  echo "$unexpected" >&2
+  exit 1
+fi
+echo "consumer: $soname exports $(wc -l <<<"$exported") functions, all public"
