@@ -89,10 +89,10 @@ void TransformScalar(const ViewMatrix* matrix, Vector* points, std::size_t count
 
 }  // namespace
 
-void RecomputeViews(const Setup& setup, Block* b, std::size_t count) {
+void RecomputeViews(const Setup& setup, const Vector* points, Block* b, std::size_t count) {
     for (std::size_t k = 0; k < count; ++k) {
         const std::uint32_t i = b->lanes[k];
-        const Vector v = formulas::Transformed<Extended>(setup.m, {b->x[i], b->y[i], b->z[i]});
+        const Vector v = formulas::Transformed<Extended>(setup.m, points[i]);
         b->vx[i] = v.x;
         b->vy[i] = v.y;
         b->vz[i] = v.z;

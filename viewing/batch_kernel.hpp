@@ -77,22 +77,17 @@ struct Setup {
 inline constexpr std::size_t kBlock = 64;
 
 struct Block {
-    alignas(64) float x[kBlock];  // the points as given
-    alignas(64) float y[kBlock];
-    alignas(64) float z[kBlock];
-    alignas(64) float vx[kBlock];  // their view coordinates
+    alignas(64) float vx[kBlock];  // the view coordinates of the block's points
     alignas(64) float vy[kBlock];
     alignas(64) float vz[kBlock];
-    alignas(64) float sx[kBlock];  // the screen of a block shorter than kBlock
-    alignas(64) float sy[kBlock];
     alignas(64) std::int32_t undecided[kBlock];  // nonzero where the bound did not decide
     std::uint32_t lanes[kBlock];                 // the undecided points
 };
 
-// The model's arithmetic on block->lanes[0, count): the view coordinates
-// from x, y, z into vx, vy, vz; the screen from vx, vy, vz into sx, sy
-// (indexed by lane).
-void RecomputeViews(const Setup& setup, Block* block, std::size_t count);
+// The model's arithmetic on the points block->lanes[0, count): the view
+// coordinates of points[lane] into vx, vy, vz; the screen of vx, vy, vz into
+// sx[lane], sy[lane].
+void RecomputeViews(const Setup& setup, const Vector* points, Block* block, std::size_t count);
 void RecomputeScreens(const Setup& setup, Block* block, std::size_t count, float* sx, float* sy);
 
 // A kernel: the whole batch, block by block. Null where this build has no

@@ -3,16 +3,26 @@
 // translation unit per instruction set, which defines VIEWING_LANES (the
 // doubles in a register) and VIEWING_KERNEL (the Kernel it defines), and is
 // compiled with that set's flags. Everything here has internal linkage and
-// calls nothing from a header that is not a builtin, so no code built with
-// these flags can stand in for a function that the rest of the library
-// calls.
+// calls nothing from a header but builtins and intrinsics (which are never
+// emitted out of line), so no code built with these flags can stand in for
+// a function that the rest of the library calls.
 //
 // Lanes are GCC/Clang vector extensions: the compiler maps them to SSE2,
-// AVX2, AVX-512 or NEON registers according to the flags. No operation is
-// fused (-ffp-contract=off); the error bound is proved in batch_kernel.hpp.
+// AVX2, AVX-512 or NEON registers according to the flags. Nothing is fused
+// by the compiler (-ffp-contract=off); the one fused operation written here
+// is proved below to round as the unfused one. The error bound is proved in
+// batch_kernel.hpp.
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+#if defined(__aarch64__)
+#include <arm_neon.h>
+#endif
 
 #include "viewing/batch_kernel.hpp"
 #include "viewing/formulas.hpp"
@@ -30,49 +40,119 @@ static_assert(kBlock % kLanes == 0);
 typedef double Doubles __attribute__((vector_size(8 * kLanes)));
 typedef std::int64_t Longs __attribute__((vector_size(8 * kLanes)));
 typedef float Floats __attribute__((vector_size(4 * kLanes)));
+typedef float TwoFloats __attribute__((vector_size(8 * kLanes)));
 typedef std::int32_t Ints __attribute__((vector_size(4 * kLanes)));
 
-Doubles Splat(double d) { return Doubles{} + d; }
+constexpr double kInfinity = __builtin_inf();
 
-Doubles Widen(const float* f) {
-    Floats v;
-    __builtin_memcpy(&v, f, sizeof v);
-    return __builtin_convertvector(v, Doubles);
+// Not 0 + d, which would turn a -0 into +0.
+Doubles Splat(double d) {
+    Doubles v;
+    for (int i = 0; i < kLanes; ++i) v[i] = d;
+    return v;
 }
 
-void Store(float* f, Floats v) { __builtin_memcpy(f, &v, sizeof v); }
-
-Doubles Abs(Doubles v) { return (Doubles)((Longs)v & (Longs{} + INT64_MAX)); }
-
-Doubles Max(Doubles a, Doubles b) {
-    const Longs a_larger = (Longs)(a > b);
-    return (Doubles)((a_larger & (Longs)a) | (~a_larger & (Longs)b));
+// a b + c rounded once.
+Doubles FusedMultiplyAdd(Doubles a, Doubles b, Doubles c) {
+#if defined(__AVX512F__) && VIEWING_LANES == 8
+    return (Doubles)_mm512_fmadd_pd((__m512d)a, (__m512d)b, (__m512d)c);
+#elif defined(__FMA__) && VIEWING_LANES == 4
+    return (Doubles)_mm256_fmadd_pd((__m256d)a, (__m256d)b, (__m256d)c);
+#elif defined(__aarch64__) && VIEWING_LANES == 2
+    return (Doubles)vfmaq_f64((float64x2_t)c, (float64x2_t)a, (float64x2_t)b);
+#else
+    return a * b + c;
+#endif
 }
 
-// The arithmetic the formulas are instantiated for: a register of doubles,
-// each operation one rounding to double in every lane. A type of this file's
-// own, so that no instantiation is shared with another instruction set.
-struct Lanes {
+// The arithmetic the formulas are instantiated for, types of this file's
+// own so that no instantiation is shared with another instruction set:
+// Widened holds floats (or integers of 24 bits) in double lanes; a Product
+// of two of them is exact in double (48 significant bits, magnitude 0 or in
+// [2^-298, 2^256]) and is kept unrounded; Rounded holds the double results.
+// A sum with a Product is fused: with the product exact, fl(a b + c) is
+// fl(fl(a b) + c), the model's order with the double's rounding.
+struct Widened {
     Doubles v;
 };
-Lanes operator+(Lanes a, Lanes b) { return {a.v + b.v}; }
-Lanes operator-(Lanes a, Lanes b) { return {a.v - b.v}; }
-Lanes operator*(Lanes a, Lanes b) { return {a.v * b.v}; }
+struct Product {
+    Doubles a, b;
+};
+struct Rounded {
+    Doubles v;
+};
+Product operator*(Widened a, Widened b) { return {a.v, b.v}; }
+Rounded operator+(Product p, Product q) { return {FusedMultiplyAdd(p.a, p.b, q.a * q.b)}; }
+Rounded operator+(Rounded s, Product p) { return {FusedMultiplyAdd(p.a, p.b, s.v)}; }
+Rounded operator+(Rounded s, Widened w) { return {s.v + w.v}; }
+Rounded operator-(Widened w, Rounded s) { return {w.v - s.v}; }
 
-// The divisor of both screen coordinates, as one reciprocal.
+// The divisor of both screen coordinates, as one reciprocal: one rounding
+// more, which the bound allows for.
 struct Reciprocal {
     Doubles r;
 };
-Lanes operator/(Lanes dividend, Reciprocal z) { return {dividend.v * z.r}; }
+Rounded operator/(Product p, Reciprocal z) { return {(p.a * p.b) * z.r}; }
+
+Doubles Abs(Doubles v) { return (Doubles)((Longs)v & (Longs{} + INT64_MAX)); }
+
+// 3N floats of N points, x y z x y z ..., into the N x, y and z.
+template <int J, int... K>
+Floats Coordinate(TwoFloats ab, TwoFloats cc, std::integer_sequence<int, K...>) {
+    return __builtin_shufflevector(ab, cc, (3 * K + J)...);
+}
+template <int... K>
+TwoFloats Join(Floats a, Floats b, std::integer_sequence<int, K...>) {
+    return __builtin_shufflevector(a, b, K..., (kLanes + K)...);
+}
+constexpr auto kLaneIndex = std::make_integer_sequence<int, kLanes>{};
+
+void LoadPoints(const Vector* points, Floats* x, Floats* y, Floats* z) {
+    Floats a, b, c;
+    __builtin_memcpy(&a, points, sizeof a);
+    __builtin_memcpy(&b, reinterpret_cast<const float*>(points) + kLanes, sizeof b);
+    __builtin_memcpy(&c, reinterpret_cast<const float*>(points) + 2 * kLanes, sizeof c);
+    const TwoFloats ab = Join(a, b, kLaneIndex), cc = Join(c, c, kLaneIndex);
+    *x = Coordinate<0>(ab, cc, kLaneIndex);
+    *y = Coordinate<1>(ab, cc, kLaneIndex);
+    *z = Coordinate<2>(ab, cc, kLaneIndex);
+}
+
+// Float g of the interleaved x y z ... from xy (x then y) and zz (z twice).
+constexpr int Interleaved(int g) { return g % 3 == 2 ? 2 * kLanes + g / 3 : (g % 3) * kLanes + g / 3; }
+template <int Q, int... K>
+Floats Chunk(TwoFloats xy, TwoFloats zz, std::integer_sequence<int, K...>) {
+    return __builtin_shufflevector(xy, zz, Interleaved(Q * kLanes + K)...);
+}
+
+void StorePoints(Vector* points, Floats x, Floats y, Floats z) {
+    const TwoFloats xy = Join(x, y, kLaneIndex), zz = Join(z, z, kLaneIndex);
+    const Floats a = Chunk<0>(xy, zz, kLaneIndex), b = Chunk<1>(xy, zz, kLaneIndex), c = Chunk<2>(xy, zz, kLaneIndex);
+    float* const out = reinterpret_cast<float*>(points);
+    __builtin_memcpy(out, &a, sizeof a);
+    __builtin_memcpy(out + kLanes, &b, sizeof b);
+    __builtin_memcpy(out + 2 * kLanes, &c, sizeof c);
+}
+
+Floats Load(const float* f) {
+    Floats v;
+    __builtin_memcpy(&v, f, sizeof v);
+    return v;
+}
+void Store(float* f, Floats v) { __builtin_memcpy(f, &v, sizeof v); }
+Doubles Widen(Floats f) { return __builtin_convertvector(f, Doubles); }
 
 // Stores the float of every real within bound / 2 of v where they all round
-// to one; gives the lanes where they do not (all ones there).
+// to one, and gives all ones in the lanes where they do not. The caller
+// turns away the lanes where v or the bound is infinite or NaN.
 Ints Decide(Doubles v, Doubles bound, float* out) {
     const Floats lo = __builtin_convertvector(v - bound, Floats);
     const Floats hi = __builtin_convertvector(v + bound, Floats);
     Store(out, lo);
-    return ~((Ints)(lo == hi) & (Ints)((Ints)lo == (Ints)hi));
+    return (Ints)((Ints)lo != (Ints)hi);
 }
+
+Ints Narrow(Longs mask) { return __builtin_convertvector(mask, Ints); }
 
 bool AnyLane(Ints v) {
     std::int32_t any = 0;
@@ -90,8 +170,8 @@ std::size_t Undecided(Block* block, std::size_t n) {
 }
 
 struct Constants {
-    Lanes m[12];
-    Lanes kx, ky, hw, hh;
+    Widened m[12];
+    Widened kx, ky, hw, hh;
     Doubles row_bound[3], shift_bound[3];
     Doubles screen_bound, hw_bound, hh_bound;
     explicit Constants(const Setup& s) {
@@ -110,92 +190,106 @@ struct Constants {
     }
 };
 
-// The first pass: n points into the block's view coordinates, decided or
-// recomputed. Lanes past n are zeros, decided and left unused.
+// The first pass: kBlock points into the block's view coordinates, decided
+// or recomputed from the points, which it leaves as they are. Only the
+// first n count (the others pad a short block).
 void TransformBlock(const Setup& setup, const Constants& c, const Vector* points, std::size_t n, Block* b,
                     BatchStats* stats) {
-    const std::size_t padded = (n + kLanes - 1) / kLanes * kLanes;
-    for (std::size_t i = 0; i < n; ++i) {
-        b->x[i] = points[i].x;
-        b->y[i] = points[i].y;
-        b->z[i] = points[i].z;
-    }
-    for (std::size_t i = n; i < padded; ++i) b->x[i] = b->y[i] = b->z[i] = 0;
     Ints any = Ints{};
     float* const out[3] = {b->vx, b->vy, b->vz};
-    for (std::size_t i = 0; i < padded; i += kLanes) {
-        const Lanes x{Widen(&b->x[i])}, y{Widen(&b->y[i])}, z{Widen(&b->z[i])};
-        const Doubles largest = Max(Max(Abs(x.v), Abs(y.v)), Abs(z.v));
-        Ints undecided = Ints{};
+    for (std::size_t i = 0; i < kBlock; i += kLanes) {
+        Floats fx, fy, fz;
+        LoadPoints(points + i, &fx, &fy, &fz);
+        const Widened x{Widen(fx)}, y{Widen(fy)}, z{Widen(fz)};
+        // At least the largest magnitude, and finite only where all three are
+        // (a float sum of three floats cannot overflow a double).
+        const Doubles size = (Abs(x.v) + Abs(y.v)) + Abs(z.v);
+        Ints undecided = Narrow(~(Longs)(size < kInfinity));
         for (int r = 0; r < 3; ++r) {
-            const Lanes v = formulas::Row(x, y, z, c.m[3 * r], c.m[3 * r + 1], c.m[3 * r + 2], c.m[9 + r]);
-            undecided |= Decide(v.v, largest * c.row_bound[r] + c.shift_bound[r], &out[r][i]);
+            const Rounded v = formulas::Row(x, y, z, c.m[3 * r], c.m[3 * r + 1], c.m[3 * r + 2], c.m[9 + r]);
+            const Doubles bound = FusedMultiplyAdd(size, c.row_bound[r], c.shift_bound[r]);
+            undecided |= Decide(v.v, bound, &out[r][i]);
         }
         __builtin_memcpy(&b->undecided[i], &undecided, sizeof undecided);
         any |= undecided;
     }
     if (AnyLane(any)) [[unlikely]] {
         const std::size_t count = Undecided(b, n);
-        if (count != 0) {
-            RecomputeViews(setup, b, count);
-            if (stats != nullptr) stats->view_fallbacks += count;
-        }
+        RecomputeViews(setup, points, b, count);
+        if (stats != nullptr) stats->view_fallbacks += count;
     }
 }
 
-void WriteViews(const Block* b, Vector* points, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) points[i] = {b->vx[i], b->vy[i], b->vz[i]};
+void WriteViews(const Block* b, Vector* points) {
+    for (std::size_t i = 0; i < kBlock; i += kLanes) {
+        StorePoints(points + i, Load(&b->vx[i]), Load(&b->vy[i]), Load(&b->vz[i]));
+    }
 }
 
 // The second pass: the screen of the block's view coordinates into sx, sy.
 void ScreenBlock(const Setup& setup, const Constants& c, std::size_t n, Block* b, float* sx, float* sy,
                  BatchStats* stats) {
-    const std::size_t padded = (n + kLanes - 1) / kLanes * kLanes;
-    float* const to_x = n == kBlock ? sx : b->sx;
-    float* const to_y = n == kBlock ? sy : b->sy;
     Ints any = Ints{};
-    for (std::size_t i = 0; i < padded; i += kLanes) {
-        const Lanes x{Widen(&b->vx[i])}, y{Widen(&b->vy[i])};
-        const Reciprocal z{1.0 / Widen(&b->vz[i])};
+    for (std::size_t i = 0; i < kBlock; i += kLanes) {
+        const Widened x{Widen(Load(&b->vx[i]))}, y{Widen(Load(&b->vy[i]))};
+        const Reciprocal z{1.0 / Widen(Load(&b->vz[i]))};
         const Doubles px = formulas::ScreenX(c.kx, x, z, c.hw).v;
         const Doubles py = formulas::ScreenY(c.hh, c.ky, y, z).v;
-        Ints undecided = Decide(px, Abs(px) * c.screen_bound + c.hw_bound, &to_x[i]);
-        undecided |= Decide(py, Abs(py) * c.screen_bound + c.hh_bound, &to_y[i]);
+        const Doubles bx = FusedMultiplyAdd(Abs(px), c.screen_bound, c.hw_bound);
+        const Doubles by = FusedMultiplyAdd(Abs(py), c.screen_bound, c.hh_bound);
+        // Infinite or NaN where either coordinate is.
+        const Doubles both = bx + by;
+        Ints undecided = Narrow(~(Longs)(both < kInfinity));
+        undecided |= Decide(px, bx, &sx[i]);
+        undecided |= Decide(py, by, &sy[i]);
         __builtin_memcpy(&b->undecided[i], &undecided, sizeof undecided);
         any |= undecided;
     }
     if (AnyLane(any)) [[unlikely]] {
         const std::size_t count = Undecided(b, n);
-        if (count != 0) {
-            RecomputeScreens(setup, b, count, to_x, to_y);
-            if (stats != nullptr) stats->screen_fallbacks += count;
-        }
+        RecomputeScreens(setup, b, count, sx, sy);
+        if (stats != nullptr) stats->screen_fallbacks += count;
     }
-    if (n != kBlock) {
-        __builtin_memcpy(sx, b->sx, n * sizeof(float));
-        __builtin_memcpy(sy, b->sy, n * sizeof(float));
+}
+
+// Whole blocks in place; the last, shorter one through a copy padded with
+// zeros.
+template <typename Whole>
+void ByBlocks(Vector* points, float* sx, float* sy, std::size_t count, Whole whole) {
+    std::size_t at = 0;
+    for (; count - at >= kBlock; at += kBlock) {
+        whole(points + at, sx == nullptr ? nullptr : sx + at, sy == nullptr ? nullptr : sy + at, kBlock);
+    }
+    const std::size_t n = count - at;
+    if (n == 0) return;
+    Vector tail[kBlock] = {};
+    float tail_sx[kBlock], tail_sy[kBlock];
+    __builtin_memcpy(tail, points + at, n * sizeof(Vector));
+    whole(tail, tail_sx, tail_sy, n);
+    __builtin_memcpy(points + at, tail, n * sizeof(Vector));
+    if (sx != nullptr) {
+        __builtin_memcpy(sx + at, tail_sx, n * sizeof(float));
+        __builtin_memcpy(sy + at, tail_sy, n * sizeof(float));
     }
 }
 
 void TransformAll(const Setup& setup, Vector* points, std::size_t count, BatchStats* stats) {
     const Constants c(setup);
     Block block;
-    for (std::size_t at = 0; at < count; at += kBlock) {
-        const std::size_t n = count - at < kBlock ? count - at : kBlock;
-        TransformBlock(setup, c, points + at, n, &block, stats);
-        WriteViews(&block, points + at, n);
-    }
+    ByBlocks(points, nullptr, nullptr, count, [&](Vector* p, float*, float*, std::size_t n) {
+        TransformBlock(setup, c, p, n, &block, stats);
+        WriteViews(&block, p);
+    });
 }
 
 void ProjectAll(const Setup& setup, Vector* points, float* sx, float* sy, std::size_t count, BatchStats* stats) {
     const Constants c(setup);
     Block block;
-    for (std::size_t at = 0; at < count; at += kBlock) {
-        const std::size_t n = count - at < kBlock ? count - at : kBlock;
-        TransformBlock(setup, c, points + at, n, &block, stats);
-        WriteViews(&block, points + at, n);
-        ScreenBlock(setup, c, n, &block, sx + at, sy + at, stats);
-    }
+    ByBlocks(points, sx, sy, count, [&](Vector* p, float* bsx, float* bsy, std::size_t n) {
+        TransformBlock(setup, c, p, n, &block, stats);
+        WriteViews(&block, p);
+        ScreenBlock(setup, c, n, &block, bsx, bsy, stats);
+    });
 }
 
 }  // namespace

@@ -6,8 +6,9 @@
 // order; the caller rounds the result to float.
 //
 // T is constructible from float, double and std::int32_t and has + - * /.
-// The divisor's type Z may differ from T: the batch divides by multiplying
-// with one reciprocal per point.
+// Results may be of another type than the operands: the batch's lanes keep
+// a product of two floats, which is exact, apart from a rounded value, and
+// its divisor Z is one reciprocal per point.
 
 #include <cstdint>
 
@@ -20,18 +21,18 @@ inline constexpr double kRadiansPerDegree = 0.017453292519943295;
 
 // One row of the view transform: ((x m0 + y m1) + z m2) + m9.
 template <typename T>
-T Row(T x, T y, T z, T m0, T m1, T m2, T m9) {
+auto Row(T x, T y, T z, T m0, T m1, T m2, T m9) {
     return ((x * m0 + y * m1) + z * m2) + m9;
 }
 
 // The screen coordinates of a view point: sx = (kx x) / z + hw and
 // sy = hh - (ky y) / z.
 template <typename T, typename Z>
-T ScreenX(T kx, T x, Z z, T hw) {
+auto ScreenX(T kx, T x, Z z, T hw) {
     return (kx * x) / z + hw;
 }
 template <typename T, typename Z>
-T ScreenY(T hh, T ky, T y, Z z) {
+auto ScreenY(T hh, T ky, T y, Z z) {
     return hh - (ky * y) / z;
 }
 
