@@ -42,6 +42,7 @@ bench: build
 	bash bench/ratios.sh ./build/$(PRESET)/bench/projection_bench
 	bash bench/extended_ratio.sh ./build/$(PRESET)/bench/extended_bench ./build/$(PRESET)/bench/extended_soft_bench
 	./build/$(PRESET)/bench/tangent_bench
+	./build/$(PRESET)/bench/batch_paths_bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 
 clean:
 	rm -rf build
