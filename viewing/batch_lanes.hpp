@@ -112,10 +112,23 @@ void LoadPoints(const Vector* points, Floats* x, Floats* y, Floats* z) {
     __builtin_memcpy(&a, points, sizeof a);
     __builtin_memcpy(&b, reinterpret_cast<const float*>(points) + kLanes, sizeof b);
     __builtin_memcpy(&c, reinterpret_cast<const float*>(points) + 2 * kLanes, sizeof c);
+#if VIEWING_LANES == 4
+    // a = x0 y0 z0 x1, b = y1 z1 x2 y2, c = z2 x3 y3 z3: each coordinate's
+    // four lie in four different lanes, so two blends and a permutation
+    // within the register gather them (no register has a two-source
+    // permutation of floats before AVX-512).
+    const Floats bx = __builtin_shufflevector(__builtin_shufflevector(a, b, 0, 1, 6, 3), c, 0, 5, 2, 3);
+    const Floats by = __builtin_shufflevector(__builtin_shufflevector(b, a, 0, 5, 2, 3), c, 0, 1, 6, 3);
+    const Floats bz = __builtin_shufflevector(__builtin_shufflevector(c, b, 0, 5, 2, 3), a, 0, 1, 6, 3);
+    *x = __builtin_shufflevector(bx, bx, 0, 3, 2, 1);
+    *y = __builtin_shufflevector(by, by, 1, 0, 3, 2);
+    *z = __builtin_shufflevector(bz, bz, 2, 1, 0, 3);
+#else
     const TwoFloats ab = Join(a, b, kLaneIndex), cc = Join(c, c, kLaneIndex);
     *x = Coordinate<0>(ab, cc, kLaneIndex);
     *y = Coordinate<1>(ab, cc, kLaneIndex);
     *z = Coordinate<2>(ab, cc, kLaneIndex);
+#endif
 }
 
 // Float g of the interleaved x y z ... from xy (x then y) and zz (z twice).
@@ -126,8 +139,18 @@ Floats Chunk(TwoFloats xy, TwoFloats zz, std::integer_sequence<int, K...>) {
 }
 
 void StorePoints(Vector* points, Floats x, Floats y, Floats z) {
+#if VIEWING_LANES == 4
+    // The load's permutations and blends, undone.
+    const Floats px = __builtin_shufflevector(x, x, 0, 3, 2, 1);
+    const Floats py = __builtin_shufflevector(y, y, 1, 0, 3, 2);
+    const Floats pz = __builtin_shufflevector(z, z, 2, 1, 0, 3);
+    const Floats a = __builtin_shufflevector(__builtin_shufflevector(px, py, 0, 5, 2, 3), pz, 0, 1, 6, 3);
+    const Floats b = __builtin_shufflevector(__builtin_shufflevector(py, pz, 0, 5, 2, 3), px, 0, 1, 6, 3);
+    const Floats c = __builtin_shufflevector(__builtin_shufflevector(pz, px, 0, 5, 2, 3), py, 0, 1, 6, 3);
+#else
     const TwoFloats xy = Join(x, y, kLaneIndex), zz = Join(z, z, kLaneIndex);
     const Floats a = Chunk<0>(xy, zz, kLaneIndex), b = Chunk<1>(xy, zz, kLaneIndex), c = Chunk<2>(xy, zz, kLaneIndex);
+#endif
     float* const out = reinterpret_cast<float*>(points);
     __builtin_memcpy(out, &a, sizeof a);
     __builtin_memcpy(out + kLanes, &b, sizeof b);
