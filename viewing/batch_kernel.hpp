@@ -55,7 +55,10 @@ namespace viewing::batch {
 // 8. b = 0 only where every product and m9 are zeros: then v and X are
 //    the same signed zero, and v -+ 0 keeps it for +0 (a -0 goes to the
 //    fallback, as -0 + 0 is +0).
-// An infinite or NaN operand makes v or b infinite or NaN: it never passes.
+// 9. An infinite or NaN coordinate never passes: the kernel turns away the
+//    points whose coordinates' magnitudes do not have a finite float sum,
+//    and a screen coordinate s that is infinite or NaN (the matrix and the
+//    scales are finite) makes its bound so too, so that lo or hi is NaN.
 // Every bound below is stored doubled, as the decision uses it.
 inline constexpr double kBoundPerSize = 0x1.9p-52;
 

@@ -43,8 +43,6 @@ typedef float Floats __attribute__((vector_size(4 * kLanes)));
 typedef float TwoFloats __attribute__((vector_size(8 * kLanes)));
 typedef std::int32_t Ints __attribute__((vector_size(4 * kLanes)));
 
-constexpr double kInfinity = __builtin_inf();
-
 // Not 0 + d, which would turn a -0 into +0.
 Doubles Splat(double d) {
     Doubles v;
@@ -95,6 +93,7 @@ struct Reciprocal {
 Rounded operator/(Product p, Reciprocal z) { return {(p.a * p.b) * z.r}; }
 
 Doubles Abs(Doubles v) { return (Doubles)((Longs)v & (Longs{} + INT64_MAX)); }
+Floats Abs(Floats v) { return (Floats)((Ints)v & (Ints{} + INT32_MAX)); }
 
 // 3N floats of N points, x y z x y z ..., into the N x, y and z.
 template <int J, int... K>
@@ -163,19 +162,35 @@ Floats Load(const float* f) {
     return v;
 }
 void Store(float* f, Floats v) { __builtin_memcpy(f, &v, sizeof v); }
-Doubles Widen(Floats f) { return __builtin_convertvector(f, Doubles); }
-
-// Stores the float of every real within bound / 2 of v where they all round
-// to one, and gives all ones in the lanes where they do not. The caller
-// turns away the lanes where v or the bound is infinite or NaN.
-Ints Decide(Doubles v, Doubles bound, float* out) {
-    const Floats lo = __builtin_convertvector(v - bound, Floats);
-    const Floats hi = __builtin_convertvector(v + bound, Floats);
-    Store(out, lo);
-    return (Ints)((Ints)lo != (Ints)hi);
+// One instruction where GCC would widen each half and join them.
+Doubles Widen(Floats f) {
+#if defined(__AVX512F__) && VIEWING_LANES == 8
+    // (The masked form: GCC 12's plain one warns of its undefined start.)
+    return (Doubles)_mm512_maskz_cvtps_pd(0xFF, (__m256)f);
+#elif defined(__AVX__) && VIEWING_LANES == 4
+    return (Doubles)_mm256_cvtps_pd((__m128)f);
+#elif defined(__aarch64__) && VIEWING_LANES == 2
+    return (Doubles)vcvt_f64_f32((float32x2_t)f);
+#else
+    return __builtin_convertvector(f, Doubles);
+#endif
 }
 
-Ints Narrow(Longs mask) { return __builtin_convertvector(mask, Ints); }
+// The floats lo and hi of v -+ bound: where their bits agree, every real
+// within bound / 2 of v rounds to lo. Gives all ones in the lanes where
+// they do not; the caller turns away the lanes where v or the bound is
+// infinite or NaN.
+Ints Decide(Doubles v, Doubles bound, Floats* lo, Floats* hi) {
+    *lo = __builtin_convertvector(v - bound, Floats);
+    *hi = __builtin_convertvector(v + bound, Floats);
+    return (Ints)((Ints)*lo != (Ints)*hi);
+}
+Ints Decide(Doubles v, Doubles bound, float* out) {
+    Floats lo, hi;
+    const Ints undecided = Decide(v, bound, &lo, &hi);
+    Store(out, lo);
+    return undecided;
+}
 
 bool AnyLane(Ints v) {
     std::int32_t any = 0;
@@ -224,13 +239,15 @@ void TransformBlock(const Setup& setup, const Constants& c, const Vector* points
         Floats fx, fy, fz;
         LoadPoints(points + i, &fx, &fy, &fz);
         const Widened x{Widen(fx)}, y{Widen(fy)}, z{Widen(fz)};
-        // At least the largest magnitude, and finite only where all three are
-        // (a float sum of three floats cannot overflow a double).
-        const Doubles size = (Abs(x.v) + Abs(y.v)) + Abs(z.v);
-        Ints undecided = Narrow(~(Longs)(size < kInfinity));
+        // At least the largest magnitude (float rounding is monotonic), and
+        // finite only where all three are (or falsely infinite above about
+        // 1e38, which only costs a fallback).
+        const Floats size = (Abs(fx) + Abs(fy)) + Abs(fz);
+        Ints undecided = ~(Ints)(size < __builtin_inff());
+        const Doubles largest = Widen(size);
         for (int r = 0; r < 3; ++r) {
             const Rounded v = formulas::Row(x, y, z, c.m[3 * r], c.m[3 * r + 1], c.m[3 * r + 2], c.m[9 + r]);
-            const Doubles bound = FusedMultiplyAdd(size, c.row_bound[r], c.shift_bound[r]);
+            const Doubles bound = FusedMultiplyAdd(largest, c.row_bound[r], c.shift_bound[r]);
             undecided |= Decide(v.v, bound, &out[r][i]);
         }
         __builtin_memcpy(&b->undecided[i], &undecided, sizeof undecided);
@@ -260,11 +277,14 @@ void ScreenBlock(const Setup& setup, const Constants& c, std::size_t n, Block* b
         const Doubles py = formulas::ScreenY(c.hh, c.ky, y, z).v;
         const Doubles bx = FusedMultiplyAdd(Abs(px), c.screen_bound, c.hw_bound);
         const Doubles by = FusedMultiplyAdd(Abs(py), c.screen_bound, c.hh_bound);
-        // Infinite or NaN where either coordinate is.
-        const Doubles both = bx + by;
-        Ints undecided = Narrow(~(Longs)(both < kInfinity));
-        undecided |= Decide(px, bx, &sx[i]);
-        undecided |= Decide(py, by, &sy[i]);
+        Floats x_lo, x_hi, y_lo, y_hi;
+        Ints undecided = Decide(px, bx, &x_lo, &x_hi) | Decide(py, by, &y_lo, &y_hi);
+        Store(&sx[i], x_lo);
+        Store(&sy[i], y_lo);
+        // An infinite or NaN coordinate makes its bound so too, and lo or
+        // hi NaN (inf - inf, or a NaN): so is the sum of all four.
+        const Floats all = (x_lo + x_hi) + (y_lo + y_hi);
+        undecided |= (Ints)(all != all);
         __builtin_memcpy(&b->undecided[i], &undecided, sizeof undecided);
         any |= undecided;
     }
