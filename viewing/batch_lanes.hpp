@@ -65,9 +65,10 @@ Doubles FusedMultiplyAdd(Doubles a, Doubles b, Doubles c) {
 
 // The arithmetic the formulas are instantiated for, types of this file's
 // own so that no instantiation is shared with another instruction set:
-// Widened holds floats (or integers of 24 bits) in double lanes; a Product
-// of two of them is exact in double (48 significant bits, magnitude 0 or in
-// [2^-298, 2^256]) and is kept unrounded; Rounded holds the double results.
+// Widened holds floats, or the raster's integer halves, exactly in double
+// lanes; a Product, only ever of two floats, is exact in double (48
+// significant bits, magnitude 0 or in [2^-298, 2^256]) and is kept
+// unrounded; Rounded holds the double results.
 // A sum with a Product is fused: with the product exact, fl(a b + c) is
 // fl(fl(a b) + c), the model's order with the double's rounding.
 struct Widened {
