@@ -147,8 +147,8 @@ BatchPath FastestPath() {
 void TransformPointsWith(BatchPath path, const ViewMatrix* matrix, Vector* points, std::size_t count,
                          BatchStats* stats) {
     const Kernel* kernel = KernelOf(path);
-    // A matrix with an infinite or NaN element would send every point to the
-    // fallback: the scalar path takes it whole.
+    // The vector paths' bound holds for a finite matrix only (a NaN element
+    // could give lo and hi the same NaN): the scalar path takes any other.
     if (kernel == nullptr || !FiniteMatrix(matrix)) {
         TransformScalar(matrix, points, count);
         return;
@@ -166,8 +166,7 @@ void ProjectPointsWith(BatchPath path, const ViewMatrix* matrix, Vector* points,
     }
     const formulas::RasterScales s = detail::ScalesFor(fov, width, height);
     const Kernel* kernel = KernelOf(path);
-    // As with the matrix, infinite or NaN scales would decide nothing; a
-    // half of 0 is left to the scalar path too.
+    // Likewise for the scales; a half of 0 is left to the scalar path too.
     if (kernel == nullptr || !FiniteMatrix(matrix) || !std::isfinite(s.kx) || !std::isfinite(s.ky) || s.hw == 0 ||
         s.hh == 0) {
         for (std::size_t i = 0; i < count; ++i) {

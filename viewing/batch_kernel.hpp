@@ -28,8 +28,9 @@ namespace viewing::batch {
 //    exact sum S by at most 3 u T (1 + u)^3, so
 //    |v - X| <= |v - S| + |S - X| <= 3 (2^-53 + 2^-64) T (1 + 2^-50)
 //             < 1.5008 2^-52 T.
-// 4. T <= L (|m0| + |m1| + |m2|) + |m9| with L the largest coordinate
-//    magnitude, so b = c (L (|m0| + |m1| + |m2|) + |m9|) with
+// 4. T <= L (|m0| + |m1| + |m2|) + |m9| with L at least the largest
+//    coordinate magnitude (the kernel takes the float sum of the three), so
+//    b = c (L (|m0| + |m1| + |m2|) + |m9|) with
 //    c = 0x1.9p-52 = 1.5625 2^-52 bounds |v - X|, and still does after the
 //    few roundings of forming b in double (each at most 2^-53 relative).
 //
@@ -50,15 +51,18 @@ namespace viewing::batch {
 // 7. |v| <= T (1 + 2^-51), so the rounding of v -+ 2b moves it by at most
 //    2^-53 (|v| + 2b) < b: lo < v - b <= X <= v + b < hi when b > 0. Rounding
 //    to float is monotonic, so where lo and hi give the same float, X gives
-//    it too; comparing bits keeps -0 apart from +0 (when X is 0, lo < 0 < hi),
-//    and comparing values turns every NaN away.
+//    it too; comparing their bits keeps -0 apart from +0 (when X is 0,
+//    lo < 0 < hi).
 // 8. b = 0 only where every product and m9 are zeros: then v and X are
 //    the same signed zero, and v -+ 0 keeps it for +0 (a -0 goes to the
 //    fallback, as -0 + 0 is +0).
-// 9. An infinite or NaN coordinate never passes: the kernel turns away the
-//    points whose coordinates' magnitudes do not have a finite float sum,
-//    and a screen coordinate s that is infinite or NaN (the matrix and the
-//    scales are finite) makes its bound so too, so that lo or hi is NaN.
+// 9. Nothing infinite or NaN passes. With the matrix and the scales finite
+//    (the batch sends any other setup to the scalar path), finite
+//    coordinates give a finite v and b; the kernel turns away the points
+//    whose coordinates' magnitudes have no finite float sum. A screen
+//    coordinate s that is infinite or NaN makes its bound so too, and then
+//    lo or hi is NaN (inf - inf, or a NaN operand): the kernel turns away
+//    the points where the sum of the four floats is NaN.
 // Every bound below is stored doubled, as the decision uses it.
 inline constexpr double kBoundPerSize = 0x1.9p-52;
 
