@@ -46,6 +46,7 @@ bench: build
 	bash bench/extended_ratio.sh ./build/$(PRESET)/bench/extended_bench ./build/$(PRESET)/bench/extended_soft_bench
 	./build/$(PRESET)/bench/tangent_bench
 	cd build/$(PRESET)/bench && ./exactness_vs_glm ./exactness_vs_glm_native ./exactness_vs_glm_native_unfused
+	./build/$(PRESET)/bench/batch_paths_bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 
 # A consumer project built against an installed viewing, through find_package
 # and through pkg-config, static and shared.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "test_util.hpp"
+#include "batch/batch.hpp"
 
 namespace viewing {
 namespace {
@@ -149,6 +150,12 @@ TEST(TransformPoint, KeepsTheWholeExtendedSum) {
         EXPECT_SAME_VECTOR(p, expected[i]);
         EXPECT_SAME_VECTOR(batch[i], expected[i]);
     }
+    for (const batch::BatchPath path : batch::AvailablePaths()) {
+        SCOPED_TRACE(batch::PathName(path));
+        std::vector<Vector> forced = points;
+        batch::TransformPointsWith(path, &kSumFrame, forced.data(), forced.size(), nullptr);
+        for (std::size_t i = 0; i < points.size(); ++i) EXPECT_SAME_VECTOR(forced[i], expected[i]);
+    }
 }
 
 // Points of every kind: ordinary, far, tiny, in the eye's plane, behind the
@@ -201,6 +208,21 @@ TEST(ProjectPoints, SameBitsAsOnePointAtATime) {
         std::vector<Vector> transformed = points;
         TransformPoints(r.matrix, transformed.data(), transformed.size());
         EXPECT_EQ(0, std::memcmp(transformed.data(), batch.data(), batch.size() * sizeof(Vector)));
+
+        // Every path the processor has, forced, gives the same bits.
+        for (const batch::BatchPath path : batch::AvailablePaths()) {
+            SCOPED_TRACE(batch::PathName(path));
+            std::vector<Vector> forced = points;
+            std::vector<float> fx(points.size()), fy(points.size());
+            batch::ProjectPointsWith(path, r.matrix, forced.data(), fx.data(), fy.data(), forced.size(), &r.fov,
+                                     r.width, r.height, nullptr);
+            EXPECT_EQ(0, std::memcmp(forced.data(), batch.data(), batch.size() * sizeof(Vector)));
+            EXPECT_EQ(0, std::memcmp(fx.data(), sx.data(), sx.size() * sizeof(float)));
+            EXPECT_EQ(0, std::memcmp(fy.data(), sy.data(), sy.size() * sizeof(float)));
+            forced = points;
+            batch::TransformPointsWith(path, r.matrix, forced.data(), forced.size(), nullptr);
+            EXPECT_EQ(0, std::memcmp(forced.data(), batch.data(), batch.size() * sizeof(Vector)));
+        }
     }
 }
 

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "test_util.hpp"
+#include "batch/batch.hpp"
 #include "viewing/projection.hpp"
 #include "tangent/tangent.hpp"
 #include "viewing/vector.hpp"
@@ -349,7 +350,7 @@ void CheckProject(const Cases& cases, Comparison& check) {
 }
 
 // Runs of cases with the same matrix (and raster) go through the batch
-// functions, one call a run.
+// functions, one call a run, on every path this processor has.
 bool SameBatch(const PointCase& a, const PointCase& b) {
     return std::memcmp(&a.matrix, &b.matrix, sizeof a.matrix) == 0 && test::Bits(a.fov) == test::Bits(b.fov) &&
            a.width == b.width && a.height == b.height;
@@ -357,23 +358,26 @@ bool SameBatch(const PointCase& a, const PointCase& b) {
 
 void CheckBatches(const Cases& cases, bool projected, Comparison& check) {
     const std::vector<PointCase> all = ReadPoints(cases, projected, check);
-    for (std::size_t begin = 0, end = 0; begin < all.size(); begin = end) {
-        while (end < all.size() && SameBatch(all[begin], all[end])) ++end;
-        const PointCase& first = all[begin];
-        std::vector<Vector> points;
-        for (std::size_t i = begin; i < end; ++i) points.push_back(all[i].point);
-        std::vector<float> sx(points.size()), sy(points.size());
-        if (projected) {
-            ProjectPoints(&first.matrix, points.data(), sx.data(), sy.data(), points.size(), &first.fov, first.width,
-                          first.height);
-        } else {
-            TransformPoints(&first.matrix, points.data(), points.size());
-        }
-        for (std::size_t i = begin; i < end; ++i) {
-            check.Point(all[i].line, "view", points[i - begin], all[i].view);
+    for (const batch::BatchPath path : batch::AvailablePaths()) {
+        const std::string on = std::string(" on ") + batch::PathName(path);
+        for (std::size_t begin = 0, end = 0; begin < all.size(); begin = end) {
+            while (end < all.size() && SameBatch(all[begin], all[end])) ++end;
+            const PointCase& first = all[begin];
+            std::vector<Vector> points;
+            for (std::size_t i = begin; i < end; ++i) points.push_back(all[i].point);
+            std::vector<float> sx(points.size()), sy(points.size());
             if (projected) {
-                check.Float(all[i].line, "sx", sx[i - begin], all[i].sx);
-                check.Float(all[i].line, "sy", sy[i - begin], all[i].sy);
+                batch::ProjectPointsWith(path, &first.matrix, points.data(), sx.data(), sy.data(), points.size(),
+                                         &first.fov, first.width, first.height, nullptr);
+            } else {
+                batch::TransformPointsWith(path, &first.matrix, points.data(), points.size(), nullptr);
+            }
+            for (std::size_t i = begin; i < end; ++i) {
+                check.Point(all[i].line, "view" + on, points[i - begin], all[i].view);
+                if (projected) {
+                    check.Float(all[i].line, "sx" + on, sx[i - begin], all[i].sx);
+                    check.Float(all[i].line, "sy" + on, sy[i - begin], all[i].sy);
+                }
             }
         }
     }

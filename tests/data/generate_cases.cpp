@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "arithmetic/extended.hpp"
+#include "formulas.hpp"
 #include "viewing/projection.hpp"
 #include "tangent/tangent.hpp"
 #include "viewing/vector.hpp"
@@ -46,7 +47,8 @@ constexpr int32_t kMinInt = std::numeric_limits<int32_t>::min();
 constexpr int32_t kMaxInt = std::numeric_limits<int32_t>::max();
 
 // ---------------------------------------------------------------------------
-// The library's formulas on an arithmetic type T, in the library's order.
+// The library's formulas on an arithmetic type T, in the library's order
+// (those of the transform and the projection are the library's own).
 
 template <typename T>
 T RootOfDouble(double d) {
@@ -103,28 +105,15 @@ struct Model {
         }
         return m;
     }
-    static Vector Transform(const ViewMatrix& matrix, Vector p) {
-        const float* m = matrix.m;
-        const T x = T(p.x), y = T(p.y), z = T(p.z);
-        return {F(((x * T(m[0]) + y * T(m[1])) + z * T(m[2])) + T(m[9])),
-                F(((x * T(m[3]) + y * T(m[4])) + z * T(m[5])) + T(m[10])),
-                F(((x * T(m[6]) + y * T(m[7])) + z * T(m[8])) + T(m[11]))};
-    }
-    static double HalfFovArgument(float fov) {
-        return static_cast<double>(T(fov) / T(2.0) * T(0.017453292519943295));
-    }
-    static double HalfFovTangent(float fov) { return Tangent(HalfFovArgument(fov)); }
+    static Vector Transform(const ViewMatrix& matrix, Vector p) { return formulas::Transformed<T>(matrix.m, p); }
+    static double HalfFovArgument(float fov) { return formulas::HalfFovArgument<T>(fov); }
     // The view point, then sx and sy.
     static std::vector<float> Project(const ViewMatrix& matrix, Vector p, float fov, int32_t width,
                                       int32_t height) {
         const Vector view = Transform(matrix, p);
         if (height == 0 || (width == kMinInt && height == -1)) return {view.x, view.y, view.z, kNaN, kNaN};
-        const int32_t hw = width / 2, hh = height / 2;
-        const float aspect = F(T(width / height));
-        const float kx = F(T(hw) / T(HalfFovTangent(fov)));
-        const float ky = F((T(hh) * T(aspect)) / T(HalfFovTangent(fov)));
-        const T z = T(view.z);
-        return {view.x, view.y, view.z, F((T(kx) * T(view.x)) / z + T(hw)), F(T(hh) - (T(ky) * T(view.y)) / z)};
+        const formulas::RasterScales s = formulas::ScalesOf<T>(width, height, Tangent(HalfFovArgument(fov)));
+        return {view.x, view.y, view.z, formulas::ScreenXOf<T>(s, view), formulas::ScreenYOf<T>(s, view)};
     }
 };
 

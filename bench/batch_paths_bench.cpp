@@ -1,0 +1,125 @@
+// Throughput of the batch functions on each path this processor has, the
+// scalar model path included, on 2^20 points; and how many points each
+// vector path sends to the fallback.
+
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "batch/batch.hpp"
+#include "viewing/projection.hpp"
+
+namespace {
+
+using viewing::batch::BatchPath;
+
+constexpr std::size_t kPoints = std::size_t{1} << 20;
+constexpr float kFov = 60;
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+
+// A scene around the camera, as the projection benchmark has it.
+std::vector<viewing::Vector> ScenePoints() {
+    std::mt19937 rng(1);
+    std::uniform_real_distribution<float> d(-10, 10);
+    std::vector<viewing::Vector> p(kPoints);
+    for (auto& v : p) v = {d(rng), d(rng), d(rng)};
+    return p;
+}
+
+// Coordinates of every magnitude from 2^-20 to 2^20, either sign.
+std::vector<viewing::Vector> WidePoints() {
+    std::mt19937 rng(2);
+    std::uniform_real_distribution<float> d(1, 2);
+    std::uniform_int_distribution<int> e(-20, 20), sign(0, 1);
+    auto c = [&] { return (sign(rng) ? -1.0f : 1.0f) * std::ldexp(d(rng), e(rng)); };
+    std::vector<viewing::Vector> p(kPoints);
+    for (auto& v : p) v = {c(), c(), c()};
+    return p;
+}
+
+viewing::ViewMatrix Matrix() {
+    const viewing::Camera camera{{3, 3, -30}, {1, 1, 1}};
+    viewing::ViewMatrix m;
+    viewing::ComputeViewMatrix(&camera, &m);
+    return m;
+}
+
+void Project(benchmark::State& state, BatchPath path) {
+    const viewing::ViewMatrix m = Matrix();
+    const std::vector<viewing::Vector> points = ScenePoints();
+    std::vector<viewing::Vector> work(kPoints);
+    std::vector<float> sx(kPoints), sy(kPoints);
+    for (auto _ : state) {
+        state.PauseTiming();
+        work = points;
+        state.ResumeTiming();
+        viewing::batch::ProjectPointsWith(path, &m, work.data(), sx.data(), sy.data(), kPoints, &kFov, kWidth,
+                                          kHeight, nullptr);
+        benchmark::DoNotOptimize(sx.data());
+        benchmark::DoNotOptimize(sy.data());
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kPoints));
+}
+
+void Transform(benchmark::State& state, BatchPath path) {
+    const viewing::ViewMatrix m = Matrix();
+    const std::vector<viewing::Vector> points = ScenePoints();
+    std::vector<viewing::Vector> work(kPoints);
+    for (auto _ : state) {
+        state.PauseTiming();
+        work = points;
+        state.ResumeTiming();
+        viewing::batch::TransformPointsWith(path, &m, work.data(), kPoints, nullptr);
+        benchmark::DoNotOptimize(work.data());
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kPoints));
+}
+
+void PrintFallbackRates() {
+    const viewing::ViewMatrix m = Matrix();
+    const struct {
+        const char* name;
+        std::vector<viewing::Vector> points;
+    } sets[] = {{"scene", ScenePoints()}, {"wide", WidePoints()}};
+    std::vector<float> sx(kPoints), sy(kPoints);
+    for (const auto& set : sets) {
+        for (BatchPath path : viewing::batch::AvailablePaths()) {
+            if (path == BatchPath::Scalar) continue;
+            std::vector<viewing::Vector> work = set.points;
+            viewing::batch::BatchStats stats;
+            viewing::batch::ProjectPointsWith(path, &m, work.data(), sx.data(), sy.data(), kPoints, &kFov, kWidth,
+                                              kHeight, &stats);
+            std::printf("fallbacks %-6s %-6s on 2^20 points: %zu in the transform, %zu on the screen\n",
+                        viewing::batch::PathName(path), set.name, stats.view_fallbacks, stats.screen_fallbacks);
+        }
+    }
+    std::printf("fastest path here: %s\n", viewing::batch::PathName(viewing::batch::FastestPath()));
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    PrintFallbackRates();
+    for (BatchPath path : viewing::batch::AvailablePaths()) {
+        const std::string name = viewing::batch::PathName(path);
+        benchmark::RegisterBenchmark(("ProjectPoints/" + name).c_str(), Project, path)->Unit(benchmark::kMillisecond);
+    }
+    for (BatchPath path : viewing::batch::AvailablePaths()) {
+        const std::string name = viewing::batch::PathName(path);
+        benchmark::RegisterBenchmark(("TransformPoints/" + name).c_str(), Transform, path)
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

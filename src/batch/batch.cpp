@@ -1,0 +1,183 @@
+#include "batch/batch.hpp"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <type_traits>
+
+#include "batch/kernel.hpp"
+#include "arithmetic/extended.hpp"
+#include "formulas.hpp"
+#include "raster.hpp"
+
+namespace viewing::batch {
+namespace {
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+const Kernel* KernelOf(BatchPath path) {
+    switch (path) {
+        case BatchPath::Scalar: return nullptr;
+        case BatchPath::Double: return &kDoubleKernel;
+#if defined(__x86_64__) || defined(__i386__)
+        case BatchPath::Sse2: return &kSse2Kernel;
+        case BatchPath::Avx2: return &kAvx2Kernel;
+        case BatchPath::Avx512: return &kAvx512Kernel;
+#endif
+#if defined(__aarch64__)
+        case BatchPath::Neon: return &kNeonKernel;
+#endif
+        default: return nullptr;
+    }
+}
+
+bool ProcessorHas(BatchPath path) {
+#if defined(__x86_64__) || defined(__i386__)
+    switch (path) {
+        case BatchPath::Double:
+        case BatchPath::Sse2: return __builtin_cpu_supports("sse2");
+        case BatchPath::Avx2: return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+        case BatchPath::Avx512:
+            return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+                   __builtin_cpu_supports("avx512dq");
+        default: return true;
+    }
+#else
+    (void)path;
+    return true;
+#endif
+}
+
+const BatchPath kAllPaths[] = {BatchPath::Scalar, BatchPath::Double, BatchPath::Sse2,
+                               BatchPath::Avx2,   BatchPath::Avx512, BatchPath::Neon};
+
+// The constants of one call; the bounds are those proved in kernel.hpp.
+Setup MakeSetup(const ViewMatrix* matrix, const formulas::RasterScales* scales) {
+    Setup s{};
+    for (int i = 0; i < 12; ++i) s.m[i] = matrix->m[i];
+    const double c2 = 2 * kBoundPerSize;
+    for (int r = 0; r < 3; ++r) {
+        const double row = (std::fabs(double(s.m[3 * r])) + std::fabs(double(s.m[3 * r + 1]))) +
+                           std::fabs(double(s.m[3 * r + 2]));
+        s.row_bound[r] = c2 * row;
+        s.shift_bound[r] = c2 * std::fabs(double(s.m[9 + r]));
+    }
+    if (scales != nullptr) {
+        s.kx = scales->kx;
+        s.ky = scales->ky;
+        s.hw = scales->hw;
+        s.hh = scales->hh;
+        s.screen_bound = c2;
+        s.hw_bound = c2 * (2 * std::fabs(double(s.hw)));
+        s.hh_bound = c2 * (2 * std::fabs(double(s.hh)));
+    }
+    return s;
+}
+
+bool FiniteMatrix(const ViewMatrix* matrix) {
+    for (float e : matrix->m) {
+        if (!std::isfinite(e)) return false;
+    }
+    return true;
+}
+
+formulas::RasterScales ScalesOfSetup(const Setup& s) { return {s.hw, s.hh, s.kx, s.ky}; }
+
+void TransformScalar(const ViewMatrix* matrix, Vector* points, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) points[i] = formulas::Transformed<Extended>(matrix->m, points[i]);
+}
+
+}  // namespace
+
+void RecomputeViews(const Setup& setup, const Vector* points, Block* b, std::size_t count) {
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::uint32_t i = b->lanes[k];
+        const Vector v = formulas::Transformed<Extended>(setup.m, points[i]);
+        b->vx[i] = v.x;
+        b->vy[i] = v.y;
+        b->vz[i] = v.z;
+    }
+}
+
+void RecomputeScreens(const Setup& setup, Block* b, std::size_t count, float* sx, float* sy) {
+    const formulas::RasterScales s = ScalesOfSetup(setup);
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::uint32_t i = b->lanes[k];
+        const Vector view{b->vx[i], b->vy[i], b->vz[i]};
+        sx[i] = formulas::ScreenXOf<Extended>(s, view);
+        sy[i] = formulas::ScreenYOf<Extended>(s, view);
+    }
+}
+
+const char* PathName(BatchPath path) {
+    switch (path) {
+        case BatchPath::Scalar: return "Scalar";
+        case BatchPath::Double: return "Double";
+        case BatchPath::Sse2: return "Sse2";
+        case BatchPath::Avx2: return "Avx2";
+        case BatchPath::Avx512: return "Avx512";
+        case BatchPath::Neon: return "Neon";
+    }
+    return "?";
+}
+
+bool IsAvailable(BatchPath path) {
+    if (path == BatchPath::Scalar) return true;
+    const Kernel* k = KernelOf(path);
+    return k != nullptr && k->transform != nullptr && ProcessorHas(path);
+}
+
+std::vector<BatchPath> AvailablePaths() {
+    std::vector<BatchPath> paths;
+    for (BatchPath p : kAllPaths) {
+        if (IsAvailable(p)) paths.push_back(p);
+    }
+    return paths;
+}
+
+BatchPath FastestPath() {
+    for (BatchPath p : {BatchPath::Avx512, BatchPath::Avx2, BatchPath::Sse2, BatchPath::Neon}) {
+        if (IsAvailable(p)) return p;
+    }
+    // One double at a time beats the software extended type, not the x87.
+    if (std::is_same_v<Extended, SoftExtended> && IsAvailable(BatchPath::Double)) return BatchPath::Double;
+    return BatchPath::Scalar;
+}
+
+void TransformPointsWith(BatchPath path, const ViewMatrix* matrix, Vector* points, std::size_t count,
+                         BatchStats* stats) {
+    const Kernel* kernel = KernelOf(path);
+    // The vector paths' bound holds for a finite matrix only (a NaN element
+    // could give lo and hi the same NaN): the scalar path takes any other.
+    if (kernel == nullptr || !FiniteMatrix(matrix)) {
+        TransformScalar(matrix, points, count);
+        return;
+    }
+    kernel->transform(MakeSetup(matrix, nullptr), points, count, stats);
+}
+
+void ProjectPointsWith(BatchPath path, const ViewMatrix* matrix, Vector* points, float* sx, float* sy,
+                       std::size_t count, const float* fov, std::int32_t width, std::int32_t height,
+                       BatchStats* stats) {
+    if (!detail::HasQuotient(width, height)) {
+        TransformPointsWith(path, matrix, points, count, stats);
+        for (std::size_t i = 0; i < count; ++i) sx[i] = sy[i] = kNaN;
+        return;
+    }
+    const formulas::RasterScales s = detail::ScalesFor(fov, width, height);
+    const Kernel* kernel = KernelOf(path);
+    // Likewise for the scales; a half of 0 is left to the scalar path too.
+    if (kernel == nullptr || !FiniteMatrix(matrix) || !std::isfinite(s.kx) || !std::isfinite(s.ky) || s.hw == 0 ||
+        s.hh == 0) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const Vector view = formulas::Transformed<Extended>(matrix->m, points[i]);
+            points[i] = view;
+            sx[i] = formulas::ScreenXOf<Extended>(s, view);
+            sy[i] = formulas::ScreenYOf<Extended>(s, view);
+        }
+        return;
+    }
+    kernel->project(MakeSetup(matrix, &s), points, sx, sy, count, stats);
+}
+
+}  // namespace viewing::batch

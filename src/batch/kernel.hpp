@@ -1,0 +1,118 @@
+#pragma once
+// What the batch's vector kernels share with the rest of the library
+// (internal). Each kernel is compiled in a translation unit of its own with
+// its target's instruction set, so this header declares only plain data and
+// functions defined elsewhere: nothing inline that a kernel's flags could
+// compile into code that another processor then runs.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "batch/batch.hpp"
+#include "viewing/vector.hpp"
+
+namespace viewing::batch {
+
+// The error bound of the double evaluation.
+//
+// A row of the transform is, in the model, X = e(e(e(p0 + p1) + p2) + m9)
+// with p0 = x m0, p1 = y m1, p2 = z m2, where e() rounds to 64 significant
+// bits; the kernel forms v the same way with d() rounding to 53 bits.
+// 1. Each p is a product of two floats: 48 significant bits, of magnitude
+//    0 or within [2^-298, 2^256], so exact in both arithmetics.
+// 2. Every partial sum stays within the normal double range or is exact
+//    (all are multiples of 2^-298 below 2^259), so each rounding errs by at
+//    most u |s| of its result s, u = 2^-53 for d() and 2^-64 for e().
+// 3. With T = |p0| + |p1| + |p2| + |m9|, every partial sum, exact or rounded,
+//    is at most T (1 + u)^3; the three roundings move each result from the
+//    exact sum S by at most 3 u T (1 + u)^3, so
+//    |v - X| <= |v - S| + |S - X| <= 3 (2^-53 + 2^-64) T (1 + 2^-50)
+//             < 1.5008 2^-52 T.
+// 4. T <= L (|m0| + |m1| + |m2|) + |m9| with L at least the largest
+//    coordinate magnitude (the kernel takes the float sum of the three), so
+//    b = c (L (|m0| + |m1| + |m2|) + |m9|) with
+//    c = 0x1.9p-52 = 1.5625 2^-52 bounds |v - X|, and still does after the
+//    few roundings of forming b in double (each at most 2^-53 relative).
+//
+// A screen coordinate is, in the model, SX = e(e(P / z) + hw) with
+// P = kx x exact (step 1); the kernel forms r = d(1 / z), q = d(P r),
+// s = d(q + hw): one rounding more for the quotient.
+// 5. z is a finite nonzero float, so 1/z lies in [2^-128, 2^149] and q in
+//    [2^-426, 2^405] or is 0: all normal. With A = |P / z| and H = |hw|:
+//    |q - e(P/z)| <= A ((1 + u_d)^2 - 1 + u_e), and the sum adds
+//    (u_d + u_e)(A (1 + 2.01 u_d) + H), so
+//    |s - SX| <= (3 2^-53 + 2 2^-64)(1 + 2^-50)(A + H) < 1.5006 2^-52 (A + H).
+// 6. From s alone: |q| <= |s| / (1 - u_d) + H and A <= |q| (1 + 2.01 u_d),
+//    so A + H <= (1 + 2^-50)(|s| + 2H) and c (|s| + 2H) bounds |s - SX|.
+//    A z of 0 makes s infinite or NaN, which never passes below; an
+//    infinite z makes r = 0 and q exactly the model's signed zero.
+//
+// The decision. The kernel rounds lo = d(v - 2b) and hi = d(v + 2b) to float.
+// 7. |v| <= T (1 + 2^-51), so the rounding of v -+ 2b moves it by at most
+//    2^-53 (|v| + 2b) < b: lo < v - b <= X <= v + b < hi when b > 0. Rounding
+//    to float is monotonic, so where lo and hi give the same float, X gives
+//    it too; comparing their bits keeps -0 apart from +0 (when X is 0,
+//    lo < 0 < hi).
+// 8. b = 0 only where every product and m9 are zeros: then v and X are
+//    the same signed zero, and v -+ 0 keeps it for +0 (a -0 goes to the
+//    fallback, as -0 + 0 is +0).
+// 9. Nothing infinite or NaN passes. With the matrix and the scales finite
+//    (the batch sends any other setup to the scalar path), finite
+//    coordinates give a finite v and b; the kernel turns away the points
+//    whose coordinates' magnitudes have no finite float sum. A screen
+//    coordinate s that is infinite or NaN makes its bound so too, and then
+//    lo or hi is NaN (inf - inf, or a NaN operand): the kernel turns away
+//    the points where the sum of the four floats is NaN.
+// Every bound below is stored doubled, as the decision uses it.
+inline constexpr double kBoundPerSize = 0x1.9p-52;
+
+// One call's constants, formed once in the model's build of the library.
+struct Setup {
+    float m[12];
+    double row_bound[3];    // 2c (|m0| + |m1| + |m2|) of each row
+    double shift_bound[3];  // 2c |m9| of each row
+    // The screen (ProjectPoints only).
+    float kx, ky;
+    std::int32_t hw, hh;
+    double screen_bound;  // 2c
+    double hw_bound;      // 2c 2|hw|
+    double hh_bound;      // 2c 2|hh|
+};
+
+// Points are taken some 64 at a time: the kernel decides all of them, then
+// recomputes the undecided ones, so that its loop makes no calls.
+inline constexpr std::size_t kBlock = 64;
+
+struct Block {
+    alignas(64) float vx[kBlock];  // the view coordinates of the block's points
+    alignas(64) float vy[kBlock];
+    alignas(64) float vz[kBlock];
+    alignas(64) std::int32_t undecided[kBlock];  // nonzero where the bound did not decide
+    std::uint32_t lanes[kBlock];                 // the undecided points
+};
+
+// The model's arithmetic on the points block->lanes[0, count): the view
+// coordinates of points[lane] into vx, vy, vz; the screen of vx, vy, vz into
+// sx[lane], sy[lane].
+void RecomputeViews(const Setup& setup, const Vector* points, Block* block, std::size_t count);
+void RecomputeScreens(const Setup& setup, Block* block, std::size_t count, float* sx, float* sy);
+
+// A kernel: the whole batch, block by block. Null where this build has no
+// such kernel.
+struct Kernel {
+    void (*transform)(const Setup& setup, Vector* points, std::size_t count, BatchStats* stats);
+    void (*project)(const Setup& setup, Vector* points, float* sx, float* sy, std::size_t count,
+                    BatchStats* stats);
+};
+
+extern const Kernel kDoubleKernel;
+#if defined(__x86_64__) || defined(__i386__)
+extern const Kernel kSse2Kernel;
+extern const Kernel kAvx2Kernel;
+extern const Kernel kAvx512Kernel;
+#endif
+#if defined(__aarch64__)
+extern const Kernel kNeonKernel;
+#endif
+
+}  // namespace viewing::batch

@@ -1,0 +1,6 @@
+// Two points at a time in NEON registers, the baseline of aarch64.
+#if defined(__aarch64__)
+#define VIEWING_LANES 2
+#define VIEWING_KERNEL kNeonKernel
+#include "batch/lanes.hpp"
+#endif

@@ -1,0 +1,343 @@
+#pragma once
+// The vector kernel, written once over the lane count; included by one
+// translation unit per instruction set, which defines VIEWING_LANES (the
+// doubles in a register) and VIEWING_KERNEL (the Kernel it defines), and is
+// compiled with that set's flags. Everything here has internal linkage and
+// calls nothing from a header but builtins and intrinsics (which are never
+// emitted out of line), so no code built with these flags can stand in for
+// a function that the rest of the library calls.
+//
+// Lanes are GCC/Clang vector extensions: the compiler maps them to SSE2,
+// AVX2, AVX-512 or NEON registers according to the flags. Nothing is fused
+// by the compiler (-ffp-contract=off); the one fused operation written here
+// is proved below to round as the unfused one. The error bound is proved in
+// kernel.hpp.
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+#if defined(__aarch64__)
+#include <arm_neon.h>
+#endif
+
+#include "batch/kernel.hpp"
+#include "formulas.hpp"
+
+#ifndef VIEWING_LANES
+#error "define VIEWING_LANES and VIEWING_KERNEL before including lanes.hpp"
+#endif
+
+namespace viewing::batch {
+namespace {
+
+constexpr int kLanes = VIEWING_LANES;
+static_assert(kBlock % kLanes == 0);
+
+typedef double Doubles __attribute__((vector_size(8 * kLanes)));
+typedef std::int64_t Longs __attribute__((vector_size(8 * kLanes)));
+typedef float Floats __attribute__((vector_size(4 * kLanes)));
+typedef float TwoFloats __attribute__((vector_size(8 * kLanes)));
+typedef std::int32_t Ints __attribute__((vector_size(4 * kLanes)));
+
+// Not 0 + d, which would turn a -0 into +0.
+Doubles Splat(double d) {
+    Doubles v;
+    for (int i = 0; i < kLanes; ++i) v[i] = d;
+    return v;
+}
+
+// a b + c rounded once.
+Doubles FusedMultiplyAdd(Doubles a, Doubles b, Doubles c) {
+#if defined(__AVX512F__) && VIEWING_LANES == 8
+    return (Doubles)_mm512_fmadd_pd((__m512d)a, (__m512d)b, (__m512d)c);
+#elif defined(__FMA__) && VIEWING_LANES == 4
+    return (Doubles)_mm256_fmadd_pd((__m256d)a, (__m256d)b, (__m256d)c);
+#elif defined(__aarch64__) && VIEWING_LANES == 2
+    return (Doubles)vfmaq_f64((float64x2_t)c, (float64x2_t)a, (float64x2_t)b);
+#else
+    return a * b + c;
+#endif
+}
+
+// The arithmetic the formulas are instantiated for, types of this file's
+// own so that no instantiation is shared with another instruction set:
+// Widened holds floats, or the raster's integer halves, exactly in double
+// lanes; a Product, only ever of two floats, is exact in double (48
+// significant bits, magnitude 0 or in [2^-298, 2^256]) and is kept
+// unrounded; Rounded holds the double results.
+// A sum with a Product is fused: with the product exact, fl(a b + c) is
+// fl(fl(a b) + c), the model's order with the double's rounding.
+struct Widened {
+    Doubles v;
+};
+struct Product {
+    Doubles a, b;
+};
+struct Rounded {
+    Doubles v;
+};
+Product operator*(Widened a, Widened b) { return {a.v, b.v}; }
+Rounded operator+(Product p, Product q) { return {FusedMultiplyAdd(p.a, p.b, q.a * q.b)}; }
+Rounded operator+(Rounded s, Product p) { return {FusedMultiplyAdd(p.a, p.b, s.v)}; }
+Rounded operator+(Rounded s, Widened w) { return {s.v + w.v}; }
+Rounded operator-(Widened w, Rounded s) { return {w.v - s.v}; }
+
+// The divisor of both screen coordinates, as one reciprocal: one rounding
+// more, which the bound allows for.
+struct Reciprocal {
+    Doubles r;
+};
+Rounded operator/(Product p, Reciprocal z) { return {(p.a * p.b) * z.r}; }
+
+Doubles Abs(Doubles v) { return (Doubles)((Longs)v & (Longs{} + INT64_MAX)); }
+Floats Abs(Floats v) { return (Floats)((Ints)v & (Ints{} + INT32_MAX)); }
+
+// 3N floats of N points, x y z x y z ..., into the N x, y and z.
+template <int J, int... K>
+Floats Coordinate(TwoFloats ab, TwoFloats cc, std::integer_sequence<int, K...>) {
+    return __builtin_shufflevector(ab, cc, (3 * K + J)...);
+}
+template <int... K>
+TwoFloats Join(Floats a, Floats b, std::integer_sequence<int, K...>) {
+    return __builtin_shufflevector(a, b, K..., (kLanes + K)...);
+}
+constexpr auto kLaneIndex = std::make_integer_sequence<int, kLanes>{};
+
+void LoadPoints(const Vector* points, Floats* x, Floats* y, Floats* z) {
+    Floats a, b, c;
+    __builtin_memcpy(&a, points, sizeof a);
+    __builtin_memcpy(&b, reinterpret_cast<const float*>(points) + kLanes, sizeof b);
+    __builtin_memcpy(&c, reinterpret_cast<const float*>(points) + 2 * kLanes, sizeof c);
+#if VIEWING_LANES == 4
+    // a = x0 y0 z0 x1, b = y1 z1 x2 y2, c = z2 x3 y3 z3: each coordinate's
+    // four lie in four different lanes, so two blends and a permutation
+    // within the register gather them (no register has a two-source
+    // permutation of floats before AVX-512).
+    const Floats bx = __builtin_shufflevector(__builtin_shufflevector(a, b, 0, 1, 6, 3), c, 0, 5, 2, 3);
+    const Floats by = __builtin_shufflevector(__builtin_shufflevector(b, a, 0, 5, 2, 3), c, 0, 1, 6, 3);
+    const Floats bz = __builtin_shufflevector(__builtin_shufflevector(c, b, 0, 5, 2, 3), a, 0, 1, 6, 3);
+    *x = __builtin_shufflevector(bx, bx, 0, 3, 2, 1);
+    *y = __builtin_shufflevector(by, by, 1, 0, 3, 2);
+    *z = __builtin_shufflevector(bz, bz, 2, 1, 0, 3);
+#else
+    const TwoFloats ab = Join(a, b, kLaneIndex), cc = Join(c, c, kLaneIndex);
+    *x = Coordinate<0>(ab, cc, kLaneIndex);
+    *y = Coordinate<1>(ab, cc, kLaneIndex);
+    *z = Coordinate<2>(ab, cc, kLaneIndex);
+#endif
+}
+
+// Float g of the interleaved x y z ... from xy (x then y) and zz (z twice).
+constexpr int Interleaved(int g) { return g % 3 == 2 ? 2 * kLanes + g / 3 : (g % 3) * kLanes + g / 3; }
+template <int Q, int... K>
+Floats Chunk(TwoFloats xy, TwoFloats zz, std::integer_sequence<int, K...>) {
+    return __builtin_shufflevector(xy, zz, Interleaved(Q * kLanes + K)...);
+}
+
+void StorePoints(Vector* points, Floats x, Floats y, Floats z) {
+#if VIEWING_LANES == 4
+    // The load's permutations and blends, undone.
+    const Floats px = __builtin_shufflevector(x, x, 0, 3, 2, 1);
+    const Floats py = __builtin_shufflevector(y, y, 1, 0, 3, 2);
+    const Floats pz = __builtin_shufflevector(z, z, 2, 1, 0, 3);
+    const Floats a = __builtin_shufflevector(__builtin_shufflevector(px, py, 0, 5, 2, 3), pz, 0, 1, 6, 3);
+    const Floats b = __builtin_shufflevector(__builtin_shufflevector(py, pz, 0, 5, 2, 3), px, 0, 1, 6, 3);
+    const Floats c = __builtin_shufflevector(__builtin_shufflevector(pz, px, 0, 5, 2, 3), py, 0, 1, 6, 3);
+#else
+    const TwoFloats xy = Join(x, y, kLaneIndex), zz = Join(z, z, kLaneIndex);
+    const Floats a = Chunk<0>(xy, zz, kLaneIndex), b = Chunk<1>(xy, zz, kLaneIndex), c = Chunk<2>(xy, zz, kLaneIndex);
+#endif
+    float* const out = reinterpret_cast<float*>(points);
+    __builtin_memcpy(out, &a, sizeof a);
+    __builtin_memcpy(out + kLanes, &b, sizeof b);
+    __builtin_memcpy(out + 2 * kLanes, &c, sizeof c);
+}
+
+Floats Load(const float* f) {
+    Floats v;
+    __builtin_memcpy(&v, f, sizeof v);
+    return v;
+}
+void Store(float* f, Floats v) { __builtin_memcpy(f, &v, sizeof v); }
+// One instruction where GCC would widen each half and join them.
+Doubles Widen(Floats f) {
+#if defined(__AVX512F__) && VIEWING_LANES == 8
+    // (The masked form: GCC 12's plain one warns of its undefined start.)
+    return (Doubles)_mm512_maskz_cvtps_pd(0xFF, (__m256)f);
+#elif defined(__AVX__) && VIEWING_LANES == 4
+    return (Doubles)_mm256_cvtps_pd((__m128)f);
+#elif defined(__aarch64__) && VIEWING_LANES == 2
+    return (Doubles)vcvt_f64_f32((float32x2_t)f);
+#else
+    return __builtin_convertvector(f, Doubles);
+#endif
+}
+
+// The floats lo and hi of v -+ bound: where their bits agree, every real
+// within bound / 2 of v rounds to lo. Gives all ones in the lanes where
+// they do not; the caller turns away the lanes where v or the bound is
+// infinite or NaN.
+Ints Decide(Doubles v, Doubles bound, Floats* lo, Floats* hi) {
+    *lo = __builtin_convertvector(v - bound, Floats);
+    *hi = __builtin_convertvector(v + bound, Floats);
+    return (Ints)((Ints)*lo != (Ints)*hi);
+}
+Ints Decide(Doubles v, Doubles bound, float* out) {
+    Floats lo, hi;
+    const Ints undecided = Decide(v, bound, &lo, &hi);
+    Store(out, lo);
+    return undecided;
+}
+
+bool AnyLane(Ints v) {
+    std::int32_t any = 0;
+    for (int i = 0; i < kLanes; ++i) any |= v[i];
+    return any != 0;
+}
+
+// Gathers the undecided points of the first n into block->lanes.
+std::size_t Undecided(Block* block, std::size_t n) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (block->undecided[i] != 0) block->lanes[count++] = static_cast<std::uint32_t>(i);
+    }
+    return count;
+}
+
+struct Constants {
+    Widened m[12];
+    Widened kx, ky, hw, hh;
+    Doubles row_bound[3], shift_bound[3];
+    Doubles screen_bound, hw_bound, hh_bound;
+    explicit Constants(const Setup& s) {
+        for (int i = 0; i < 12; ++i) m[i] = {Splat(s.m[i])};
+        for (int r = 0; r < 3; ++r) {
+            row_bound[r] = Splat(s.row_bound[r]);
+            shift_bound[r] = Splat(s.shift_bound[r]);
+        }
+        kx = {Splat(s.kx)};
+        ky = {Splat(s.ky)};
+        hw = {Splat(s.hw)};
+        hh = {Splat(s.hh)};
+        screen_bound = Splat(s.screen_bound);
+        hw_bound = Splat(s.hw_bound);
+        hh_bound = Splat(s.hh_bound);
+    }
+};
+
+// The first pass: kBlock points into the block's view coordinates, decided
+// or recomputed from the points, which it leaves as they are. Only the
+// first n count (the others pad a short block).
+void TransformBlock(const Setup& setup, const Constants& c, const Vector* points, std::size_t n, Block* b,
+                    BatchStats* stats) {
+    Ints any = Ints{};
+    float* const out[3] = {b->vx, b->vy, b->vz};
+    for (std::size_t i = 0; i < kBlock; i += kLanes) {
+        Floats fx, fy, fz;
+        LoadPoints(points + i, &fx, &fy, &fz);
+        const Widened x{Widen(fx)}, y{Widen(fy)}, z{Widen(fz)};
+        // At least the largest magnitude (float rounding is monotonic), and
+        // finite only where all three are (or falsely infinite above about
+        // 1e38, which only costs a fallback).
+        const Floats size = (Abs(fx) + Abs(fy)) + Abs(fz);
+        Ints undecided = ~(Ints)(size < __builtin_inff());
+        const Doubles largest = Widen(size);
+        for (int r = 0; r < 3; ++r) {
+            const Rounded v = formulas::Row(x, y, z, c.m[3 * r], c.m[3 * r + 1], c.m[3 * r + 2], c.m[9 + r]);
+            const Doubles bound = FusedMultiplyAdd(largest, c.row_bound[r], c.shift_bound[r]);
+            undecided |= Decide(v.v, bound, &out[r][i]);
+        }
+        __builtin_memcpy(&b->undecided[i], &undecided, sizeof undecided);
+        any |= undecided;
+    }
+    if (AnyLane(any)) [[unlikely]] {
+        const std::size_t count = Undecided(b, n);
+        RecomputeViews(setup, points, b, count);
+        if (stats != nullptr) stats->view_fallbacks += count;
+    }
+}
+
+void WriteViews(const Block* b, Vector* points) {
+    for (std::size_t i = 0; i < kBlock; i += kLanes) {
+        StorePoints(points + i, Load(&b->vx[i]), Load(&b->vy[i]), Load(&b->vz[i]));
+    }
+}
+
+// The second pass: the screen of the block's view coordinates into sx, sy.
+void ScreenBlock(const Setup& setup, const Constants& c, std::size_t n, Block* b, float* sx, float* sy,
+                 BatchStats* stats) {
+    Ints any = Ints{};
+    for (std::size_t i = 0; i < kBlock; i += kLanes) {
+        const Widened x{Widen(Load(&b->vx[i]))}, y{Widen(Load(&b->vy[i]))};
+        const Reciprocal z{1.0 / Widen(Load(&b->vz[i]))};
+        const Doubles px = formulas::ScreenX(c.kx, x, z, c.hw).v;
+        const Doubles py = formulas::ScreenY(c.hh, c.ky, y, z).v;
+        const Doubles bx = FusedMultiplyAdd(Abs(px), c.screen_bound, c.hw_bound);
+        const Doubles by = FusedMultiplyAdd(Abs(py), c.screen_bound, c.hh_bound);
+        Floats x_lo, x_hi, y_lo, y_hi;
+        Ints undecided = Decide(px, bx, &x_lo, &x_hi) | Decide(py, by, &y_lo, &y_hi);
+        Store(&sx[i], x_lo);
+        Store(&sy[i], y_lo);
+        // An infinite or NaN coordinate makes its bound so too, and lo or
+        // hi NaN (inf - inf, or a NaN): so is the sum of all four.
+        const Floats all = (x_lo + x_hi) + (y_lo + y_hi);
+        undecided |= (Ints)(all != all);
+        __builtin_memcpy(&b->undecided[i], &undecided, sizeof undecided);
+        any |= undecided;
+    }
+    if (AnyLane(any)) [[unlikely]] {
+        const std::size_t count = Undecided(b, n);
+        RecomputeScreens(setup, b, count, sx, sy);
+        if (stats != nullptr) stats->screen_fallbacks += count;
+    }
+}
+
+// Whole blocks in place; the last, shorter one through a copy padded with
+// zeros.
+template <typename Whole>
+void ByBlocks(Vector* points, float* sx, float* sy, std::size_t count, Whole whole) {
+    std::size_t at = 0;
+    for (; count - at >= kBlock; at += kBlock) {
+        whole(points + at, sx == nullptr ? nullptr : sx + at, sy == nullptr ? nullptr : sy + at, kBlock);
+    }
+    const std::size_t n = count - at;
+    if (n == 0) return;
+    Vector tail[kBlock] = {};
+    float tail_sx[kBlock], tail_sy[kBlock];
+    __builtin_memcpy(tail, points + at, n * sizeof(Vector));
+    whole(tail, tail_sx, tail_sy, n);
+    __builtin_memcpy(points + at, tail, n * sizeof(Vector));
+    if (sx != nullptr) {
+        __builtin_memcpy(sx + at, tail_sx, n * sizeof(float));
+        __builtin_memcpy(sy + at, tail_sy, n * sizeof(float));
+    }
+}
+
+void TransformAll(const Setup& setup, Vector* points, std::size_t count, BatchStats* stats) {
+    const Constants c(setup);
+    Block block;
+    ByBlocks(points, nullptr, nullptr, count, [&](Vector* p, float*, float*, std::size_t n) {
+        TransformBlock(setup, c, p, n, &block, stats);
+        WriteViews(&block, p);
+    });
+}
+
+void ProjectAll(const Setup& setup, Vector* points, float* sx, float* sy, std::size_t count, BatchStats* stats) {
+    const Constants c(setup);
+    Block block;
+    ByBlocks(points, sx, sy, count, [&](Vector* p, float* bsx, float* bsy, std::size_t n) {
+        TransformBlock(setup, c, p, n, &block, stats);
+        WriteViews(&block, p);
+        ScreenBlock(setup, c, n, &block, bsx, bsy, stats);
+    });
+}
+
+}  // namespace
+
+extern const Kernel VIEWING_KERNEL = {&TransformAll, &ProjectAll};
+
+}  // namespace viewing::batch

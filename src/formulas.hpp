@@ -1,0 +1,81 @@
+#pragma once
+// The formulas of the transform and the projection, each written once as a
+// template over its arithmetic T: the model's extended type, a double or a
+// vector of doubles (the batch's bounded evaluation), and the generator's
+// double and quad oracles. Each operation is one rounding of T, in this
+// order; the caller rounds the result to float.
+//
+// T is constructible from float, double and std::int32_t and has + - * /.
+// Results may be of another type than the operands: the batch's lanes keep
+// a product of two floats, which is exact, apart from a rounded value, and
+// its divisor Z is one reciprocal per point.
+
+#include <cstdint>
+
+#include "viewing/vector.hpp"
+
+namespace viewing::formulas {
+
+// pi/180 as the double constant the model multiplies by.
+inline constexpr double kRadiansPerDegree = 0.017453292519943295;
+
+// One row of the view transform: ((x m0 + y m1) + z m2) + m9.
+template <typename T>
+auto Row(T x, T y, T z, T m0, T m1, T m2, T m9) {
+    return ((x * m0 + y * m1) + z * m2) + m9;
+}
+
+// The screen coordinates of a view point: sx = (kx x) / z + hw and
+// sy = hh - (ky y) / z.
+template <typename T, typename Z>
+auto ScreenX(T kx, T x, Z z, T hw) {
+    return (kx * x) / z + hw;
+}
+template <typename T, typename Z>
+auto ScreenY(T hh, T ky, T y, Z z) {
+    return hh - (ky * y) / z;
+}
+
+// The argument of the half-field tangent: (fov / 2) * pi/180, rounded to
+// double for the tangent.
+template <typename T>
+double HalfFovArgument(float fov) {
+    return static_cast<double>(T(fov) / T(2.0) * T(kRadiansPerDegree));
+}
+
+// The raster scales from the halves, the integer quotient and the tangent t:
+// kx = hw / t, ky = (hh * aspect) / t, aspect = float(width / height).
+struct RasterScales {
+    std::int32_t hw, hh;
+    float kx, ky;
+};
+template <typename T>
+RasterScales ScalesOf(std::int32_t width, std::int32_t height, double t) {
+    RasterScales s;
+    s.hw = width / 2;
+    s.hh = height / 2;
+    const float aspect = static_cast<float>(T(width / height));
+    s.kx = static_cast<float>(T(s.hw) / T(t));
+    s.ky = static_cast<float>((T(s.hh) * T(aspect)) / T(t));
+    return s;
+}
+
+// The whole transform of a point by the twelve floats of a view matrix, and
+// the screen coordinates of a view point, each rounded once to float.
+template <typename T>
+Vector Transformed(const float* m, Vector p) {
+    const T x = T(p.x), y = T(p.y), z = T(p.z);
+    return {static_cast<float>(Row(x, y, z, T(m[0]), T(m[1]), T(m[2]), T(m[9]))),
+            static_cast<float>(Row(x, y, z, T(m[3]), T(m[4]), T(m[5]), T(m[10]))),
+            static_cast<float>(Row(x, y, z, T(m[6]), T(m[7]), T(m[8]), T(m[11])))};
+}
+template <typename T>
+float ScreenXOf(const RasterScales& s, Vector view) {
+    return static_cast<float>(ScreenX(T(s.kx), T(view.x), T(view.z), T(s.hw)));
+}
+template <typename T>
+float ScreenYOf(const RasterScales& s, Vector view) {
+    return static_cast<float>(ScreenY(T(s.hh), T(s.ky), T(view.y), T(view.z)));
+}
+
+}  // namespace viewing::formulas

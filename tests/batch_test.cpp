@@ -1,0 +1,235 @@
+// Every path of the batch functions against the scalar model path: the same
+// bits on points of every kind, and the fallback taken where the double
+// evaluation cannot decide.
+
+#include "batch/batch.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "test_util.hpp"
+#include "viewing/projection.hpp"
+
+namespace viewing::batch {
+namespace {
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+ViewMatrix Frame(Vector from, Vector at) {
+    const Camera camera{from, at};
+    ViewMatrix m;
+    ComputeViewMatrix(&camera, &m);
+    return m;
+}
+
+const ViewMatrix kAxisFrame = Frame({0, 0, 0}, {0, 0, 1});
+const ViewMatrix kWorkedFrame = Frame({3, 3, -30}, {1, 1, 1});
+// Rows (1, 1, 1 | 0) twice and (0, 0, 0 | 1): the sums' rounding turns on
+// the whole extended significand.
+const ViewMatrix kSumFrame = {{1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 1}};
+
+struct Raster {
+    float fov;
+    std::int32_t width, height;
+};
+
+std::vector<BatchPath> VectorPaths() {
+    std::vector<BatchPath> paths;
+    for (BatchPath p : AvailablePaths()) {
+        if (p != BatchPath::Scalar) paths.push_back(p);
+    }
+    return paths;
+}
+
+struct Result {
+    std::vector<Vector> views;
+    std::vector<float> sx, sy;
+    BatchStats stats;
+};
+
+// The batch on one path, with a canary past each array's end.
+Result Run(BatchPath path, const ViewMatrix& m, const Raster& r, const std::vector<Vector>& points, bool project) {
+    const std::size_t n = points.size();
+    constexpr float kCanary = 0x1.234566p-7f;
+    std::vector<Vector> views = points;
+    views.push_back({kCanary, kCanary, kCanary});
+    std::vector<float> sx(n + 1, kCanary), sy(n + 1, kCanary);
+    Result result;
+    if (project) {
+        ProjectPointsWith(path, &m, views.data(), sx.data(), sy.data(), n, &r.fov, r.width, r.height,
+                          &result.stats);
+    } else {
+        TransformPointsWith(path, &m, views.data(), n, &result.stats);
+    }
+    EXPECT_EQ(test::Bits(views[n].x), test::Bits(kCanary));
+    EXPECT_EQ(test::Bits(views[n].z), test::Bits(kCanary));
+    EXPECT_EQ(test::Bits(sx[n]), test::Bits(kCanary));
+    EXPECT_EQ(test::Bits(sy[n]), test::Bits(kCanary));
+    views.pop_back();
+    sx.pop_back();
+    sy.pop_back();
+    result.views = views;
+    result.sx = sx;
+    result.sy = sy;
+    return result;
+}
+
+// Every vector path against the scalar one, bit for bit (NaNs included: the
+// vector paths leave every NaN to the model's arithmetic). Adds each
+// path's fallbacks in ProjectPoints to stats.
+void ExpectSameAsScalar(const ViewMatrix& m, const Raster& r, const std::vector<Vector>& points,
+                        std::vector<BatchStats>* stats = nullptr) {
+    for (bool project : {false, true}) {
+        const Result scalar = Run(BatchPath::Scalar, m, r, points, project);
+        for (BatchPath path : VectorPaths()) {
+            SCOPED_TRACE(std::string(PathName(path)) + (project ? " ProjectPoints" : " TransformPoints"));
+            const Result got = Run(path, m, r, points, project);
+            for (std::size_t i = 0; i < points.size(); ++i) {
+                SCOPED_TRACE("point " + std::to_string(i) + ": " + test::Hex(points[i].x) + " " +
+                             test::Hex(points[i].y) + " " + test::Hex(points[i].z));
+                ASSERT_EQ(0, std::memcmp(&got.views[i], &scalar.views[i], sizeof(Vector)));
+                if (project) {
+                    ASSERT_EQ(test::Bits(got.sx[i]), test::Bits(scalar.sx[i]));
+                    ASSERT_EQ(test::Bits(got.sy[i]), test::Bits(scalar.sy[i]));
+                }
+            }
+            if (project && stats != nullptr) stats->push_back(got.stats);
+        }
+    }
+}
+
+TEST(BatchPaths, ScalarFirstAndTheFastestAvailable) {
+    const std::vector<BatchPath> paths = AvailablePaths();
+    ASSERT_FALSE(paths.empty());
+    EXPECT_EQ(paths.front(), BatchPath::Scalar);
+    EXPECT_TRUE(IsAvailable(FastestPath()));
+#if defined(__x86_64__)
+    EXPECT_TRUE(IsAvailable(BatchPath::Sse2));
+    EXPECT_TRUE(IsAvailable(BatchPath::Double));
+#endif
+#if defined(__aarch64__)
+    EXPECT_TRUE(IsAvailable(BatchPath::Neon));
+    EXPECT_EQ(FastestPath(), BatchPath::Neon);
+#endif
+}
+
+// Results on a float rounding boundary, or within a few units of 2^-64 of
+// one: no double evaluation can decide them, so every vector path must
+// recompute them, and still give the model's bits.
+TEST(BatchPaths, NearARoundingBoundaryTakesTheFallback) {
+    const struct {
+        const char* what;
+        const ViewMatrix* matrix;
+        Raster raster;
+        Vector point;
+        Vector view;  // the model's
+        bool on_screen;  // the screen undecided rather than the view
+    } cases[] = {
+        // x' = (1 + 2^-24) + 2^-e: the float midpoint, tipped by 2^-e.
+        {"sum on the midpoint", &kSumFrame, {90, 320, 200}, {1, 0x1p-24f, 0}, {1, 1, 1}, false},
+        {"sum 2^-64 above", &kSumFrame, {90, 320, 200}, {1, 0x1p-24f, 0x1p-64f}, {1, 1, 1}, false},
+        {"sum 2^-63 above", &kSumFrame, {90, 320, 200}, {1, 0x1p-24f, 0x1p-63f}, {0x1.000002p0f, 0x1.000002p0f, 1}, false},
+        {"sum 2^-62 below", &kSumFrame, {90, 320, 200}, {1, 0x1p-24f, -0x1p-62f}, {1, 1, 1}, false},
+        {"sum 2^-60 above", &kSumFrame, {90, 320, 200}, {1, 0x1p-24f, 0x1p-60f}, {0x1.000002p0f, 0x1.000002p0f, 1}, false},
+        {"sum 2^-54 below", &kSumFrame, {90, 320, 200}, {1, 0x1p-24f, -0x1p-54f}, {1, 1, 1}, false},
+        // kx = ky = hw = hh = 128: sx = 128 + x 2^-3 on the midpoint
+        // 128 + 2^-17, sy = 128 - y 2^-3 on 128 - 2^-18, ties to even.
+        {"sx on the midpoint", &kAxisFrame, {90, 256, 256}, {0x1p-14f, 0, 1024}, {0x1p-14f, 0, 1024}, true},
+        {"sx a tie upward", &kAxisFrame, {90, 256, 256}, {0x3p-14f, 0, 1024}, {0x3p-14f, 0, 1024}, true},
+        {"sy on the midpoint", &kAxisFrame, {90, 256, 256}, {0, 0x1p-15f, 1024}, {0, 0x1p-15f, 1024}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Vector view = c.point;
+        TransformPoint(c.matrix, &view);
+        EXPECT_SAME_VECTOR(view, c.view);
+        std::vector<BatchStats> stats;
+        ExpectSameAsScalar(*c.matrix, c.raster, {c.point}, &stats);
+        EXPECT_EQ(stats.size(), VectorPaths().size());
+        for (const BatchStats& s : stats) {
+            EXPECT_EQ(c.on_screen ? s.screen_fallbacks : s.view_fallbacks, 1u);
+        }
+    }
+}
+
+// Points of every kind: ordinary, far, tiny, subnormal, in the eye's plane,
+// behind the camera, zeros of either sign, infinite and NaN.
+std::vector<Vector> AwkwardPoints() {
+    std::vector<Vector> points;
+    const float specials[] = {0,      -0.0f, 1,    -1,   0x1p-149f, -0x1p-149f, 0x1p-126f, 3e38f,
+                              -3e38f, kInf,  -kInf, kNaN, 1e-20f,   7.25f,      -2.5f};
+    for (float a : specials) {
+        for (float b : specials) {
+            points.push_back({a, b, 5});
+            points.push_back({a, 2, b});
+            points.push_back({-0.0f, a, b});
+        }
+    }
+    std::mt19937 rng(20261231);
+    std::uniform_real_distribution<float> coordinate(-100, 100);
+    std::uniform_int_distribution<int> scale(-40, 20);
+    for (int i = 0; i < 5000; ++i) {
+        points.push_back({std::ldexp(coordinate(rng), scale(rng)), std::ldexp(coordinate(rng), scale(rng)),
+                          std::ldexp(coordinate(rng), scale(rng))});
+    }
+    return points;
+}
+
+TEST(BatchPaths, AwkwardPointsOnEveryRaster) {
+    const std::vector<Vector> points = AwkwardPoints();
+    const ViewMatrix* matrices[] = {&kAxisFrame, &kWorkedFrame, &kSumFrame};
+    const Raster rasters[] = {{60, 320, 200}, {90, 256, 256}, {45, 100, 100}, {90, 200, 320}, {179.99f, 3, 3},
+                              {60, -641, 479}};
+    for (const ViewMatrix* m : matrices) {
+        for (const Raster& r : rasters) ExpectSameAsScalar(*m, r, points);
+    }
+}
+
+// The setups that the vector paths leave whole to the scalar one, and
+// rasters without an integer quotient: the same bits all the same.
+TEST(BatchPaths, DegenerateSetups) {
+    const std::vector<Vector> points = AwkwardPoints();
+    const ViewMatrix infinite = {{1, 0, 0, 0, kInf, 0, 0, 0, 1, 0, 0, 0}};
+    const ViewMatrix not_a_number = {{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, kNaN, 0}};
+    const struct {
+        const char* what;
+        const ViewMatrix* matrix;
+        Raster raster;
+    } cases[] = {
+        {"half width 0", &kWorkedFrame, {60, 1, 200}},
+        {"half height 0", &kWorkedFrame, {60, 320, 1}},
+        {"fov 0: infinite scales", &kWorkedFrame, {0, 320, 200}},
+        {"fov NaN", &kWorkedFrame, {kNaN, 320, 200}},
+        {"no quotient", &kWorkedFrame, {60, 320, 0}},
+        {"INT32_MIN / -1", &kWorkedFrame, {60, std::numeric_limits<std::int32_t>::min(), -1}},
+        {"infinite matrix element", &infinite, {60, 320, 200}},
+        {"NaN matrix element", &not_a_number, {60, 320, 200}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ExpectSameAsScalar(*c.matrix, c.raster, points);
+    }
+}
+
+// Counts around the block of 64 and the register widths, with awkward
+// points at the end, where a short block is padded: nothing past count is
+// read back or written.
+TEST(BatchPaths, CountsThatAreNotWholeBlocks) {
+    const std::vector<Vector> all = AwkwardPoints();
+    for (std::size_t count : {0, 1, 2, 3, 7, 8, 9, 63, 64, 65, 127, 128, 129, 200}) {
+        SCOPED_TRACE("count " + std::to_string(count));
+        std::vector<Vector> points(all.end() - static_cast<std::ptrdiff_t>(count), all.end());
+        for (std::size_t i = 0; i < count; i += 5) points[i] = all[i];  // specials among them
+        ExpectSameAsScalar(kWorkedFrame, {60, 320, 200}, points);
+    }
+}
+
+}  // namespace
+}  // namespace viewing::batch
