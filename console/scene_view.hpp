@@ -33,6 +33,15 @@ struct SceneView {
     std::int32_t height = 0;
     std::vector<RasterLine> lines;    // in the scene's order
     std::vector<RasterLabel> labels;  // those whose point is in view
+
+    // Whether any of the axes or the grid is in view. The cross at Look At
+    // does not count: it is in the middle of every picture.
+    bool SeesScene() const {
+        for (const RasterLine& line : lines) {
+            if (line.part != Part::Target) return true;
+        }
+        return false;
+    }
 };
 
 SceneView ViewScene(const Scene& scene, const viewing::ViewMatrix& matrix, float fov, std::int32_t width,

@@ -60,8 +60,8 @@ std::string SvgPicture(const Scene& scene, const viewing::ViewMatrix& matrix, fl
         svg += "<text class=\"" + std::string(PartName(l.part)) + "\" x=\"" + ShortestFloat(l.x) + "\" y=\"" +
                ShortestFloat(l.y) + "\" dx=\"4\" dy=\"-4\">" + EscapeXml(std::string(1, l.text)) + "</text>\n";
     }
-    if (view.lines.empty()) {
-        svg += "<text x=\"8\" y=\"24\">none of the scene is in front of the camera</text>\n";
+    if (!view.SeesScene()) {
+        svg += "<text x=\"8\" y=\"24\">neither the axes nor the grid is in front of the camera</text>\n";
     }
     svg += "</svg>\n";
     return svg;

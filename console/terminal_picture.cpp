@@ -9,7 +9,7 @@
 namespace viewframe {
 namespace {
 
-constexpr std::string_view kEmptyRemark = "(none of the scene is in front of the camera)\n";
+constexpr std::string_view kEmptyRemark = "(neither the axes nor the grid is in front of the camera)\n";
 
 // Colour of a part: the axes only.
 std::string_view ColourCode(Part part) {
@@ -45,7 +45,7 @@ public:
         const double dx = static_cast<double>(line.x1) - line.x0;
         const double dy = static_cast<double>(line.y1) - line.y0;
         const double steps = std::max({std::ceil(std::fabs(dx)), std::ceil(std::fabs(dy)), 1.0});
-        const char c = Direction(dx, dy);
+        const char c = Character(line.part, dx, dy);
         const int n = static_cast<int>(steps);
         for (int k = 0; k <= n; ++k) {
             const double t = k / steps;
@@ -94,8 +94,11 @@ public:
     }
 
 private:
-    // A cell is twice as tall as wide: the slope is judged on the screen.
-    static char Direction(double dx, double dy) {
+    // The grid in dots, the cross as '+', an axis in the character of its
+    // direction, judged on the screen, where a cell is twice as tall as wide.
+    static char Character(Part part, double dx, double dy) {
+        if (part == Part::Grid) return '.';
+        if (part == Part::Target) return '+';
         const double ax = std::fabs(dx), ay = 2 * std::fabs(dy);
         if (2 * ay < ax) return '-';
         if (2 * ax < ay) return '|';
@@ -120,11 +123,9 @@ private:
             return;
         }
         Cell& cell = At(px, py);
-        if (!cell.used || part > cell.part) {
+        if (!cell.used || part >= cell.part) {  // the axes over the cross over the grid
             cell.ascii = c;
             cell.part = part;
-        } else if (part == cell.part && cell.ascii != c) {
-            cell.ascii = '+';
         }
         cell.used = true;
     }
@@ -161,7 +162,7 @@ std::string DrawTerminalPicture(const Scene& scene, const viewing::ViewMatrix& m
     };
     SceneView view;
     std::string text = draw(rows, &view);
-    if (!view.lines.empty()) return text;
+    if (view.SeesScene()) return text;
     return draw(rows - 1, &view) + std::string(kEmptyRemark);
 }
 
