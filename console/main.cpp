@@ -60,5 +60,9 @@ int main(int argc, char** argv) {
     viewing::FdSource in(STDIN_FILENO);
     viewing::FdSink out(STDOUT_FILENO);
     viewing::FdSink err(STDERR_FILENO);
-    return viewing::RunDialogue(in, out, err, {.clear_screen = ShouldClear()});
+    const bool typed = ::isatty(STDIN_FILENO) == 1;
+    return viewing::RunDialogue(in, out, err,
+                                {.clear_screen = ShouldClear(),
+                                 .err_on_input_terminal = typed && ::isatty(STDERR_FILENO) == 1,
+                                 .out_on_input_terminal = typed && ::isatty(STDOUT_FILENO) == 1});
 }

@@ -74,7 +74,14 @@ ProcessResult RunProgram(const std::vector<std::string>& args, const ProcessInpu
         } else {
             ::dup2(out_pipe[1], STDOUT_FILENO);
         }
-        ::dup2(err_pipe[1], STDERR_FILENO);
+        if (input.closed_stderr) {
+            ::close(STDERR_FILENO);
+        } else if (!input.stderr_file.empty()) {
+            const int fd = ::open(input.stderr_file.c_str(), O_WRONLY);
+            ::dup2(fd, STDERR_FILENO);
+        } else {
+            ::dup2(err_pipe[1], STDERR_FILENO);
+        }
         for (int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) {
             ::close(fd);
         }

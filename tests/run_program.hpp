@@ -23,6 +23,8 @@ struct ProcessInput {
     bool closed_stdin = false;    // or standard input is closed
     std::string stdout_file = {}; // if not empty, standard output goes to this file
     bool closed_stdout = false;
+    std::string stderr_file = {}; // the same for standard error
+    bool closed_stderr = false;
 };
 
 // The emulator that runs a cross-built program (none for a native build).

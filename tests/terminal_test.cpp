@@ -75,14 +75,13 @@ bool Shows(const std::vector<std::string>& screen, const std::string& text) {
     return false;
 }
 
-TEST(Terminal, ClearsPromptsAndEchoes) {
-    if (std::system("command -v tmux >/dev/null 2>&1") != 0) {
-        GTEST_SKIP() << "tmux is not installed: the terminal test needs it";
-    }
-    Tmux tmux;
-    // The pane shows text first and waits for a key before it starts the
-    // program, so that the clearing is seen to remove it. Afterwards the
-    // shell shows the exit status on the row below the result, and waits.
+bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
+
+// Starts the program in a pane of 80 x 30. The pane shows text first and
+// waits for a key before it starts the program, so that the clearing is seen
+// to remove it. Afterwards the shell shows the exit status on the row below
+// the program's last, and waits.
+void StartProgram(Tmux& tmux) {
     std::string program;
     for (const std::string& word : EmulatorWords()) program += Quote(word) + " ";
     program += Quote(VIEWFRAME_PATH);
@@ -91,6 +90,12 @@ TEST(Terminal, ClearsPromptsAndEchoes) {
     tmux.Run("new-session -d -s viewframe -x 80 -y 30 " + Quote(shell));
     ASSERT_TRUE(tmux.WaitFor("text already on the screen"));
     tmux.Run("send-keys -t viewframe Enter");
+}
+
+TEST(Terminal, ClearsPromptsAndEchoes) {
+    if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed: the terminal test needs it";
+    Tmux tmux;
+    ASSERT_NO_FATAL_FAILURE(StartProgram(tmux));
 
     // Each prompt is on the screen before the program waits for its line.
     ASSERT_TRUE(tmux.WaitFor("Enter camera Look From (eg. 3 3 -3):"));
@@ -132,6 +137,48 @@ TEST(Terminal, ClearsPromptsAndEchoes) {
     EXPECT_EQ(screen[expected.size()], "exit status 0");
     for (std::size_t row = expected.size() + 1; row < screen.size(); ++row) {
         EXPECT_EQ(screen[row], "") << "row " << row + 1;
+    }
+}
+
+// Ctrl-D ends the input: the message starts on a row of its own, not after
+// what was typed or after the prompt.
+TEST(Terminal, InputEndedInATypedLine) {
+    if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed: the terminal test needs it";
+    const std::string from = "Enter camera Look From (eg. 3 3 -3):";
+    const std::string at = "Enter camera Look At (eg. 1 1 1):";
+    struct Typing {
+        std::string prompt;  // shown before
+        std::string keys;    // these send-keys arguments
+    };
+    const struct {
+        const char* what;
+        std::vector<Typing> typing;
+        std::vector<std::string> rows;  // from row 7 on
+    } cases[] = {
+        {"in the middle of a line",
+         {{from, "'3 3' C-d C-d"}},
+         {from + " 3 3", "viewframe: input ended before Look From was complete", "exit status 1"}},
+        {"after the second prompt",
+         {{from, "'3 3 -3' Enter"}, {at, "C-d"}},
+         {from + " 3 3 -3", at, "viewframe: input ended before Look At was complete", "exit status 1"}},
+        {"after a whole line",
+         {{from, "'3 3 -3' Enter"}, {at, "1 Enter C-d"}},
+         {from + " 3 3 -3", at + "    1", "viewframe: input ended before Look At was complete", "exit status 1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Tmux tmux;
+        ASSERT_NO_FATAL_FAILURE(StartProgram(tmux));
+        for (const Typing& t : c.typing) {
+            ASSERT_TRUE(tmux.WaitFor(t.prompt));
+            tmux.Run("send-keys -t viewframe " + t.keys);
+        }
+        ASSERT_TRUE(tmux.WaitFor("exit status"));
+        const std::vector<std::string> screen = tmux.Screen();
+        ASSERT_GE(screen.size(), 6 + c.rows.size());
+        for (std::size_t i = 0; i < c.rows.size(); ++i) {
+            EXPECT_EQ(screen[6 + i], c.rows[i]) << "row " << 7 + i;
+        }
     }
 }
 
