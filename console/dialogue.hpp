@@ -3,6 +3,7 @@
 // a function of its streams alone, so that a test or a fuzzer can drive it
 // in memory; the program only wires it to the process.
 
+#include "console/extras.hpp"
 #include "console/stream.hpp"
 
 namespace viewing {
@@ -14,6 +15,8 @@ struct DialogueOptions {
     // the cursor stands after a prompt or a partly typed line.
     bool err_on_input_terminal = false;
     bool out_on_input_terminal = false;
+    // What follows the result block: the derivation, the matrix, the pictures.
+    viewframe::Extras extras = {};
 };
 
 // Runs one dialogue and returns the process's exit status: 0 after the full
