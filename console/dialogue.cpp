@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "console/frame_message.hpp"
-#include "console/result_block.hpp"
 #include "console/number_reader.hpp"
+#include "console/result_block.hpp"
 #include "viewing/view_matrix.hpp"
 
 namespace viewing {

@@ -20,8 +20,8 @@ struct DialogueOptions {
 };
 
 // Runs one dialogue and returns the process's exit status: 0 after the full
-// result block, 1 when input ends early or a stream fails, a complaint
-// included (with a message on err where it can be written). Input that
+// result block and its extras, 1 when input ends early or a stream (or the
+// SVG file) fails, a complaint included (with a message on err where it can be written). Input that
 // cannot be used is reported on err and asked for again: a token that is not
 // a number or whose nearest float is infinite with its group, a Look At
 // without a frame alone, and both points when the frame overflows the float
