@@ -100,16 +100,16 @@ TEST(ProgramOptions, RejectedCommandLines) {
 }
 
 TEST(ProgramOptions, MatrixReadsBackToTheLibrarysFloats) {
-    const Camera cameras[] = {{{3, 3, -3}, {1, 1, 1}}, {{0.5f, -2, 7.25f}, {-1, 3, 0}}, {{0, 0, -5}, {0, 0, 0}}};
-    for (const Camera& camera : cameras) {
+    const viewing::Camera cameras[] = {{{3, 3, -3}, {1, 1, 1}}, {{0.5f, -2, 7.25f}, {-1, 3, 0}}, {{0, 0, -5}, {0, 0, 0}}};
+    for (const viewing::Camera& camera : cameras) {
         std::vector<std::string> args = {"--matrix", "--from"};
         for (float v : {camera.LookFrom.x, camera.LookFrom.y, camera.LookFrom.z}) args.push_back(std::to_string(v));
         args.push_back("--at");
         for (float v : {camera.LookAt.x, camera.LookAt.y, camera.LookAt.z}) args.push_back(std::to_string(v));
         const ProcessResult r = Viewframe(args);
         ASSERT_EQ(r.status, 0) << r.err;
-        ViewMatrix matrix;
-        ComputeViewMatrix(&camera, &matrix);
+        viewing::ViewMatrix matrix;
+        viewing::ComputeViewMatrix(&camera, &matrix);
         // The rows after the heading: a letter, three elements, "|", the translation.
         const std::string text = r.out.substr(r.out.find("View matrix"));
         std::vector<std::string> words = Words(text.substr(text.find('\n')));
