@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "fixture.hpp"
@@ -210,6 +211,21 @@ TEST_F(SvgFile, WrittenWholeOrNotAtAll) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, plain);
     EXPECT_EQ(r.err, "viewframe: cannot write \"" + missing.string() + "\": No such file or directory\n");
+
+    // A folder without write permission, where that binds (not for root):
+    // the file in it stays as it was.
+    if (::geteuid() != 0) {
+        const std::filesystem::path locked = folder_ / "locked";
+        std::filesystem::create_directory(locked);
+        std::ofstream(locked / "view.svg") << "an older picture";
+        std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        r = Viewframe(with({"--svg", (locked / "view.svg").string()}));
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "viewframe: cannot write \"" + (locked / "view.svg").string() + "\": Permission denied\n");
+        EXPECT_EQ(ReadFile(locked / "view.svg"), "an older picture");
+        std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+        std::filesystem::remove_all(locked);
+    }
 
     // A write that fails part of the way (the file size limit): the older
     // file stays as it was, and the partial one is removed.
