@@ -1,11 +1,13 @@
 #include "console/dialogue.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
 
-#include "console/number_format.hpp"
+#include "console/frame_message.hpp"
 #include "console/number_reader.hpp"
+#include "console/result_block.hpp"
 #include "viewing/view_matrix.hpp"
 #include "viewing/version.hpp"
 
@@ -76,20 +78,17 @@ public:
             // What follows the sixth number on its line is not read.
             if (!reader_.DiscardLine()) return ReadFailed(reader_.error());
             domain = CheckFrameDomain(&camera);
-            if (domain != FrameDomain::Usable) Complain(DomainMessage(domain));
+            if (domain != FrameDomain::Usable) Complain(viewframe::FrameDomainMessage(domain));
         }
 
         ViewMatrix matrix;
         ComputeViewMatrix(&camera, &matrix);
         std::string block = "\n\n\nHere's the output...\n\n";
-        block += Triple("Camera LookFrom = ", &camera.LookFrom.x);
-        block += Triple("Camera LookAt   = ", &camera.LookAt.x);
-        block += '\n';
-        block += Triple("U = ", &matrix.m[0]);
-        block += Triple("V = ", &matrix.m[3]);
-        block += Triple("N = ", &matrix.m[6]);
+        block += viewframe::ResultLines(camera, matrix);
         // A complaint that could not be written is a failed write too.
-        return Write(block) && !complaint_lost_ ? 0 : 1;
+        if (!Write(block) || complaint_lost_) return 1;
+        if (!options_.extras.any()) return 0;
+        return viewframe::WriteExtras(camera, options_.extras, lines_, out_, err_);
     }
 
 private:
@@ -100,6 +99,7 @@ private:
         float* const fields[3] = {&v->x, &v->y, &v->z};
         for (;;) {
             if (!Write(prompt)) return Outcome::Failed;
+            ++lines_;  // the typed line's newline, where a terminal echoes it
             bool retry = false;
             for (float* field : fields) {
                 const Token token = reader_.Next();
@@ -131,32 +131,9 @@ private:
         }
     }
 
-    static std::string DomainMessage(FrameDomain domain) {
-        switch (domain) {
-        case FrameDomain::SamePoint:
-            return "Look At equals Look From: there is no viewing direction";
-        case FrameDomain::Vertical:
-            return "Look At is straight above or below Look From: there is no up direction";
-        case FrameDomain::OutOfRange:
-        case FrameDomain::Usable:
-            break;
-        }
-        return "Look At is too far from Look From, or the camera too far out, for float arithmetic";
-    }
-
-    static std::string Triple(std::string_view label, const float* xyz) {
-        std::string line(label);
-        line += '(';
-        for (int i = 0; i < 3; ++i) {
-            if (i > 0) line += ", ";
-            line += FormatFixed2(static_cast<double>(xyz[i]));
-        }
-        line += ")\n";
-        return line;
-    }
-
     bool Write(std::string_view text) {
         if (out_.Write(text)) {
+            lines_ += static_cast<int>(std::count(text.begin(), text.end(), '\n'));
             if (options_.out_on_input_terminal) Wrote(text);
             return true;
         }
@@ -178,6 +155,7 @@ private:
             complaint_lost_ = true;
             return;
         }
+        lines_ += static_cast<int>(std::count(line.begin(), line.end(), '\n'));
         if (options_.err_on_input_terminal) Wrote(line);
     }
 
@@ -199,6 +177,7 @@ private:
     bool complaint_lost_ = false;
     bool wrote_at_line_start_ = true;
     unsigned long reads_at_write_ = 0;
+    int lines_ = 0;  // lines on the screen since the start, for a picture below them
 };
 
 }  // namespace

@@ -18,7 +18,8 @@ namespace detail {
 // double, so it is formed once here. The tangent is the correctly rounded
 // one, which gives the same bits whatever the C library's tan would.
 formulas::RasterScales ScalesFor(const float* fov, std::int32_t width, std::int32_t height) {
-    return formulas::ScalesOf<Extended>(width, height, Tangent(formulas::HalfFovArgument<Extended>(*fov)));
+    const double t = TangentInModelEnvironment(formulas::HalfFovArgument<Extended>(*fov));
+    return formulas::ScalesOf<Extended>(width, height, t);
 }
 
 }  // namespace detail

@@ -15,7 +15,8 @@ inline bool HasQuotient(std::int32_t width, std::int32_t height) {
 }
 
 // The halves and the scales in the model's arithmetic; only where
-// HasQuotient(width, height).
+// HasQuotient(width, height), and inside the model's environment (a public
+// function's guard).
 formulas::RasterScales ScalesFor(const float* fov, std::int32_t width, std::int32_t height);
 
 }  // namespace viewing::detail

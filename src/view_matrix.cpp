@@ -4,19 +4,20 @@
 
 #include "arithmetic/extended.hpp"
 #include "arithmetic/fp_environment.hpp"
+#include "vector_ops.hpp"
 
 namespace viewing {
 namespace {
 
-// N = LookFrom - LookAt, normalized: the first steps of the frame, shared by
-// the construction and the domain check so that both see the same bits.
-Vector NormalizedDifference(const Camera* camera) {
-    Vector n;
-    n.x = ToFloat(Extended(camera->LookFrom.x) - Extended(camera->LookAt.x));
-    n.y = ToFloat(Extended(camera->LookFrom.y) - Extended(camera->LookAt.y));
-    n.z = ToFloat(Extended(camera->LookFrom.z) - Extended(camera->LookAt.z));
-    Normalize(&n);
-    return n;
+// LookFrom - LookAt. Opaque keeps each difference an x87 subtraction, which
+// compilers would otherwise narrow to a float one (the same value, but the
+// other rule for which of two NaNs survives).
+Vector Difference(const Camera* camera) {
+    Vector d;
+    d.x = ToFloat(Opaque(Extended(camera->LookFrom.x)) - Extended(camera->LookAt.x));
+    d.y = ToFloat(Opaque(Extended(camera->LookFrom.y)) - Extended(camera->LookAt.y));
+    d.z = ToFloat(Opaque(Extended(camera->LookFrom.z)) - Extended(camera->LookAt.z));
+    return d;
 }
 
 // Whether the stored axis has length 1 to within kUnitLengthTolerance (false
@@ -32,35 +33,59 @@ float NegatedDot(const Vector& a, const Vector& p) {
                      Extended(a.z) * Extended(p.z)));
 }
 
-}  // namespace
-
-void ComputeViewMatrix(const Camera* camera, ViewMatrix* matrix) {
-    const ModelFpEnvironment environment;
-    Vector v{0.0f, 1.0f, 0.0f};  // start from WorldUp
-    Vector n = NormalizedDifference(camera);
+// The frame, step by step: the one computation behind both public forms.
+void FrameStepsOf(const Camera* camera, FrameSteps* steps) {
+    steps->difference = Difference(camera);
+    // The length that Normalize divides by: the same function on the same vector.
+    steps->length = detail::Length(steps->difference);
+    Vector n = steps->difference;
+    detail::Normalize(&n);
     n.x = -n.x;  // flip so N points from LookFrom toward LookAt
     n.y = -n.y;
     n.z = -n.z;
+    steps->n_normalized = n;
 
-    float d;
-    DotProduct(&v, &n, &d);  // normalizes V (unchanged) and N once more
+    Vector v{0.0f, 1.0f, 0.0f};  // start from WorldUp
+    const float d = detail::Dot(&v, &n);  // normalizes V (unchanged) and N once more
+    steps->n = n;
+    steps->up_dot_n = d;
 
     // Remove from V its component along N, one component at a time.
     v.x = ToFloat(Extended(v.x) - Extended(d) * Extended(n.x));
     v.y = ToFloat(Extended(v.y) - Extended(d) * Extended(n.y));
     v.z = ToFloat(Extended(v.z) - Extended(d) * Extended(n.z));
-    Normalize(&v);
+    steps->v_projected = v;
+    detail::Normalize(&v);
+    steps->v = v;
 
-    Vector u;
-    CrossProduct(&v, &n, &u);  // U = V x N: right-handed, horizontal
+    steps->u = detail::Cross(v, n);  // U = V x N: right-handed, horizontal
 
-    const Vector rows[3] = {u, v, n};
+    const Vector* rows[3] = {&steps->u, &steps->v, &steps->n};
+    for (int r = 0; r < 3; ++r) steps->translation[r] = NegatedDot(*rows[r], camera->LookFrom);
+}
+
+void MatrixOf(const Camera* camera, ViewMatrix* matrix) {
+    FrameSteps steps;
+    FrameStepsOf(camera, &steps);
+    const Vector* rows[3] = {&steps.u, &steps.v, &steps.n};
     for (int r = 0; r < 3; ++r) {
-        matrix->m[3 * r + 0] = rows[r].x;
-        matrix->m[3 * r + 1] = rows[r].y;
-        matrix->m[3 * r + 2] = rows[r].z;
-        matrix->m[9 + r] = NegatedDot(rows[r], camera->LookFrom);
+        matrix->m[3 * r + 0] = rows[r]->x;
+        matrix->m[3 * r + 1] = rows[r]->y;
+        matrix->m[3 * r + 2] = rows[r]->z;
+        matrix->m[9 + r] = steps.translation[r];
     }
+}
+
+}  // namespace
+
+void ComputeFrameSteps(const Camera* camera, FrameSteps* steps) {
+    const ModelFpEnvironment environment;
+    FrameStepsOf(camera, steps);
+}
+
+void ComputeViewMatrix(const Camera* camera, ViewMatrix* matrix) {
+    const ModelFpEnvironment environment;
+    MatrixOf(camera, matrix);
 }
 
 FrameDomain CheckFrameDomain(const Camera* camera) {
@@ -70,7 +95,7 @@ FrameDomain CheckFrameDomain(const Camera* camera) {
     if (from.x == at.x && from.y == at.y && from.z == at.z) return FrameDomain::SamePoint;
 
     ViewMatrix matrix;
-    ComputeViewMatrix(camera, &matrix);
+    MatrixOf(camera, &matrix);
     // An infinite or NaN input, or an overflowing difference or length,
     // leaves no direction at all.
     const float* n = &matrix.m[6];

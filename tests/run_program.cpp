@@ -86,6 +86,16 @@ ProcessResult RunProgram(const std::vector<std::string>& args, const ProcessInpu
             ::close(fd);
         }
         std::signal(SIGPIPE, SIG_DFL);
+        for (const std::string& setting : input.environment) {
+            const std::size_t eq = setting.find('=');
+            ::setenv(setting.substr(0, eq).c_str(), setting.substr(eq + 1).c_str(), 1);
+        }
+        if (input.file_size_limit > 0) {
+            // A write beyond the limit fails with EFBIG instead of killing the program.
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{static_cast<rlim_t>(input.file_size_limit), static_cast<rlim_t>(input.file_size_limit)};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
         std::vector<std::string> words = EmulatorWords();
         words.insert(words.end(), args.begin(), args.end());
         std::vector<char*> argv;

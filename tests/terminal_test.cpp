@@ -182,5 +182,50 @@ TEST(Terminal, InputEndedInATypedLine) {
     }
 }
 
+// The picture below the dialogue in a pane of 100 x 30: Braille, as large as
+// the rows below the text allow, no row wider than the pane.
+TEST(Terminal, PictureFillsThePaneBelowTheText) {
+    if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed: the terminal test needs it";
+    Tmux tmux;
+    std::string program = "env LC_ALL=C.UTF-8 ";
+    for (const std::string& word : EmulatorWords()) program += Quote(word) + " ";
+    program += Quote(VIEWFRAME_PATH) + " --view";
+    // -u: the pane shows UTF-8 whatever the test's own locale.
+    tmux.Run("-u new-session -d -s viewframe -x 100 -y 30 " + Quote(program + "; read done"));
+    ASSERT_TRUE(tmux.WaitFor("Enter camera Look From (eg. 3 3 -3):"));
+    tmux.Run("send-keys -t viewframe '3 3 -3' Enter");
+    ASSERT_TRUE(tmux.WaitFor("Enter camera Look At (eg. 1 1 1):"));
+    tmux.Run("send-keys -t viewframe '1 1 1' Enter");
+    ASSERT_TRUE(tmux.WaitFor("N = (-0.41, -0.41,  0.82)"));
+
+    // The 19 rows of the transcript, an empty one, the picture, and the
+    // cursor's row at the bottom: 30 - 19 - 2 = 9 rows of 4 dots, so a
+    // square of 36 x 36 dots, 18 cells wide.
+    std::vector<std::string> screen;
+    for (int i = 0; i < 500; ++i) {
+        screen = tmux.Screen();
+        if (screen.size() >= 29 && !screen[28].empty()) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(screen.size(), 30u);
+    EXPECT_EQ(screen[18], "N = (-0.41, -0.41,  0.82)");
+    EXPECT_EQ(screen[19], "");
+    for (std::size_t row = 20; row < 29; ++row) {
+        const std::string& text = screen[row];
+        std::size_t cells = 0, braille = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const unsigned char c = static_cast<unsigned char>(text[i]);
+            if ((c & 0xC0) == 0x80) continue;  // continues a UTF-8 character
+            ++cells;
+            // U+2800 to U+28FF: E2 A0..A3 xx in UTF-8.
+            if (c == 0xE2 && i + 1 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xFC) == 0xA0) ++braille;
+        }
+        EXPECT_LE(cells, 100u) << "row " << row + 1;
+        EXPECT_GE(braille + 3, cells) << "row " << row + 1;  // Braille but for the labels
+        EXPECT_EQ(cells, 18u) << "row " << row + 1 << ": " << text;
+    }
+    EXPECT_EQ(screen[29], "");
+}
+
 }  // namespace
 }  // namespace viewing::test

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -106,6 +107,20 @@ TEST(ComputeViewMatrix, VerticalCameraGivesTheX87sNaNs) {
     for (int i = 0; i < 12; ++i) EXPECT_EQ(test::Bits(m.m[i]), expected[i]) << "element " << i;
 }
 
+// Two NaN coordinates: the difference keeps the one the x87 keeps, the
+// larger significand, quieted, in either order and on every build (a float
+// subtraction would keep the first operand).
+TEST(ComputeFrameSteps, DifferenceOfTwoNaNsKeepsTheX87sChoice) {
+    const float small = std::bit_cast<float>(std::uint32_t{0x7FC00001});
+    const float large = std::bit_cast<float>(std::uint32_t{0xFFC00002});
+    const Camera cameras[] = {{{small, 0, 0}, {large, 0, 0}}, {{large, 0, 0}, {small, 0, 0}}};
+    for (const Camera& camera : cameras) {
+        FrameSteps steps;
+        ComputeFrameSteps(&camera, &steps);
+        EXPECT_EQ(test::Bits(steps.difference.x), 0xFFC00002u);
+    }
+}
+
 struct DomainCase {
     const char* what;
     Camera camera;
@@ -161,6 +176,48 @@ TEST(CheckFrameDomain, Table) {
         };
         EXPECT_EQ(finite && unit(0) && unit(3), c.domain == FrameDomain::Usable) << c.what;
     }
+}
+
+}  // namespace
+}  // namespace viewing
+
+namespace viewing {
+namespace {
+
+// The steps are the matrix's own intermediates: their rows and translation
+// are its elements bit for bit, on frames and outside the domain alike.
+TEST(ComputeFrameSteps, AreTheMatrixsIntermediates) {
+    const Camera cameras[] = {
+        {{3, 3, -3}, {1, 1, 1}},
+        {{0.5f, -2, 7.25f}, {-1, 3, 0}},
+        {{0, 0, 0}, {1e-4f, 1, 0}},
+        {{1, 1, 1}, {1, 1, 1}},  // no frame: NaNs, compared by their bits
+        {{kInf, 0, 0}, {0, 0, 0}},
+    };
+    for (const Camera& camera : cameras) {
+        FrameSteps steps;
+        ComputeFrameSteps(&camera, &steps);
+        ViewMatrix matrix;
+        ComputeViewMatrix(&camera, &matrix);
+        const Vector* rows[3] = {&steps.u, &steps.v, &steps.n};
+        for (int r = 0; r < 3; ++r) {
+            EXPECT_EQ(0, std::memcmp(rows[r], &matrix.m[3 * r], sizeof(Vector))) << "row " << r;
+            EXPECT_EQ(test::Bits(steps.translation[r]), test::Bits(matrix.m[9 + r])) << "translation " << r;
+        }
+    }
+}
+
+TEST(ComputeFrameSteps, WorkedExample) {
+    const Camera camera{{3, 3, -3}, {1, 1, 1}};
+    FrameSteps steps;
+    ComputeFrameSteps(&camera, &steps);
+    EXPECT_SAME_VECTOR(steps.difference, (Vector{2, 2, -4}));
+    EXPECT_SAME_FLOAT(steps.length, 4.89897966f);  // sqrt(24) rounded to float
+    // The first normalization gives N a length just off 1; the dot product's
+    // normalization moves it by a bit.
+    EXPECT_SAME_VECTOR(steps.n_normalized, (Vector{-0.408248276f, -0.408248276f, 0.816496551f}));
+    EXPECT_SAME_VECTOR(steps.n, (Vector{-0.408248305f, -0.408248305f, 0.816496611f}));
+    EXPECT_SAME_FLOAT(steps.up_dot_n, -0.408248305f);
 }
 
 }  // namespace

@@ -508,11 +508,15 @@ double TangentAccurate(double x) {
 
 }  // namespace tangent_detail
 
-double Tangent(double x) {
-    const ModelFpEnvironment environment(x);
+double TangentInModelEnvironment(double x) {
     double y;
     if (Fast(x, &y)) return y;
     return tangent_detail::TangentAccurate(x);
+}
+
+double Tangent(double x) {
+    const ModelFpEnvironment environment(x);
+    return TangentInModelEnvironment(x);
 }
 
 }  // namespace viewing

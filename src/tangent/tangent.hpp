@@ -12,6 +12,11 @@ namespace viewing {
 
 double Tangent(double x);
 
+// Tangent for a caller already inside the model's floating-point
+// environment (a public function's guard): the same result, without a
+// guard of its own.
+double TangentInModelEnvironment(double x);
+
 // The two stages of Tangent, visible for tests and benchmarks. TangentFast
 // works in double-double arithmetic and fails (returns false) when its error
 // bound does not decide the rounding; TangentAccurate works in multi-word
