@@ -122,3 +122,45 @@ TEST(CheckFrameDomain, Table) {
 
 }  // namespace
 }  // namespace viewing
+
+namespace viewing {
+namespace {
+
+// The steps are the matrix's own intermediates: their rows and translation
+// are its elements bit for bit, on frames and outside the domain alike.
+TEST(ComputeFrameSteps, AreTheMatrixsIntermediates) {
+    const Camera cameras[] = {
+        {{3, 3, -3}, {1, 1, 1}},
+        {{0.5f, -2, 7.25f}, {-1, 3, 0}},
+        {{0, 0, 0}, {1e-4f, 1, 0}},
+        {{1, 1, 1}, {1, 1, 1}},  // no frame: NaNs, compared by their bits
+        {{kInf, 0, 0}, {0, 0, 0}},
+    };
+    for (const Camera& camera : cameras) {
+        FrameSteps steps;
+        ComputeFrameSteps(&camera, &steps);
+        ViewMatrix matrix;
+        ComputeViewMatrix(&camera, &matrix);
+        const Vector* rows[3] = {&steps.u, &steps.v, &steps.n};
+        for (int r = 0; r < 3; ++r) {
+            EXPECT_EQ(0, std::memcmp(rows[r], &matrix.m[3 * r], sizeof(Vector))) << "row " << r;
+            EXPECT_EQ(test::Bits(steps.translation[r]), test::Bits(matrix.m[9 + r])) << "translation " << r;
+        }
+    }
+}
+
+TEST(ComputeFrameSteps, WorkedExample) {
+    const Camera camera{{3, 3, -3}, {1, 1, 1}};
+    FrameSteps steps;
+    ComputeFrameSteps(&camera, &steps);
+    EXPECT_SAME_VECTOR(steps.difference, (Vector{2, 2, -4}));
+    EXPECT_SAME_FLOAT(steps.length, 4.89897966f);  // sqrt(24) rounded to float
+    // The first normalization gives N a length just off 1; the dot product's
+    // normalization moves it by a bit.
+    EXPECT_SAME_VECTOR(steps.n_normalized, (Vector{-0.408248276f, -0.408248276f, 0.816496551f}));
+    EXPECT_SAME_VECTOR(steps.n, (Vector{-0.408248305f, -0.408248305f, 0.816496611f}));
+    EXPECT_SAME_FLOAT(steps.up_dot_n, -0.408248305f);
+}
+
+}  // namespace
+}  // namespace viewing

@@ -8,13 +8,18 @@
 namespace viewing {
 namespace {
 
-// N = LookFrom - LookAt, normalized: the first steps of the frame, shared by
-// the construction and the domain check so that both see the same bits.
+Vector Difference(const Camera* camera) {
+    Vector d;
+    d.x = ToFloat(Extended(camera->LookFrom.x) - Extended(camera->LookAt.x));
+    d.y = ToFloat(Extended(camera->LookFrom.y) - Extended(camera->LookAt.y));
+    d.z = ToFloat(Extended(camera->LookFrom.z) - Extended(camera->LookAt.z));
+    return d;
+}
+
+// N = LookFrom - LookAt, normalized, as the frame's first steps form it: the
+// domain check sees the same bits as the construction.
 Vector NormalizedDifference(const Camera* camera) {
-    Vector n;
-    n.x = ToFloat(Extended(camera->LookFrom.x) - Extended(camera->LookAt.x));
-    n.y = ToFloat(Extended(camera->LookFrom.y) - Extended(camera->LookAt.y));
-    n.z = ToFloat(Extended(camera->LookFrom.z) - Extended(camera->LookAt.z));
+    Vector n = Difference(camera);
     Normalize(&n);
     return n;
 }
@@ -27,31 +32,46 @@ float NegatedDot(const Vector& a, const Vector& p) {
 
 }  // namespace
 
-void ComputeViewMatrix(const Camera* camera, ViewMatrix* matrix) {
-    Vector v{0.0f, 1.0f, 0.0f};  // start from WorldUp
-    Vector n = NormalizedDifference(camera);
+void ComputeFrameSteps(const Camera* camera, FrameSteps* steps) {
+    steps->difference = Difference(camera);
+    // The length that Normalize divides by: the same function on the same vector.
+    VectorLength(&steps->difference, &steps->length);
+    Vector n = steps->difference;
+    Normalize(&n);
     n.x = -n.x;  // flip so N points from LookFrom toward LookAt
     n.y = -n.y;
     n.z = -n.z;
+    steps->n_normalized = n;
 
+    Vector v{0.0f, 1.0f, 0.0f};  // start from WorldUp
     float d;
     DotProduct(&v, &n, &d);  // normalizes V (unchanged) and N once more
+    steps->n = n;
+    steps->up_dot_n = d;
 
     // Remove from V its component along N, one component at a time.
     v.x = ToFloat(Extended(v.x) - Extended(d) * Extended(n.x));
     v.y = ToFloat(Extended(v.y) - Extended(d) * Extended(n.y));
     v.z = ToFloat(Extended(v.z) - Extended(d) * Extended(n.z));
+    steps->v_projected = v;
     Normalize(&v);
+    steps->v = v;
 
-    Vector u;
-    CrossProduct(&v, &n, &u);  // U = V x N: right-handed, horizontal
+    CrossProduct(&v, &n, &steps->u);  // U = V x N: right-handed, horizontal
 
-    const Vector rows[3] = {u, v, n};
+    const Vector* rows[3] = {&steps->u, &steps->v, &steps->n};
+    for (int r = 0; r < 3; ++r) steps->translation[r] = NegatedDot(*rows[r], camera->LookFrom);
+}
+
+void ComputeViewMatrix(const Camera* camera, ViewMatrix* matrix) {
+    FrameSteps steps;
+    ComputeFrameSteps(camera, &steps);
+    const Vector* rows[3] = {&steps.u, &steps.v, &steps.n};
     for (int r = 0; r < 3; ++r) {
-        matrix->m[3 * r + 0] = rows[r].x;
-        matrix->m[3 * r + 1] = rows[r].y;
-        matrix->m[3 * r + 2] = rows[r].z;
-        matrix->m[9 + r] = NegatedDot(rows[r], camera->LookFrom);
+        matrix->m[3 * r + 0] = rows[r]->x;
+        matrix->m[3 * r + 1] = rows[r]->y;
+        matrix->m[3 * r + 2] = rows[r]->z;
+        matrix->m[9 + r] = steps.translation[r];
     }
 }
 

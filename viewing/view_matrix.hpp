@@ -42,6 +42,24 @@ static_assert(std::is_standard_layout_v<ViewMatrix> && std::is_trivial_v<ViewMat
 // part of N. For LookFrom (0, 0, 0), LookAt (1e-4, 1, 0), V.N is about -1e-4.
 void ComputeViewMatrix(const Camera* camera, ViewMatrix* matrix);
 
+// The intermediate floats of the frame, in the order it is formed. A matrix
+// built by ComputeViewMatrix is rows u, v, n and translation, bit for bit:
+// both come from one computation.
+struct FrameSteps {
+    Vector difference;       // LookFrom - LookAt
+    float length;            // |difference|, the divisor of its normalization
+    Vector n_normalized;     // -(difference / length)
+    Vector n;                // N: n_normalized normalized again by the dot product
+    float up_dot_n;          // WorldUp . N
+    Vector v_projected;      // WorldUp - (WorldUp . N) N
+    Vector v;                // V: v_projected normalized
+    Vector u;                // U = V x N, normalized
+    float translation[3];    // -(U . LookFrom), -(V . LookFrom), -(N . LookFrom)
+};
+
+// Fills steps for camera. Checks nothing, as ComputeViewMatrix.
+void ComputeFrameSteps(const Camera* camera, FrameSteps* steps);
+
 // Why a camera does or does not yield a frame.
 enum class FrameDomain {
     Usable,      // all twelve elements finite, U, V, N unit length

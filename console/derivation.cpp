@@ -1,0 +1,73 @@
+#include "console/derivation.hpp"
+
+#include <algorithm>
+#include <string_view>
+
+#include "console/float_text.hpp"
+
+namespace viewframe {
+namespace {
+
+using viewing::Vector;
+
+std::string VectorText(const Vector& v) {
+    std::string text = "(";
+    text += ShortestFloat(v.x) + ", " + ShortestFloat(v.y) + ", " + ShortestFloat(v.z) + ")";
+    return text;
+}
+
+std::string Step(std::string_view name, std::string_view words, const std::string& value) {
+    constexpr std::size_t kNameWidth = 6, kWordsWidth = 58;
+    std::string line(name);
+    line.resize(std::max(line.size(), kNameWidth), ' ');
+    line += " = ";
+    line += words;
+    line.resize(std::max(line.size(), kNameWidth + 3 + kWordsWidth), ' ');
+    line += " = " + value + "\n";
+    return line;
+}
+
+}  // namespace
+
+std::string DerivationText(const viewing::Camera& camera) {
+    viewing::FrameSteps s;
+    viewing::ComputeFrameSteps(&camera, &s);
+    std::string text = "How the frame comes about (each value the float the library stores):\n";
+    text += Step("D", "Look From - Look At", VectorText(s.difference));
+    text += Step("|D|", "length of D, the root of D.D", ShortestFloat(s.length));
+    text += Step("N", "-D / |D|, toward Look At", VectorText(s.n_normalized));
+    text += Step("N", "N / |N|, normalized again by the dot product", VectorText(s.n));
+    text += Step("d", "WorldUp . N, with WorldUp = (0, 1, 0)", ShortestFloat(s.up_dot_n));
+    text += Step("V'", "WorldUp - d N, WorldUp without its part along N", VectorText(s.v_projected));
+    text += Step("V", "V' / |V'|", VectorText(s.v));
+    text += Step("U", "V x N, normalized", VectorText(s.u));
+    text += Step("m[9]", "-(U . Look From), the translation along U", ShortestFloat(s.translation[0]));
+    text += Step("m[10]", "-(V . Look From), the translation along V", ShortestFloat(s.translation[1]));
+    text += Step("m[11]", "-(N . Look From), the translation along N", ShortestFloat(s.translation[2]));
+    return text;
+}
+
+std::string MatrixText(const viewing::ViewMatrix& matrix) {
+    // Row r: U, V or N, then its translation element.
+    std::string cells[3][4];
+    std::size_t widths[4] = {};
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            cells[r][c] = ShortestFloat(c < 3 ? matrix.m[3 * r + c] : matrix.m[9 + r]);
+            widths[c] = std::max(widths[c], cells[r][c].size());
+        }
+    }
+    std::string text = "View matrix (rows U | m[9], V | m[10], N | m[11]):\n";
+    static constexpr std::string_view kRowNames[3] = {"U", "V", "N"};
+    for (int r = 0; r < 3; ++r) {
+        text += kRowNames[r];
+        for (int c = 0; c < 4; ++c) {
+            text += c == 3 ? "  | " : "  ";
+            text += std::string(widths[c] - cells[r][c].size(), ' ') + cells[r][c];
+        }
+        text += "\n";
+    }
+    return text;
+}
+
+}  // namespace viewframe

@@ -1,0 +1,20 @@
+#pragma once
+// Texts for readers who want more than the result block: the derivation of
+// the frame step by step, and the whole view matrix. Every value is written
+// in the shortest form that reads back as the library's own float.
+
+#include <string>
+
+#include "viewing/view_matrix.hpp"
+
+namespace viewframe {
+
+// One line per step, in the order the library computes the frame: name,
+// the formula in words, the value.
+std::string DerivationText(const viewing::Camera& camera);
+
+// The twelve elements as a 3 x 4 matrix, rows U | m[9], V | m[10], N | m[11],
+// columns aligned.
+std::string MatrixText(const viewing::ViewMatrix& matrix);
+
+}  // namespace viewframe

@@ -1,0 +1,13 @@
+#include "console/float_text.hpp"
+
+#include <charconv>
+
+namespace viewframe {
+
+std::string ShortestFloat(float value) {
+    char buffer[64];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    return std::string(buffer, end);
+}
+
+}  // namespace viewframe

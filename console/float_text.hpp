@@ -1,0 +1,11 @@
+#pragma once
+// A float in the shortest decimal form that reads back as the same float
+// ("0.8944272", "-1e-45", "5"), independent of the locale.
+
+#include <string>
+
+namespace viewframe {
+
+std::string ShortestFloat(float value);
+
+}  // namespace viewframe

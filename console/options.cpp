@@ -1,0 +1,131 @@
+#include "console/options.hpp"
+
+#include <cmath>
+#include <string_view>
+
+#include "console/number_reader.hpp"
+#include "console/stream.hpp"
+
+namespace viewframe {
+namespace {
+
+std::string Quoted(std::string_view text) {
+    std::string quoted = "\"";
+    quoted += viewing::EscapeBytes(text.data(), text.size());
+    quoted += '"';
+    return quoted;
+}
+
+// One number, the whole argument, by the dialogue's rules.
+bool ReadNumber(std::string_view option, std::string_view text, float* value, std::string* error) {
+    viewing::StringSource source(text);
+    viewing::NumberReader reader(source);
+    const viewing::Token token = reader.Next();
+    if (token.kind == viewing::Token::Kind::Number && reader.Next().kind == viewing::Token::Kind::End) {
+        *value = token.value;
+        return true;
+    }
+    const std::string why = token.kind == viewing::Token::Kind::OutOfRange ? " is outside the float range"
+                                                                           : " is not a number";
+    *error = std::string(option) + ": " + Quoted(text) + why;
+    return false;
+}
+
+class Parser {
+public:
+    Parser(int argc, const char* const* argv) : argc_(argc), argv_(argv) {}
+
+    ParsedOptions Run() {
+        ParsedOptions parsed;
+        Options& o = parsed.options;
+        bool from = false, at = false;
+        while (i_ < argc_ && parsed.error.empty()) {
+            const std::string_view arg = argv_[i_++];
+            std::string_view name = arg, value;
+            bool has_value = false;
+            if (arg.starts_with("--")) {
+                if (const std::size_t eq = arg.find('='); eq != std::string_view::npos) {
+                    name = arg.substr(0, eq);
+                    value = arg.substr(eq + 1);
+                    has_value = true;
+                }
+            }
+            std::string& error = parsed.error;
+            const auto no_value = [&] {
+                if (has_value) error = "option " + std::string(name) + " takes no value";
+                return !has_value;
+            };
+            if (name == "--help") {
+                o.help = no_value();
+                return parsed;
+            } else if (name == "--version") {
+                o.version = no_value();
+                return parsed;
+            } else if (name == "--explain") {
+                o.explain = no_value();
+            } else if (name == "--matrix") {
+                o.matrix = no_value();
+            } else if (name == "--view") {
+                if (!has_value) {
+                    o.view = ViewStyle::Auto;
+                } else if (value == "braille") {
+                    o.view = ViewStyle::Braille;
+                } else if (value == "ascii") {
+                    o.view = ViewStyle::Ascii;
+                } else {
+                    error = "--view: " + Quoted(value) + " is not a style (braille or ascii)";
+                }
+            } else if (name == "--svg") {
+                if (Value(name, has_value, &value, &error)) {
+                    if (value.empty()) error = "--svg: the file name is empty";
+                    o.svg_path = value;
+                }
+            } else if (name == "--fov") {
+                if (Value(name, has_value, &value, &error) && ReadNumber(name, value, &o.fov, &error) &&
+                    !(std::isfinite(o.fov) && o.fov > 0 && o.fov < 180)) {
+                    error = "--fov: " + Quoted(value) + " is not between 0 and 180 degrees";
+                }
+            } else if ((name == "--from" || name == "--at") && no_value()) {
+                viewing::Vector& v = name == "--from" ? o.camera.LookFrom : o.camera.LookAt;
+                (name == "--from" ? from : at) = true;
+                float* const fields[3] = {&v.x, &v.y, &v.z};
+                for (float* field : fields) {
+                    if (i_ == argc_) {
+                        error = std::string(name) + " needs three numbers";
+                        break;
+                    }
+                    if (!ReadNumber(name, argv_[i_++], field, &error)) break;
+                }
+            } else if (error.empty()) {
+                error = "unrecognized argument " + Quoted(arg);
+            }
+        }
+        if (parsed.error.empty() && from != at) {
+            parsed.error = from ? "--from needs --at" : "--at needs --from";
+        }
+        o.has_camera = from && at;
+        return parsed;
+    }
+
+private:
+    // The value of an option that takes one: after "=" or the next argument.
+    bool Value(std::string_view name, bool has_value, std::string_view* value, std::string* error) {
+        if (has_value) return true;
+        if (i_ == argc_) {
+            *error = std::string(name) + " needs a value";
+            return false;
+        }
+        *value = argv_[i_++];
+        return true;
+    }
+
+    int argc_;
+    const char* const* argv_;
+    int i_ = 1;
+};
+
+}  // namespace
+
+ParsedOptions ParseOptions(int argc, const char* const* argv) { return Parser(argc, argv).Run(); }
+
+}  // namespace viewframe

@@ -1,0 +1,34 @@
+#pragma once
+// The command line. Without options viewframe runs the dialogue exactly as
+// before; each option adds to it or, with --from and --at, replaces it.
+
+#include <string>
+
+#include "viewing/view_matrix.hpp"
+
+namespace viewframe {
+
+enum class ViewStyle { None, Auto, Braille, Ascii };  // Auto: Braille where the locale is UTF-8
+
+struct Options {
+    bool help = false;
+    bool version = false;
+    bool has_camera = false;  // --from and --at, both
+    viewing::Camera camera = {};
+    bool explain = false;
+    bool matrix = false;
+    ViewStyle view = ViewStyle::None;
+    std::string svg_path;  // empty: no SVG
+    float fov = 60.0f;     // degrees, for the pictures
+};
+
+struct ParsedOptions {
+    Options options;
+    std::string error;  // empty when the command line is usable; names the culprit otherwise
+};
+
+// Numbers are read by the dialogue's rules, one per argument. --help or
+// --version ends the parse: what follows it is not looked at.
+ParsedOptions ParseOptions(int argc, const char* const* argv);
+
+}  // namespace viewframe

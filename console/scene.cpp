@@ -1,0 +1,32 @@
+#include "console/scene.hpp"
+
+namespace viewframe {
+namespace {
+
+constexpr float kGridHalf = 5.0f;
+constexpr float kAxisLength = 2.0f;
+constexpr float kCrossHalf = 0.25f;
+
+}  // namespace
+
+Scene MakeScene(const viewing::Vector& look_at) {
+    Scene scene;
+    for (int i = -5; i <= 5; ++i) {
+        const float c = static_cast<float>(i);
+        scene.segments.push_back({{c, 0, -kGridHalf}, {c, 0, kGridHalf}, Part::Grid});
+        scene.segments.push_back({{-kGridHalf, 0, c}, {kGridHalf, 0, c}, Part::Grid});
+    }
+    const viewing::Vector p = look_at;
+    scene.segments.push_back({{p.x - kCrossHalf, p.y, p.z}, {p.x + kCrossHalf, p.y, p.z}, Part::Target});
+    scene.segments.push_back({{p.x, p.y - kCrossHalf, p.z}, {p.x, p.y + kCrossHalf, p.z}, Part::Target});
+    scene.segments.push_back({{p.x, p.y, p.z - kCrossHalf}, {p.x, p.y, p.z + kCrossHalf}, Part::Target});
+    scene.segments.push_back({{0, 0, 0}, {kAxisLength, 0, 0}, Part::AxisX});
+    scene.segments.push_back({{0, 0, 0}, {0, kAxisLength, 0}, Part::AxisY});
+    scene.segments.push_back({{0, 0, 0}, {0, 0, kAxisLength}, Part::AxisZ});
+    scene.labels = {{{kAxisLength, 0, 0}, 'X', Part::AxisX},
+                    {{0, kAxisLength, 0}, 'Y', Part::AxisY},
+                    {{0, 0, kAxisLength}, 'Z', Part::AxisZ}};
+    return scene;
+}
+
+}  // namespace viewframe

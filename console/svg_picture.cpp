@@ -1,0 +1,70 @@
+#include "console/svg_picture.hpp"
+
+#include "console/float_text.hpp"
+#include "console/scene_view.hpp"
+
+namespace viewframe {
+namespace {
+
+std::string_view PartName(Part part) {
+    switch (part) {
+    case Part::Grid:
+        return "grid";
+    case Part::Target:
+        return "target";
+    case Part::AxisX:
+        return "axis-x";
+    case Part::AxisY:
+        return "axis-y";
+    case Part::AxisZ:
+        return "axis-z";
+    }
+    return "grid";
+}
+
+}  // namespace
+
+std::string EscapeXml(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&apos;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string SvgPicture(const Scene& scene, const viewing::ViewMatrix& matrix, float fov, std::int32_t width,
+                       std::int32_t height, std::string_view title) {
+    const SceneView view = ViewScene(scene, matrix, fov, width, height);
+    const std::string w = std::to_string(width), h = std::to_string(height);
+    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "\" height=\"" + h + "\" viewBox=\"0 0 " +
+           w + " " + h + "\">\n";
+    svg += "<title>" + EscapeXml(title) + "</title>\n";
+    svg += "<style>line{stroke-width:1;stroke-linecap:round}.grid{stroke:#aaa}.target{stroke:#000}"
+           ".axis-x{stroke:#c00;fill:#c00}.axis-y{stroke:#080;fill:#080}.axis-z{stroke:#00c;fill:#00c}"
+           "text{font:16px sans-serif;stroke:none}</style>\n";
+    svg += "<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"#fff\"/>\n";
+    for (const RasterLine& l : view.lines) {
+        svg += "<line class=\"" + std::string(PartName(l.part)) + "\" x1=\"" + ShortestFloat(l.x0) + "\" y1=\"" +
+               ShortestFloat(l.y0) + "\" x2=\"" + ShortestFloat(l.x1) + "\" y2=\"" + ShortestFloat(l.y1) +
+               "\"/>\n";
+    }
+    for (const RasterLabel& l : view.labels) {
+        svg += "<text class=\"" + std::string(PartName(l.part)) + "\" x=\"" + ShortestFloat(l.x) + "\" y=\"" +
+               ShortestFloat(l.y) + "\" dx=\"4\" dy=\"-4\">" + EscapeXml(std::string(1, l.text)) + "</text>\n";
+    }
+    if (!view.SeesScene()) {
+        svg += "<text x=\"8\" y=\"24\">neither the axes nor the grid is in front of the camera</text>\n";
+    }
+    svg += "</svg>\n";
+    return svg;
+}
+
+}  // namespace viewframe

@@ -1,0 +1,37 @@
+#pragma once
+// The scene drawn with characters for a terminal: Unicode Braille patterns
+// (2 x 4 dots a cell, each dot a raster pixel) or plain ASCII (a cell a
+// pixel, its character following the segment's direction).
+//
+// The raster's integer aspect quotient is 1, so the projection's vertical
+// opening equals its horizontal one; the raster is chosen as close to square
+// on the screen as that allows, taking a cell to be twice as tall as wide.
+// Braille dots are square: w = h dots. ASCII cells are not: w = 2h - 1.
+
+#include <cstdint>
+#include <string>
+
+#include "console/scene.hpp"
+#include "viewing/view_matrix.hpp"
+
+namespace viewframe {
+
+struct TerminalStyle {
+    bool braille = true;
+    bool colour = false;  // ANSI colours for the axes and their labels
+};
+
+// The raster the picture uses in a space of cols x rows cells.
+struct RasterSize {
+    std::int32_t width;
+    std::int32_t height;
+};
+RasterSize TerminalRaster(int cols, int rows, bool braille);
+
+// The picture in at most cols x rows cells, each row ending in "\n". When
+// neither the axes nor the grid is in view the frame holds only the cross at
+// Look At, and one more line (within rows) says so.
+std::string DrawTerminalPicture(const Scene& scene, const viewing::ViewMatrix& matrix, float fov, int cols,
+                                int rows, const TerminalStyle& style);
+
+}  // namespace viewframe

@@ -1,0 +1,92 @@
+#include "console/derivation.hpp"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/number_format.hpp"
+#include "console/result_block.hpp"
+#include "fixture.hpp"
+#include "test_util.hpp"
+
+namespace viewframe {
+namespace {
+
+using viewing::Camera;
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+float ReadFloat(std::string_view text) {
+    float value = -1;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    EXPECT_EQ(result.ptr, text.data() + text.size()) << text;
+    return value;
+}
+
+// "U = (a, b, c)" from the last derivation line that names U, in the result
+// block's format.
+std::string AxisLine(const std::vector<std::string>& derivation, const std::string& axis) {
+    std::string value;
+    for (const std::string& line : derivation) {
+        if (line.starts_with(axis + " ")) value = line.substr(line.rfind(" = (") + 4);
+    }
+    if (!value.empty()) value.pop_back();  // the ")"
+    std::string out = axis + " = (";
+    std::istringstream fields(value);
+    for (std::string field; std::getline(fields, field, ',');) {
+        if (out.back() != '(') out += ", ";
+        out += viewing::FormatFixed2(ReadFloat(field.substr(field.find_first_not_of(' '))));
+    }
+    return out + ")";
+}
+
+TEST(Derivation, WorkedExample) {
+    const Camera camera{{3, 3, -3}, {1, 1, 1}};
+    const std::string text = DerivationText(camera);
+    EXPECT_EQ(text, test::ReadFixture("pictures/worked_explain.txt"));
+
+    // Its N, V and U are the result block's.
+    viewing::ViewMatrix matrix;
+    viewing::ComputeViewMatrix(&camera, &matrix);
+    const std::vector<std::string> result = Lines(ResultLines(camera, matrix));
+    ASSERT_EQ(result.size(), 6u);
+    const std::vector<std::string> derivation = Lines(text);
+    EXPECT_EQ(AxisLine(derivation, "U"), result[3]);
+    EXPECT_EQ(AxisLine(derivation, "V"), result[4]);
+    EXPECT_EQ(AxisLine(derivation, "N"), result[5]);
+}
+
+// Every element reads back as the library's float, negative zeros included.
+TEST(Derivation, MatrixReadsBack) {
+    const Camera cameras[] = {{{3, 3, -3}, {1, 1, 1}}, {{0, 0, -5}, {0, 0, 0}}, {{0.5f, -2, 7.25f}, {-1, 3, 0}}};
+    for (const Camera& camera : cameras) {
+        viewing::ViewMatrix matrix;
+        viewing::ComputeViewMatrix(&camera, &matrix);
+        const std::vector<std::string> lines = Lines(MatrixText(matrix));
+        ASSERT_EQ(lines.size(), 4u);
+        for (int r = 0; r < 3; ++r) {
+            std::istringstream words(lines[1 + r]);
+            std::string word;
+            words >> word;
+            EXPECT_EQ(word, std::string(1, "UVN"[r]));
+            std::vector<float> row;
+            while (words >> word) {
+                if (word != "|") row.push_back(ReadFloat(word));
+            }
+            ASSERT_EQ(row.size(), 4u);
+            for (int c = 0; c < 3; ++c) EXPECT_SAME_FLOAT(row[c], matrix.m[3 * r + c]);
+            EXPECT_SAME_FLOAT(row[3], matrix.m[9 + r]);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace viewframe

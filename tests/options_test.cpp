@@ -1,0 +1,74 @@
+#include "console/options.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "test_util.hpp"
+
+namespace viewframe {
+namespace {
+
+ParsedOptions Parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "viewframe");
+    return ParseOptions(static_cast<int>(args.size()), args.data());
+}
+
+TEST(Options, Accepted) {
+    const ParsedOptions none = Parse({});
+    EXPECT_EQ(none.error, "");
+    EXPECT_FALSE(none.options.has_camera);
+    EXPECT_EQ(none.options.view, ViewStyle::None);
+
+    const ParsedOptions all = Parse({"--from", "3", "3", "-3", "--at", "1e0", "+1", "1.", "--view=ascii",
+                                     "--svg", "out.svg", "--explain", "--matrix", "--fov=90"});
+    ASSERT_EQ(all.error, "");
+    const Options& o = all.options;
+    EXPECT_TRUE(o.has_camera);
+    EXPECT_SAME_VECTOR(o.camera.LookFrom, (viewing::Vector{3, 3, -3}));
+    EXPECT_SAME_VECTOR(o.camera.LookAt, (viewing::Vector{1, 1, 1}));
+    EXPECT_EQ(o.view, ViewStyle::Ascii);
+    EXPECT_EQ(o.svg_path, "out.svg");
+    EXPECT_TRUE(o.explain && o.matrix);
+    EXPECT_SAME_FLOAT(o.fov, 90.0f);
+
+    const struct {
+        std::vector<const char*> args;
+        ViewStyle view;
+    } views[] = {{{"--view"}, ViewStyle::Auto}, {{"--view=braille"}, ViewStyle::Braille}};
+    for (const auto& v : views) EXPECT_EQ(Parse(v.args).options.view, v.view) << v.args[0];
+    EXPECT_TRUE(Parse({"--help", "--bogus"}).options.help);  // the parse ends there
+    EXPECT_TRUE(Parse({"--version"}).options.version);
+}
+
+TEST(Options, Rejected) {
+    const struct {
+        std::vector<const char*> args;
+        const char* error;
+    } cases[] = {
+        {{"-x"}, "unrecognized argument \"-x\""},
+        {{"3"}, "unrecognized argument \"3\""},
+        {{"--explain=yes"}, "option --explain takes no value"},
+        {{"--view=colour"}, "--view: \"colour\" is not a style (braille or ascii)"},
+        {{"--svg"}, "--svg needs a value"},
+        {{"--svg="}, "--svg: the file name is empty"},
+        {{"--fov", "180"}, "--fov: \"180\" is not between 0 and 180 degrees"},
+        {{"--fov", "0"}, "--fov: \"0\" is not between 0 and 180 degrees"},
+        {{"--fov=-1e-3"}, "--fov: \"-1e-3\" is not between 0 and 180 degrees"},
+        {{"--fov", "nan"}, "--fov: \"nan\" is not a number"},
+        {{"--fov", "1e39"}, "--fov: \"1e39\" is outside the float range"},
+        {{"--from", "3", "3"}, "--from needs three numbers"},
+        {{"--from", "3", "3", "x", "--at", "1", "1", "1"}, "--from: \"x\" is not a number"},
+        {{"--from", "3", "3", "3 4"}, "--from: \"3 4\" is not a number"},
+        {{"--from", "3", "3", "-3"}, "--from needs --at"},
+        {{"--at", "1", "1", "1"}, "--at needs --from"},
+        {{"--from=3", "3", "3"}, "option --from takes no value"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Parse(c.args).error, c.error) << c.args[0];
+    }
+}
+
+}  // namespace
+}  // namespace viewframe

@@ -1,0 +1,106 @@
+#include "console/svg_picture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <expat.h>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "test_util.hpp"
+#include "viewing/projection.hpp"
+
+namespace viewframe {
+namespace {
+
+struct Element {
+    std::string name;
+    std::map<std::string, std::string> attributes;
+    std::string text;
+};
+
+struct Document {
+    std::vector<Element> elements;
+    std::vector<std::size_t> open;  // the elements not yet closed
+};
+
+// Parses text with expat: false unless it is well-formed XML.
+bool Parse(const std::string& text, std::vector<Element>* elements) {
+    Document document;
+    XML_Parser parser = XML_ParserCreate("UTF-8");
+    XML_SetUserData(parser, &document);
+    XML_SetElementHandler(
+        parser,
+        [](void* data, const XML_Char* name, const XML_Char** attributes) {
+            auto* d = static_cast<Document*>(data);
+            Element e{name, {}, {}};
+            for (int i = 0; attributes[i] != nullptr; i += 2) e.attributes[attributes[i]] = attributes[i + 1];
+            d->open.push_back(d->elements.size());
+            d->elements.push_back(e);
+        },
+        [](void* data, const XML_Char*) { static_cast<Document*>(data)->open.pop_back(); });
+    XML_SetCharacterDataHandler(parser, [](void* data, const XML_Char* chars, int size) {
+        auto* d = static_cast<Document*>(data);
+        d->elements[d->open.back()].text.append(chars, static_cast<std::size_t>(size));
+    });
+    const bool ok = XML_Parse(parser, text.data(), static_cast<int>(text.size()), 1) == XML_STATUS_OK;
+    XML_ParserFree(parser);
+    *elements = std::move(document.elements);
+    return ok;
+}
+
+float ReadFloat(const std::string& text) {
+    float value = -1;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    EXPECT_EQ(result.ptr, text.data() + text.size()) << text;
+    return value;
+}
+
+TEST(SvgPicture, WorkedExample) {
+    const viewing::Camera camera{{3, 3, -3}, {1, 1, 1}};
+    viewing::ViewMatrix matrix;
+    viewing::ComputeViewMatrix(&camera, &matrix);
+    const std::string svg =
+        SvgPicture(MakeScene(camera.LookAt), matrix, 60, kSvgWidth, kSvgHeight, "a <title> & \"quotes\"");
+    std::vector<Element> elements;
+    ASSERT_TRUE(Parse(svg, &elements)) << svg;
+    ASSERT_FALSE(elements.empty());
+    EXPECT_EQ(elements[0].name, "svg");
+    EXPECT_EQ(elements[0].attributes["width"], "800");
+    EXPECT_EQ(elements[0].attributes["height"], "600");
+
+    std::map<std::string, int> lines;
+    std::string labels;
+    for (Element& e : elements) {
+        if (e.name == "title") {
+            EXPECT_EQ(e.text, "a <title> & \"quotes\"");
+        }
+        if (e.name == "text") labels += e.text;
+        if (e.name != "line") continue;
+        ++lines[e.attributes["class"]];
+        if (e.attributes["class"] != "axis-x") continue;
+        // The X axis's ends read back as the library's projection of its
+        // world points, bit for bit.
+        float fov = 60, sx, sy;
+        viewing::Vector origin{0, 0, 0}, end{2, 0, 0};
+        viewing::ProjectPoint(&matrix, &origin, &sx, &sy, &fov, kSvgWidth, kSvgHeight);
+        EXPECT_SAME_FLOAT(ReadFloat(e.attributes["x1"]), sx);
+        EXPECT_SAME_FLOAT(ReadFloat(e.attributes["y1"]), sy);
+        viewing::ProjectPoint(&matrix, &end, &sx, &sy, &fov, kSvgWidth, kSvgHeight);
+        EXPECT_SAME_FLOAT(ReadFloat(e.attributes["x2"]), sx);
+        EXPECT_SAME_FLOAT(ReadFloat(e.attributes["y2"]), sy);
+    }
+    const std::map<std::string, int> expected = {
+        {"grid", 16}, {"target", 3}, {"axis-x", 1}, {"axis-y", 1}, {"axis-z", 1}};
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(labels, "XYZ");
+}
+
+TEST(SvgPicture, EscapesText) {
+    EXPECT_EQ(EscapeXml("a<b>&\"c'"), "a&lt;b&gt;&amp;&quot;c&apos;");
+}
+
+}  // namespace
+}  // namespace viewframe

@@ -1,0 +1,116 @@
+#include "console/terminal_picture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/extras.hpp"
+#include "fixture.hpp"
+
+namespace viewframe {
+namespace {
+
+using viewing::Camera;
+
+// The picture below the five result lines in a terminal of columns x lines,
+// as the program writes it after the empty line that separates the two.
+std::string Picture(const Camera& camera, TerminalStyle style, int columns = 80, int lines = 24) {
+    Extras extras;
+    extras.view = true;
+    extras.style = style;
+    extras.columns = columns;
+    extras.lines = lines;
+    viewing::StringSink out, err;
+    EXPECT_EQ(WriteExtras(camera, extras, 6, out, err), 0);
+    EXPECT_TRUE(out.text().starts_with('\n'));
+    return out.text().substr(1);
+}
+
+std::string WithoutEscapes(const std::string& text) {
+    std::string plain;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\x1b') {
+            i = text.find('m', i);
+        } else {
+            plain += text[i];
+        }
+    }
+    return plain;
+}
+
+const Camera kWorked{{3, 3, -3}, {1, 1, 1}};
+
+TEST(TerminalPicture, WorkedExampleAt80x24) {
+    const struct {
+        const char* fixture;
+        TerminalStyle style;
+    } cases[] = {
+        {"pictures/worked_80x24_braille.txt", {.braille = true}},
+        {"pictures/worked_80x24_ascii.txt", {.braille = false}},
+    };
+    for (const auto& c : cases) {
+        const std::string expected = test::ReadFixture(c.fixture);
+        ASSERT_FALSE(expected.empty()) << c.fixture;
+        EXPECT_EQ(Picture(kWorked, c.style), expected) << c.fixture;
+        // Colour adds escape codes around the axes, nothing else.
+        TerminalStyle coloured = c.style;
+        coloured.colour = true;
+        const std::string colour = Picture(kWorked, coloured);
+        EXPECT_EQ(WithoutEscapes(colour), expected);
+        for (const char* code : {"\x1b[31m", "\x1b[32m", "\x1b[34m"}) {
+            EXPECT_NE(colour.find(code), std::string::npos) << c.fixture;
+        }
+        // No colour runs on past the end of a line.
+        for (std::size_t end = 0; (end = colour.find('\n', end)) != std::string::npos; ++end) {
+            const std::size_t last = colour.rfind('\x1b', end);
+            const std::size_t line = colour.rfind('\n', end - 1);
+            if (last != std::string::npos && (line == std::string::npos || last > line)) {
+                EXPECT_EQ(colour.substr(last, 4), "\x1b[0m");
+            }
+        }
+    }
+}
+
+// Rows and columns within the space given, the raster's quotient 1.
+TEST(TerminalPicture, FitsItsSpace) {
+    const struct {
+        int cols, rows;
+        bool braille;
+        RasterSize raster;
+        int picture_cols, picture_rows;
+    } cases[] = {
+        {80, 16, true, {64, 64}, 32, 16},    // tall enough for a square of dots
+        {20, 30, true, {40, 40}, 20, 10},    // the width decides
+        {80, 16, false, {31, 16}, 31, 16},   // ASCII: w = 2h - 1 characters
+        {21, 30, false, {21, 11}, 21, 11},
+    };
+    for (const auto& c : cases) {
+        const RasterSize raster = TerminalRaster(c.cols, c.rows, c.braille);
+        EXPECT_EQ(raster.width, c.raster.width);
+        EXPECT_EQ(raster.height, c.raster.height);
+        EXPECT_EQ(raster.width / raster.height, 1);
+        viewing::ViewMatrix matrix;
+        viewing::ComputeViewMatrix(&kWorked, &matrix);
+        const std::string picture =
+            DrawTerminalPicture(MakeScene(kWorked.LookAt), matrix, 60, c.cols, c.rows, {.braille = c.braille});
+        int rows = 0;
+        for (std::size_t start = 0, end; (end = picture.find('\n', start)) != std::string::npos; start = end + 1) {
+            ++rows;
+            int cells = 0;  // characters: UTF-8 bytes that do not continue one
+            for (std::size_t i = start; i < end; ++i) cells += (picture[i] & 0xC0) != 0x80;
+            EXPECT_EQ(cells, c.picture_cols);
+        }
+        EXPECT_EQ(rows, c.picture_rows);
+    }
+}
+
+TEST(TerminalPicture, NothingInViewIsSaid) {
+    const std::string picture = Picture({{0, 1, 10}, {0, 1, 20}}, {.braille = false});
+    EXPECT_TRUE(picture.ends_with("\n(neither the axes nor the grid is in front of the camera)\n")) << picture;
+    // The frame holds only the cross at Look At, in its middle.
+    EXPECT_EQ(picture.find_first_not_of(" +\n"), picture.find('('));
+    EXPECT_NE(picture.find('+'), std::string::npos);
+}
+
+}  // namespace
+}  // namespace viewframe
