@@ -2,7 +2,7 @@
 PRESET ?= default
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: build run test test-matrix sanitize fuzz bench clean
+.PHONY: build run test test-matrix sanitize fuzz bench web serve test-web clean
 
 build:
 	cmake --preset $(PRESET)
@@ -14,7 +14,7 @@ run: build
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
 
-# The whole suite on every platform leg: gcc clang soft i386 aarch64
+# The whole suite on every platform leg: gcc clang soft i386 aarch64 wasm
 # (LEGS="i386 aarch64" for some of them).
 LEGS ?=
 test-matrix:
@@ -42,6 +42,22 @@ bench: build
 	bash bench/ratios.sh ./build/$(PRESET)/bench/projection_bench
 	bash bench/extended_ratio.sh ./build/$(PRESET)/bench/extended_bench ./build/$(PRESET)/bench/extended_soft_bench
 	./build/$(PRESET)/bench/tangent_bench
+
+# The page, built with Debian's emscripten into build/web.
+web:
+	@command -v emcmake >/dev/null 2>&1 || { echo "make web: emscripten is missing (apt-get install emscripten)" >&2; exit 1; }
+	. cmake/emscripten-env.sh && emcmake cmake -S . -B build/web-build -DCMAKE_BUILD_TYPE=Release \
+	  -DVIEWING_BUILD_TESTS=OFF -DVIEWING_BUILD_BENCH=OFF -DCMAKE_CROSSCOMPILING_EMULATOR=node \
+	  -DVIEWING_WEB_DIR="$(CURDIR)/build/web" && \
+	  cmake --build build/web-build -j $(JOBS) --target viewframe_web
+
+serve: web
+	@echo "Serving build/web on http://127.0.0.1:8000/ (Ctrl-C stops)"
+	python3 -m http.server 8000 --bind 127.0.0.1 --directory build/web
+
+# The page in headless Chromium against the console program's output.
+test-web: web build
+	bash web/test/run.sh
 
 clean:
 	rm -rf build
