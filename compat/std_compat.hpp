@@ -2,9 +2,11 @@
 // The C++20 pieces that an older C++ library lacks (Debian's emscripten
 // ships one): std::bit_cast, and to_chars/from_chars for float and double.
 // The build force-includes this header only where a configure check finds
-// them missing, so that every source keeps calling the standard names; the
+// them missing, so that every source keeps calling the standard names. The
 // conversions come from the C library's, which are correctly rounded, and
-// keep the standard functions' spellings and error rules.
+// keep the standard functions' output and error rules for finite numbers,
+// infinities and NaNs written; read, only decimal and hex digits (no "inf"
+// or "nan", which no caller here passes).
 
 #include <bit>
 #include <cerrno>
