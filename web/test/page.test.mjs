@@ -164,17 +164,21 @@ describe('the page in a browser', { skip }, () => {
     const { bits } = await assertLikeConsole();
     assert.deepEqual(bits.slice(0, 3), ['3f64f92e', '00000000', '3ee4f92e']);  // U = (0.89, 0, 0.45)
     assert.deepEqual(doubleModelFrame([3, 3, -3], [1, 1, 1]).map(floatBits), bits);
-    // The picture: the --svg document's lines and labels, at the same size.
-    const svg = await page.$eval('#view svg', (e) => e.outerHTML);
-    assert.match(svg, /width="800" height="600"/);
+    // The picture: the --svg document's lines and labels, at the same size
+    // and field of view.
     const dir = mkdtempSync(join(tmpdir(), 'viewframe-svg-'));
     try {
-      const r = run(['--from', '3', '3', '-3', '--at', '1', '1', '1', '--fov', '60', '--svg', join(dir, 'v.svg')]);
-      assert.equal(r.status, 0, r.err);
-      const file = readFileSync(join(dir, 'v.svg'), 'utf8');
-      const drawn = (s) => s.match(/<(line|text) [^>]*>/g);
-      assert.ok(drawn(file).length > 20);
-      assert.deepEqual(drawn(svg), drawn(file));
+      for (const fov of ['60', '25.5']) {
+        await open(`?from=3,3,-3&at=1,1,1&fov=${fov}`);
+        const svg = await page.$eval('#view svg', (e) => e.outerHTML);
+        assert.match(svg, /width="800" height="600"/);
+        const r = run(['--from', '3', '3', '-3', '--at', '1', '1', '1', '--fov', fov, '--svg', join(dir, 'v.svg')]);
+        assert.equal(r.status, 0, r.err);
+        const file = readFileSync(join(dir, 'v.svg'), 'utf8');
+        const drawn = (s) => s.match(/<(line|text) [^>]*>/g);
+        assert.ok(drawn(file).length > 20);
+        assert.deepEqual(drawn(svg), drawn(file));
+      }
     } finally {
       rmSync(dir, { recursive: true, force: true });
     }
