@@ -175,7 +175,8 @@ describe('the page in a browser', { skip }, () => {
         const r = run(['--from', '3', '3', '-3', '--at', '1', '1', '1', '--fov', fov, '--svg', join(dir, 'v.svg')]);
         assert.equal(r.status, 0, r.err);
         const file = readFileSync(join(dir, 'v.svg'), 'utf8');
-        const drawn = (s) => s.match(/<(line|text) [^>]*>/g);
+        // The page's DOM writes <line ...> where the file has <line .../>.
+        const drawn = (s) => s.match(/<(line|text) [^>]*>/g).map((tag) => tag.replace(/\s*\/>$/, '>'));
         assert.ok(drawn(file).length > 20);
         assert.deepEqual(drawn(svg), drawn(file));
       }
