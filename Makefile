@@ -1,11 +1,14 @@
-# Thin wrapper over the CMake presets.
+# Thin wrapper over the CMake presets. WERROR=ON makes every warning an
+# error (CI builds so); the setting stays in the build tree's cache.
 PRESET ?= default
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+WERROR ?=
+configure = cmake --preset $(1)$(if $(WERROR), -DVIEWING_WERROR=$(WERROR))
 
 .PHONY: build run test test-matrix sanitize fuzz bench web serve test-web clean
 
 build:
-	cmake --preset $(PRESET)
+	$(call configure,$(PRESET))
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
 run: build
@@ -18,11 +21,11 @@ test: build
 # (LEGS="i386 aarch64" for some of them).
 LEGS ?=
 test-matrix:
-	bash tests/matrix.sh $(LEGS)
+	JOBS=$(JOBS) bash tests/matrix.sh $(LEGS)
 
 # The whole suite under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize:
-	cmake --preset sanitize
+	$(call configure,sanitize)
 	cmake --build --preset sanitize -j $(JOBS)
 	ctest --preset sanitize -j $(JOBS)
 
@@ -30,7 +33,7 @@ sanitize:
 FUZZ_SECONDS ?= 120
 FUZZ_RUNS ?= 5000000
 fuzz:
-	cmake --preset fuzz
+	$(call configure,fuzz)
 	cmake --build --preset fuzz -j $(JOBS)
 	ctest --preset fuzz
 	bash tests/fuzz/run.sh build/fuzz $(FUZZ_SECONDS) $(FUZZ_RUNS)

@@ -94,9 +94,14 @@ DecimalParser::Result DecimalParser::Finish(float* value) const {
     }
     const std::int64_t exponent =
         point_exponent_ + (exponent_negative_ ? -exponent_ : exponent_);
+    const float zero = negative_ ? -0.0f : 0.0f;
     // 0.d * 10^e lies in [10^(e-1), 10^e): beyond these it is certainly
     // infinite or zero as a float, and the text below stays short.
-    if (exponent > 40 || exponent < -46) return Result::OutOfRange;
+    if (exponent > 40) return Result::OutOfRange;
+    if (exponent < -46) {
+        *value = zero;
+        return Result::Number;
+    }
 
     // "-0.<digits>[1]e<exponent>": the sticky 1 stands for every dropped
     // nonzero digit and moves the value off any midpoint it would otherwise
@@ -113,7 +118,13 @@ DecimalParser::Result DecimalParser::Finish(float* value) const {
 
     float f = 0.0f;
     const auto [end, ec] = std::from_chars(text, p, f);
-    if (ec == std::errc::result_out_of_range || end != p) return Result::OutOfRange;
+    if (end != p) return Result::OutOfRange;
+    if (ec == std::errc::result_out_of_range) {
+        // from_chars says so both for infinity and for zero, and leaves f
+        // alone: a value below 1 can only have rounded to zero.
+        if (exponent > 0) return Result::OutOfRange;
+        f = zero;
+    }
     *value = f;
     return Result::Number;
 }

@@ -20,8 +20,10 @@ public:
     enum class Result { Number, NotANumber, OutOfRange };
 
     void Feed(char c);
-    // The nearest float to the whole text. OutOfRange when the text is a
-    // number whose rounding is infinite, or zero although a digit is nonzero.
+    // The nearest float to the whole text, ties to even. A number too small
+    // for the smallest subnormal rounds to zero of its sign, as the rule
+    // says; OutOfRange only when the rounding is infinite, that is from the
+    // midpoint between the largest float and 2^128 upward.
     Result Finish(float* value) const;
 
 private:

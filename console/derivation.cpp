@@ -16,14 +16,14 @@ std::string VectorText(const Vector& v) {
     return text;
 }
 
+// Name, formula in words, value, in columns.
 std::string Step(std::string_view name, std::string_view words, const std::string& value) {
-    constexpr std::size_t kNameWidth = 6, kWordsWidth = 58;
+    constexpr std::size_t kNameWidth = 6, kWordsWidth = 36;
     std::string line(name);
     line.resize(std::max(line.size(), kNameWidth), ' ');
-    line += " = ";
     line += words;
-    line.resize(std::max(line.size(), kNameWidth + 3 + kWordsWidth), ' ');
-    line += " = " + value + "\n";
+    line.resize(std::max(line.size(), kNameWidth + kWordsWidth), ' ');
+    line += value + "\n";
     return line;
 }
 
@@ -32,18 +32,18 @@ std::string Step(std::string_view name, std::string_view words, const std::strin
 std::string DerivationText(const viewing::Camera& camera) {
     viewing::FrameSteps s;
     viewing::ComputeFrameSteps(&camera, &s);
-    std::string text = "How the frame comes about (each value the float the library stores):\n";
+    std::string text = "The frame step by step, in the library's own floats:\n";
     text += Step("D", "Look From - Look At", VectorText(s.difference));
-    text += Step("|D|", "length of D, the root of D.D", ShortestFloat(s.length));
-    text += Step("N", "-D / |D|, toward Look At", VectorText(s.n_normalized));
-    text += Step("N", "N / |N|, normalized again by the dot product", VectorText(s.n));
-    text += Step("d", "WorldUp . N, with WorldUp = (0, 1, 0)", ShortestFloat(s.up_dot_n));
-    text += Step("V'", "WorldUp - d N, WorldUp without its part along N", VectorText(s.v_projected));
+    text += Step("|D|", "length of D: sqrt(D . D)", ShortestFloat(s.length));
+    text += Step("N", "-D / |D|: unit, toward Look At", VectorText(s.n_normalized));
+    text += Step("N", "renormalized by the dot product", VectorText(s.n));
+    text += Step("d", "WorldUp . N, WorldUp = (0, 1, 0)", ShortestFloat(s.up_dot_n));
+    text += Step("V'", "WorldUp - d N: less its part on N", VectorText(s.v_projected));
     text += Step("V", "V' / |V'|", VectorText(s.v));
     text += Step("U", "V x N, normalized", VectorText(s.u));
-    text += Step("m[9]", "-(U . Look From), the translation along U", ShortestFloat(s.translation[0]));
-    text += Step("m[10]", "-(V . Look From), the translation along V", ShortestFloat(s.translation[1]));
-    text += Step("m[11]", "-(N . Look From), the translation along N", ShortestFloat(s.translation[2]));
+    text += Step("m[9]", "-(U . Look From): translation on U", ShortestFloat(s.translation[0]));
+    text += Step("m[10]", "-(V . Look From): translation on V", ShortestFloat(s.translation[1]));
+    text += Step("m[11]", "-(N . Look From): translation on N", ShortestFloat(s.translation[2]));
     return text;
 }
 

@@ -1,11 +1,13 @@
 #include "console/dialogue.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <string_view>
 
-#include "console/number_format.hpp"
+#include "console/frame_message.hpp"
 #include "console/number_reader.hpp"
+#include "console/result_block.hpp"
 #include "viewing/view_matrix.hpp"
 
 namespace viewing {
@@ -25,12 +27,37 @@ static_assert(kLookFromPrompt.size() == 37 && kLookAtPrompt.size() == 37);
 
 enum class Outcome { Done, Failed };
 
+// Passes reads through and notes whether the input so far ends a line: on a
+// terminal the echo of that input is where the cursor stands.
+class LineEndTracker final : public ByteSource {
+public:
+    explicit LineEndTracker(ByteSource& in) : in_(in) {}
+    std::ptrdiff_t Read(char* buffer, std::size_t size) override {
+        const std::ptrdiff_t n = in_.Read(buffer, size);
+        if (n < 0) error_ = in_.error();
+        if (n > 0) {
+            const char last = buffer[n - 1];
+            ended_line_ = last == '\n' || last == '\r';
+            ++reads_;
+        }
+        return n;
+    }
+    bool ended_line() const { return ended_line_; }
+    unsigned long reads() const { return reads_; }
+
+private:
+    ByteSource& in_;
+    bool ended_line_ = false;
+    unsigned long reads_ = 0;
+};
+
 class Dialogue {
 public:
-    Dialogue(ByteSource& in, ByteSink& out, ByteSink& err) : reader_(in), out_(out), err_(err) {}
+    Dialogue(ByteSource& in, ByteSink& out, ByteSink& err, const DialogueOptions& options)
+        : in_(in), reader_(in_), out_(out), err_(err), options_(options) {}
 
-    int Run(const DialogueOptions& options) {
-        if (options.clear_screen && !Write("\x1b[H\x1b[2J")) return 1;
+    int Run() {
+        if (options_.clear_screen && !Write("\x1b[H\x1b[2J")) return 1;
         // The rules carry a newline of their own: each is followed by an empty line.
         std::string banner;
         banner.append(kRule).append("\n\n").append(kTitle).append("\n");
@@ -38,26 +65,29 @@ public:
         if (!Write(banner)) return 1;
 
         Camera camera;
-        if (ReadGroup(kLookFromPrompt, "Look From", &camera.LookFrom) == Outcome::Failed) return 1;
-        for (;;) {
+        for (FrameDomain domain = FrameDomain::OutOfRange; domain != FrameDomain::Usable;) {
+            // A frame beyond the float range may be Look From's doing as well
+            // as Look At's: both are asked for again. Otherwise Look From
+            // stands and only Look At is asked for.
+            if (domain == FrameDomain::OutOfRange &&
+                ReadGroup(kLookFromPrompt, "Look From", &camera.LookFrom) == Outcome::Failed) {
+                return 1;
+            }
             if (ReadGroup(kLookAtPrompt, "Look At", &camera.LookAt) == Outcome::Failed) return 1;
             // What follows the sixth number on its line is not read.
             if (!reader_.DiscardLine()) return ReadFailed(reader_.error());
-            const FrameDomain domain = CheckFrameDomain(&camera);
-            if (domain == FrameDomain::Usable) break;
-            Complain(DomainMessage(domain));
+            domain = CheckFrameDomain(&camera);
+            if (domain != FrameDomain::Usable) Complain(viewframe::FrameDomainMessage(domain));
         }
 
         ViewMatrix matrix;
         ComputeViewMatrix(&camera, &matrix);
         std::string block = "\n\n\nHere's the output...\n\n";
-        block += Triple("Camera LookFrom = ", &camera.LookFrom.x);
-        block += Triple("Camera LookAt   = ", &camera.LookAt.x);
-        block += '\n';
-        block += Triple("U = ", &matrix.m[0]);
-        block += Triple("V = ", &matrix.m[3]);
-        block += Triple("N = ", &matrix.m[6]);
-        return Write(block) ? 0 : 1;
+        block += viewframe::ResultLines(camera, matrix);
+        // A complaint that could not be written is a failed write too.
+        if (!Write(block) || complaint_lost_) return 1;
+        if (!options_.extras.any()) return 0;
+        return viewframe::WriteExtras(camera, options_.extras, lines_, out_, err_);
     }
 
 private:
@@ -68,6 +98,7 @@ private:
         float* const fields[3] = {&v->x, &v->y, &v->z};
         for (;;) {
             if (!Write(prompt)) return Outcome::Failed;
+            ++lines_;  // the typed line's newline, where a terminal echoes it
             bool retry = false;
             for (float* field : fields) {
                 const Token token = reader_.Next();
@@ -99,32 +130,12 @@ private:
         }
     }
 
-    static std::string DomainMessage(FrameDomain domain) {
-        switch (domain) {
-        case FrameDomain::SamePoint:
-            return "Look At equals Look From: there is no viewing direction";
-        case FrameDomain::Vertical:
-            return "Look At is straight above or below Look From: there is no up direction";
-        case FrameDomain::OutOfRange:
-        case FrameDomain::Usable:
-            break;
-        }
-        return "Look At is too far from Look From, or the camera too far out, for float arithmetic";
-    }
-
-    static std::string Triple(std::string_view label, const float* xyz) {
-        std::string line(label);
-        line += '(';
-        for (int i = 0; i < 3; ++i) {
-            if (i > 0) line += ", ";
-            line += FormatFixed2(static_cast<double>(xyz[i]));
-        }
-        line += ")\n";
-        return line;
-    }
-
     bool Write(std::string_view text) {
-        if (out_.Write(text)) return true;
+        if (out_.Write(text)) {
+            lines_ += static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+            if (options_.out_on_input_terminal) Wrote(text);
+            return true;
+        }
         Complain(std::string("write error: ") + std::strerror(out_.error()));
         return false;
     }
@@ -134,20 +145,45 @@ private:
         return 1;
     }
 
-    // A message on the error stream; if that fails too there is nowhere left
-    // to report it, and the exit status says it.
-    void Complain(const std::string& message) { err_.Write("viewframe: " + message + "\n"); }
+    // A message on the error stream, on a line of its own. If it cannot be
+    // written there is nowhere left to report it, and the exit status says it.
+    void Complain(const std::string& message) {
+        std::string line = options_.err_on_input_terminal && !AtLineStart() ? "\n" : "";
+        line.append("viewframe: ").append(message).append("\n");
+        if (!err_.Write(line)) {
+            complaint_lost_ = true;
+            return;
+        }
+        lines_ += static_cast<int>(std::count(line.begin(), line.end(), '\n'));
+        if (options_.err_on_input_terminal) Wrote(line);
+    }
 
+    // Where the cursor of the input's terminal stands: after the last text
+    // written there, or after the echo of input read since.
+    void Wrote(std::string_view text) {
+        wrote_at_line_start_ = text.ends_with('\n');
+        reads_at_write_ = in_.reads();
+    }
+    bool AtLineStart() const {
+        return in_.reads() == reads_at_write_ ? wrote_at_line_start_ : in_.ended_line();
+    }
+
+    LineEndTracker in_;
     NumberReader reader_;
     ByteSink& out_;
     ByteSink& err_;
+    const DialogueOptions& options_;
+    bool complaint_lost_ = false;
+    bool wrote_at_line_start_ = true;
+    unsigned long reads_at_write_ = 0;
+    int lines_ = 0;  // lines on the screen since the start, for a picture below them
 };
 
 }  // namespace
 
 int RunDialogue(ByteSource& in, ByteSink& out, ByteSink& err, const DialogueOptions& options) {
-    Dialogue dialogue(in, out, err);
-    return dialogue.Run(options);
+    Dialogue dialogue(in, out, err, options);
+    return dialogue.Run();
 }
 
 }  // namespace viewing

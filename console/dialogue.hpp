@@ -3,18 +3,29 @@
 // a function of its streams alone, so that a test or a fuzzer can drive it
 // in memory; the program only wires it to the process.
 
+#include "console/extras.hpp"
 #include "console/stream.hpp"
 
 namespace viewing {
 
 struct DialogueOptions {
     bool clear_screen = false;  // start with ANSI cursor home, erase display
+    // The input is typed at a terminal that echoes it, and err (and out)
+    // write to that terminal too: a message then starts on a new line where
+    // the cursor stands after a prompt or a partly typed line.
+    bool err_on_input_terminal = false;
+    bool out_on_input_terminal = false;
+    // What follows the result block: the derivation, the matrix, the pictures.
+    viewframe::Extras extras = {};
 };
 
 // Runs one dialogue and returns the process's exit status: 0 after the full
-// result block, 1 when input ends early or a stream fails (with a message on
-// err). Input that cannot be used (not a number, out of the float range, a
-// Look At without a frame) is reported on err and asked for again.
+// result block and its extras, 1 when input ends early or a stream (or the
+// SVG file) fails, a complaint included (with a message on err where it can be written). Input that
+// cannot be used is reported on err and asked for again: a token that is not
+// a number or whose nearest float is infinite with its group, a Look At
+// without a frame alone, and both points when the frame overflows the float
+// range.
 int RunDialogue(ByteSource& in, ByteSink& out, ByteSink& err, const DialogueOptions& options);
 
 }  // namespace viewing

@@ -1,41 +1,61 @@
 // viewframe: asks for a camera's Look From and Look At and prints its frame.
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <unistd.h>
 
+#include "console/command_line_camera.hpp"
 #include "console/dialogue.hpp"
-#include "console/number_reader.hpp"
+#include "console/extras.hpp"
+#include "console/options.hpp"
 #include "console/stream.hpp"
+#include "console/terminal.hpp"
 
 namespace {
 
 constexpr std::string_view kUsage =
     "Usage: viewframe [OPTION]\n"
+    "  or:  viewframe [--from X Y Z --at X Y Z] [OPTION]...\n"
     "Ask for a camera's Look From and Look At points and print its viewing\n"
     "frame: the axes U (right), V (up) and N (viewing direction).\n"
     "\n"
-    "Numbers are read from standard input, separated by any white space.\n"
+    "Numbers are read from standard input, separated by any white space, or\n"
+    "taken from --from and --at.\n"
     "\n"
-    "      --help     display this help and exit\n"
-    "      --version  output version information and exit\n"
+    "      --from X Y Z    the camera's Look From, without the dialogue: with\n"
+    "      --at X Y Z      its Look At, only the five result lines are printed\n"
+    "      --explain       then how the frame comes about, step by step\n"
+    "      --matrix        then all twelve elements of the view matrix, each in\n"
+    "                      the shortest form that reads back as the same float\n"
+    "      --view[=STYLE]  then the scene as the camera sees it (the axes, the\n"
+    "                      ground grid, a cross at Look At) filling the terminal\n"
+    "                      below; STYLE is braille (the default where the locale\n"
+    "                      is UTF-8) or ascii\n"
+    "      --svg FILE      the same picture as an SVG file of 800 x 600; an\n"
+    "                      existing FILE is replaced only by a complete one\n"
+    "      --fov DEGREES   the pictures' horizontal field of view, between 0 and\n"
+    "                      180 (default 60)\n"
+    "      --help          display this help and exit\n"
+    "      --version       output version information and exit\n"
+    "\n"
+    "Examples:\n"
+    "  viewframe --view                     the dialogue, then the picture\n"
+    "  viewframe --from 3 3 -3 --at 1 1 1   that camera's frame, no dialogue\n"
+    "  viewframe --from 3 3 -3 --at 1 1 1 --explain --matrix\n"
+    "  viewframe --from 3 3 -3 --at 1 1 1 --view=ascii --svg view.svg --fov 45\n"
+    "\n"
+    "The terminal's size comes from the terminal, else from COLUMNS and LINES,\n"
+    "else 80 x 24. The axes are coloured when standard output is a terminal,\n"
+    "TERM is not \"dumb\" and NO_COLOR is unset.\n"
     "\n"
     "Exit status: 0 after the full result, 1 if input ends early or a read or\n"
-    "write fails, 2 for a bad command line.\n";
+    "write fails (the SVG file's included), 2 for a bad command line or a\n"
+    "camera from --from and --at that gives no frame.\n";
 
 constexpr std::string_view kVersion =
     "viewframe release 1 (31 December 2026)\n"
     "License MIT: see the LICENSE file that comes with viewframe.\n";
-
-// A terminal that understands ANSI sequences gets its screen cleared; a pipe,
-// a file or a dumb terminal gets no escape codes.
-bool ShouldClear() {
-    if (::isatty(STDOUT_FILENO) != 1) return false;
-    const char* term = std::getenv("TERM");
-    return term == nullptr || std::strcmp(term, "dumb") != 0;
-}
 
 int Print(std::string_view text) {
     viewing::FdSink out(STDOUT_FILENO);
@@ -45,20 +65,47 @@ int Print(std::string_view text) {
     return 1;
 }
 
+viewframe::Extras ExtrasOf(const viewframe::Options& options, const viewframe::TerminalFacts& terminal) {
+    viewframe::Extras extras;
+    extras.explain = options.explain;
+    extras.matrix = options.matrix;
+    extras.view = options.view != viewframe::ViewStyle::None;
+    extras.style.braille = options.view == viewframe::ViewStyle::Braille ||
+                           (options.view == viewframe::ViewStyle::Auto && terminal.utf8);
+    extras.style.colour = terminal.colour;
+    extras.columns = terminal.columns;
+    extras.lines = terminal.lines;
+    extras.svg_path = options.svg_path;
+    extras.fov = options.fov;
+    return extras;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1) {
-        const std::string_view arg = argv[1];
-        if (arg == "--help") return Print(kUsage);
-        if (arg == "--version") return Print(kVersion);
+    const viewframe::ParsedOptions parsed = viewframe::ParseOptions(argc, argv);
+    if (!parsed.error.empty()) {
         viewing::FdSink err(STDERR_FILENO);
-        err.Write("viewframe: unrecognized argument \"" + viewing::EscapeBytes(arg.data(), arg.size()) +
-                  "\"\nTry 'viewframe --help' for more information.\n");
+        err.Write("viewframe: " + parsed.error + "\nTry 'viewframe --help' for more information.\n");
         return 2;
     }
+    const viewframe::Options& options = parsed.options;
+    if (options.help) return Print(kUsage);
+    if (options.version) return Print(kVersion);
+
+    const viewframe::TerminalFacts terminal = viewframe::ProbeTerminal();
+    const viewframe::Extras extras = ExtrasOf(options, terminal);
     viewing::FdSource in(STDIN_FILENO);
     viewing::FdSink out(STDOUT_FILENO);
     viewing::FdSink err(STDERR_FILENO);
-    return viewing::RunDialogue(in, out, err, {.clear_screen = ShouldClear()});
+    if (options.has_camera) return viewframe::RunCommandLineCamera(options.camera, extras, out, err);
+
+    // A terminal that understands ANSI sequences gets its screen cleared; a
+    // pipe, a file or a dumb terminal gets no escape codes.
+    const bool typed = ::isatty(STDIN_FILENO) == 1;
+    return viewing::RunDialogue(in, out, err,
+                                  {.clear_screen = terminal.is_terminal && !terminal.dumb,
+                                   .err_on_input_terminal = typed && ::isatty(STDERR_FILENO) == 1,
+                                   .out_on_input_terminal = typed && terminal.is_terminal,
+                                   .extras = extras});
 }

@@ -1,5 +1,7 @@
 #include "console/number_reader.hpp"
 
+#include <string_view>
+
 #include "console/decimal.hpp"
 
 namespace viewing {
@@ -11,17 +13,29 @@ bool IsSpace(int c) {
 
 }  // namespace
 
+bool NumberReader::Fill() {
+    if (begin_ == end_) begin_ = end_ = 0;
+    const std::ptrdiff_t n = source_.Read(buffer_.data() + end_, buffer_.size() - end_);
+    if (n < 0) return false;
+    if (n == 0) at_end_ = true;
+    end_ += static_cast<std::size_t>(n);
+    return true;
+}
+
 int NumberReader::Peek() {
-    if (begin_ == end_) {
-        if (at_end_) return -1;
-        const std::ptrdiff_t n = source_.Read(buffer_.data(), buffer_.size());
-        if (n < 0) return -2;
-        if (n == 0) {
-            at_end_ = true;
-            return -1;
+    if (!started_) {
+        started_ = true;
+        // Read on only while the bytes so far could still be the mark: a
+        // terminal must not be kept waiting for a line the user never typed.
+        constexpr std::string_view kMark = "\xef\xbb\xbf";
+        while (!at_end_ && end_ < kMark.size() && kMark.starts_with(std::string_view(buffer_.data(), end_))) {
+            if (!Fill()) return -2;
         }
-        begin_ = 0;
-        end_ = static_cast<std::size_t>(n);
+        if (std::string_view(buffer_.data(), end_).starts_with(kMark)) begin_ = kMark.size();
+    }
+    while (begin_ == end_) {
+        if (at_end_) return -1;
+        if (!Fill()) return -2;
     }
     return static_cast<unsigned char>(buffer_[begin_]);
 }
@@ -71,7 +85,7 @@ bool NumberReader::DiscardLine() {
         if (c == -2) return false;
         if (c == -1) return true;
         Take();
-        if (c == '\n') return true;
+        if (c == '\n' || c == '\r') return true;
     }
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // Reads whitespace-separated numbers from a byte source, as the dialogue's
 // prompts expect them: any run of blanks, tabs, newlines or "\r" separates
-// two numbers. Memory stays bounded whatever the input: a token is parsed as
-// it streams past, and only its first kShownBytes bytes are kept, to name it
-// in a message.
+// two numbers. A UTF-8 byte-order mark at the very start, which some editors
+// write, is skipped. A line ends at "\n", "\r" or "\r\n". Memory stays
+// bounded whatever the input: a token is parsed as it streams past, and only
+// its first kShownBytes bytes are kept, to name it in a message.
 
 #include <array>
 #include <cstddef>
@@ -17,7 +18,7 @@ struct Token {
     enum class Kind {
         Number,      // value holds the nearest float
         NotANumber,  // not in the number syntax
-        OutOfRange,  // a number, but beyond the float range or below it
+        OutOfRange,  // a number whose nearest float is infinite
         End,         // input ended before a token began
         ReadError,   // the source failed; error holds the errno value
     };
@@ -37,8 +38,10 @@ public:
     // pending, so that a following DiscardLine knows where the line ends.
     Token Next();
 
-    // Drops everything up to and including the next newline (or to the end).
-    // Returns false on a read error.
+    // Drops everything up to and including the next line end (or to the end):
+    // a "\n" or a "\r", so that a lone "\r" ends a line too. The "\n" of a
+    // "\r\n" stays, as white space before the next token: reading on for it
+    // could wait on input that is not coming yet. Returns false on a read error.
     bool DiscardLine();
 
     // The errno value of the last failed read.
@@ -48,12 +51,15 @@ private:
     // The next byte without taking it: -1 at the end, -2 on a read error.
     int Peek();
     void Take() { ++begin_; }
+    // Appends what one read gives to the buffered bytes; false on a read error.
+    bool Fill();
 
     ByteSource& source_;
     std::array<char, 4096> buffer_;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
     bool at_end_ = false;
+    bool started_ = false;  // the byte-order mark is looked for before the first byte
 };
 
 // Writes bytes so that a terminal shows them as text: printable ASCII as is,

@@ -1,5 +1,6 @@
 #include "console/scene_view.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -54,15 +55,14 @@ std::optional<RasterLine> ClipToRaster(RasterLine line, double width, double hei
             if (r < t1) t1 = r;
         }
     }
+    // A moved end lies on the border, up to rounding: held inside it.
+    const auto at = [&](double t, float* x, float* y) {
+        *x = static_cast<float>(std::clamp(x0 + t * dx, 0.0, width));
+        *y = static_cast<float>(std::clamp(y0 + t * dy, 0.0, height));
+    };
     RasterLine out = line;
-    if (t0 > 0) {
-        out.x0 = static_cast<float>(x0 + t0 * dx);
-        out.y0 = static_cast<float>(y0 + t0 * dy);
-    }
-    if (t1 < 1) {
-        out.x1 = static_cast<float>(x0 + t1 * dx);
-        out.y1 = static_cast<float>(y0 + t1 * dy);
-    }
+    if (t0 > 0) at(t0, &out.x0, &out.y0);
+    if (t1 < 1) at(t1, &out.x1, &out.y1);
     return out;
 }
 

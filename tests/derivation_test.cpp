@@ -36,7 +36,7 @@ float ReadFloat(std::string_view text) {
 std::string AxisLine(const std::vector<std::string>& derivation, const std::string& axis) {
     std::string value;
     for (const std::string& line : derivation) {
-        if (line.starts_with(axis + " ")) value = line.substr(line.rfind(" = (") + 4);
+        if (line.starts_with(axis + " ")) value = line.substr(line.rfind(" (") + 2);
     }
     if (!value.empty()) value.pop_back();  // the ")"
     std::string out = axis + " = (";

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite on each platform leg, one build tree
 # per leg under build/matrix-*: the results must be the same bits on all.
-# Usage: matrix.sh [LEG...]   (default: every leg)
+# Usage: [JOBS=N] matrix.sh [LEG...]   (default: every leg)
 #   gcc      x86-64, GCC, hardware extended type
 #   clang    x86-64, Clang, hardware extended type
 #   soft     x86-64, GCC, software extended type, long double only 64 bits wide
@@ -15,10 +15,11 @@
 #            out: node starts no processes and has no terminal.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 gtest_source=/usr/src/googletest
 
-common=(-DCMAKE_BUILD_TYPE=Release -DVIEWING_BUILD_BENCH=OFF)
+# Warnings are errors on every leg, so that they stay at zero.
+common=(-DCMAKE_BUILD_TYPE=Release -DVIEWING_BUILD_BENCH=OFF -DVIEWING_WERROR=ON)
 # Targets the installed GoogleTest was not built for build it from its
 # sources. Where MPFR is not installed for the target (i386, aarch64) the
 # tangent is checked through the stored results only.

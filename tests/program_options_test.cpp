@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include "fixture.hpp"
@@ -26,7 +28,7 @@ const std::string kHeading = "\n\n\nHere's the output...\n\n";
 // standard output is a pipe, so there is neither colour nor clearing.
 const std::vector<std::string> kTerminal80x24 = {"COLUMNS=80", "LINES=24", "LC_ALL=C.UTF-8", "TERM=xterm"};
 
-ProcessResult Run(std::vector<std::string> args, const ProcessInput& input = {}) {
+ProcessResult Viewframe(std::vector<std::string> args, const ProcessInput& input = {}) {
     args.insert(args.begin(), kProgram);
     return RunProgram(args, input);
 }
@@ -51,15 +53,27 @@ TEST(ProgramOptions, FromAtAgreeWithTheDialogue) {
     const char* cameras[] = {"3 3 -3 1 1 1", "0 0 -5 0 0 0", "10 0 0 0 0 0", "0.5 -2 7.25 -1 3 0", "1 2 3 4 5 6"};
     for (const char* camera : cameras) {
         SCOPED_TRACE(camera);
-        const ProcessResult dialogue = Run({}, {.text = std::string(camera) + "\n"});
+        const ProcessResult dialogue = Viewframe({}, {.text = std::string(camera) + "\n"});
         ASSERT_EQ(dialogue.status, 0);
         const std::size_t heading = dialogue.out.find(kHeading);
         ASSERT_NE(heading, std::string::npos);
         const std::vector<std::string> n = Words(camera);
-        const ProcessResult r = Run({"--from", n[0], n[1], n[2], "--at", n[3], n[4], n[5]});
+        const ProcessResult r = Viewframe({"--from", n[0], n[1], n[2], "--at", n[3], n[4], n[5]});
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.out, dialogue.out.substr(heading + kHeading.size()));
         EXPECT_EQ(r.err, "");
+    }
+}
+
+// Every option is documented, and each has an example.
+TEST(ProgramOptions, HelpNamesEveryOption) {
+    const ProcessResult r = Viewframe({"--help"});
+    EXPECT_EQ(r.status, 0);
+    const std::string examples = r.out.substr(r.out.find("Examples:"));
+    for (const char* option : {"--from", "--at", "--explain", "--matrix", "--view", "--svg", "--fov"}) {
+        EXPECT_NE(r.out.find(std::string("      ") + option), std::string::npos) << option;
+        EXPECT_NE(examples.find(std::string("viewframe ")), std::string::npos);
+        EXPECT_NE(examples.find(option), std::string::npos) << option;
     }
 }
 
@@ -79,7 +93,7 @@ TEST(ProgramOptions, RejectedCommandLines) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0]);
-        const ProcessResult r = Run(c.args, {.text = "3 3 -3\n1 1 1\n"});
+        const ProcessResult r = Viewframe(c.args, {.text = "3 3 -3\n1 1 1\n"});
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, c.err);
@@ -87,16 +101,16 @@ TEST(ProgramOptions, RejectedCommandLines) {
 }
 
 TEST(ProgramOptions, MatrixReadsBackToTheLibrarysFloats) {
-    const Camera cameras[] = {{{3, 3, -3}, {1, 1, 1}}, {{0.5f, -2, 7.25f}, {-1, 3, 0}}, {{0, 0, -5}, {0, 0, 0}}};
-    for (const Camera& camera : cameras) {
+    const viewing::Camera cameras[] = {{{3, 3, -3}, {1, 1, 1}}, {{0.5f, -2, 7.25f}, {-1, 3, 0}}, {{0, 0, -5}, {0, 0, 0}}};
+    for (const viewing::Camera& camera : cameras) {
         std::vector<std::string> args = {"--matrix", "--from"};
         for (float v : {camera.LookFrom.x, camera.LookFrom.y, camera.LookFrom.z}) args.push_back(std::to_string(v));
         args.push_back("--at");
         for (float v : {camera.LookAt.x, camera.LookAt.y, camera.LookAt.z}) args.push_back(std::to_string(v));
-        const ProcessResult r = Run(args);
+        const ProcessResult r = Viewframe(args);
         ASSERT_EQ(r.status, 0) << r.err;
-        ViewMatrix matrix;
-        ComputeViewMatrix(&camera, &matrix);
+        viewing::ViewMatrix matrix;
+        viewing::ComputeViewMatrix(&camera, &matrix);
         // The rows after the heading: a letter, three elements, "|", the translation.
         const std::string text = r.out.substr(r.out.find("View matrix"));
         std::vector<std::string> words = Words(text.substr(text.find('\n')));
@@ -114,7 +128,7 @@ TEST(ProgramOptions, MatrixReadsBackToTheLibrarysFloats) {
 
 // The result lines, then each addition after an empty line.
 TEST(ProgramOptions, ExplainAndViewOfTheWorkedExample) {
-    const ProcessResult plain = Run({"--from", "3", "3", "-3", "--at", "1", "1", "1"});
+    const ProcessResult plain = Viewframe({"--from", "3", "3", "-3", "--at", "1", "1", "1"});
     const struct {
         std::vector<std::string> options;
         std::vector<std::string> environment;
@@ -130,7 +144,7 @@ TEST(ProgramOptions, ExplainAndViewOfTheWorkedExample) {
         SCOPED_TRACE(c.fixture);
         std::vector<std::string> args = c.options;
         for (const char* w : {"--from", "3", "3", "-3", "--at", "1", "1", "1"}) args.push_back(w);
-        const ProcessResult r = Run(args, {.environment = c.environment});
+        const ProcessResult r = Viewframe(args, {.environment = c.environment});
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.out, plain.out + "\n" + viewframe::test::ReadFixture(c.fixture));
         EXPECT_EQ(r.err, "");
@@ -139,7 +153,8 @@ TEST(ProgramOptions, ExplainAndViewOfTheWorkedExample) {
 
 // The dialogue with a picture: the transcript unchanged, the picture below it.
 TEST(ProgramOptions, DialogueWithAPicture) {
-    const ProcessResult r = Run({"--view=ascii"}, {.text = "3 3 -3\n1 1 1\n", .environment = {"LINES=40"}});
+    const ProcessResult r =
+        Viewframe({"--view=ascii"}, {.text = "3 3 -3\n1 1 1\n", .environment = {"COLUMNS=80", "LINES=40"}});
     EXPECT_EQ(r.status, 0);
     ASSERT_TRUE(r.out.starts_with(kWorkedTranscript + "\n"));
     // 40 lines less the 19 of the transcript, the empty one and the cursor's.
@@ -175,12 +190,12 @@ TEST_F(SvgFile, WrittenWholeOrNotAtAll) {
         options.insert(options.end(), camera.begin(), camera.end());
         return options;
     };
-    const std::string plain = Run(camera).out;
+    const std::string plain = Viewframe(camera).out;
 
     // A new file, and an existing one replaced.
     for (const char* before : {"", "an older picture"}) {
         if (*before != '\0') std::ofstream(path) << before;
-        const ProcessResult r = Run(with({"--svg", path.string()}));
+        const ProcessResult r = Viewframe(with({"--svg", path.string()}));
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.out, plain);
         const std::string svg = ReadFile(path);
@@ -192,15 +207,30 @@ TEST_F(SvgFile, WrittenWholeOrNotAtAll) {
 
     // A folder that cannot be written in: nothing is made.
     const std::filesystem::path missing = folder_ / "no such folder" / "view.svg";
-    ProcessResult r = Run(with({"--svg", missing.string()}));
+    ProcessResult r = Viewframe(with({"--svg", missing.string()}));
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, plain);
     EXPECT_EQ(r.err, "viewframe: cannot write \"" + missing.string() + "\": No such file or directory\n");
 
+    // A folder without write permission, where that binds (not for root):
+    // the file in it stays as it was.
+    if (::geteuid() != 0) {
+        const std::filesystem::path locked = folder_ / "locked";
+        std::filesystem::create_directory(locked);
+        std::ofstream(locked / "view.svg") << "an older picture";
+        std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        r = Viewframe(with({"--svg", (locked / "view.svg").string()}));
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "viewframe: cannot write \"" + (locked / "view.svg").string() + "\": Permission denied\n");
+        EXPECT_EQ(ReadFile(locked / "view.svg"), "an older picture");
+        std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
+        std::filesystem::remove_all(locked);
+    }
+
     // A write that fails part of the way (the file size limit): the older
     // file stays as it was, and the partial one is removed.
     std::ofstream(path) << "an older picture";
-    r = Run(with({"--svg", path.string()}), {.file_size_limit = 512});
+    r = Viewframe(with({"--svg", path.string()}), {.file_size_limit = 512});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "viewframe: cannot write \"" + path.string() + "\": File too large\n");
     EXPECT_EQ(ReadFile(path), "an older picture");

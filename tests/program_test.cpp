@@ -67,7 +67,6 @@ TEST(Program, HugeLinesAndTokensInBoundedMemory) {
     constexpr std::size_t kHuge = 100'000'000;
     constexpr long kMaxPeakKib = 32 * 1024;
     const std::string letters40(40, 'x');
-    const std::string zeros40 = "0." + std::string(38, '0');
     const struct {
         const char* what;
         ProcessInput input;
@@ -78,10 +77,16 @@ TEST(Program, HugeLinesAndTokensInBoundedMemory) {
         {"a long number that reads as 1",
          {.text = "3 3 -3\n1.", .fill = '0', .fill_count = kHuge, .tail = "1 1 1\n"},
          0, kWorkedTranscript, ""},
-        {"a long number below the float range",
-         {.text = "0.", .fill = '0', .fill_count = kHuge, .tail = "1 3 -3\n3 3 -3\n1 1 1\n"},
+        {"a long number below the float range that reads as -0",
+         {.text = "0 0 -5\n-0.", .fill = '0', .fill_count = kHuge, .tail = "1 0 0\n"},
+         0, kBanner + kLookFromPrompt + kLookAtPrompt + "\n\n\nHere's the output...\n\n" +
+         "Camera LookFrom = ( 0.00,  0.00, -5.00)\n"
+         "Camera LookAt   = ( 0.00,  0.00,  0.00)\n\n"
+         "U = ( 1.00,  0.00,  0.00)\nV = ( 0.00,  1.00,  0.00)\nN = ( 0.00,  0.00,  1.00)\n", ""},
+        {"a long number beyond the float range",
+         {.text = "1", .fill = '0', .fill_count = kHuge, .tail = " 3 -3\n3 3 -3\n1 1 1\n"},
          0, kBanner + kLookFromPrompt + kLookFromPrompt + kLookAtPrompt + kWorkedResult,
-         "viewframe: \"" + zeros40 + "...\" is outside the float range\n"},
+         "viewframe: \"1" + std::string(39, '0') + "...\" is outside the float range\n"},
         {"a long word",
          {.text = "", .fill = 'x', .fill_count = kHuge, .tail = "\n3 3 -3\n1 1 1\n"},
          0, kBanner + kLookFromPrompt + kLookFromPrompt + kLookAtPrompt + kWorkedResult,
@@ -108,14 +113,18 @@ TEST(Program, HugeLinesAndTokensInBoundedMemory) {
     }
 }
 
-// Output that cannot be written, input that cannot be read: a message and
-// status 1, never a silent 0.
+// Output that cannot be written, input that cannot be read: a message where
+// one can be written, and status 1, never a silent 0.
 TEST(Program, InputAndOutputErrors) {
     const struct {
         const char* what;
         ProcessInput input;
         std::string err;
     } cases[] = {
+        {"a complaint to a full device", {.text = "x\n3 3 -3\n1 1 1\n", .stderr_file = "/dev/full"}, ""},
+        {"a complaint to a closed standard error", {.text = "3 3 -3\n3 3 -3\n1 1 1\n", .closed_stderr = true}, ""},
+        {"a write error and its message to a full device",
+         {.text = "3 3 -3\n1 1 1\n", .stdout_file = "/dev/full", .stderr_file = "/dev/full"}, ""},
         {"standard output on a full device", {.text = "3 3 -3\n1 1 1\n", .stdout_file = "/dev/full"},
          "viewframe: write error: No space left on device\n"},
         {"standard output closed", {.text = "3 3 -3\n1 1 1\n", .closed_stdout = true},

@@ -74,11 +74,28 @@ ProcessResult RunProgram(const std::vector<std::string>& args, const ProcessInpu
         } else {
             ::dup2(out_pipe[1], STDOUT_FILENO);
         }
-        ::dup2(err_pipe[1], STDERR_FILENO);
+        if (input.closed_stderr) {
+            ::close(STDERR_FILENO);
+        } else if (!input.stderr_file.empty()) {
+            const int fd = ::open(input.stderr_file.c_str(), O_WRONLY);
+            ::dup2(fd, STDERR_FILENO);
+        } else {
+            ::dup2(err_pipe[1], STDERR_FILENO);
+        }
         for (int fd : {in_pipe[0], in_pipe[1], out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) {
             ::close(fd);
         }
         std::signal(SIGPIPE, SIG_DFL);
+        for (const std::string& setting : input.environment) {
+            const std::size_t eq = setting.find('=');
+            ::setenv(setting.substr(0, eq).c_str(), setting.substr(eq + 1).c_str(), 1);
+        }
+        if (input.file_size_limit > 0) {
+            // A write beyond the limit fails with EFBIG instead of killing the program.
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{static_cast<rlim_t>(input.file_size_limit), static_cast<rlim_t>(input.file_size_limit)};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
         std::vector<std::string> words = EmulatorWords();
         words.insert(words.end(), args.begin(), args.end());
         std::vector<char*> argv;

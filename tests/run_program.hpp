@@ -23,6 +23,10 @@ struct ProcessInput {
     bool closed_stdin = false;    // or standard input is closed
     std::string stdout_file = {}; // if not empty, standard output goes to this file
     bool closed_stdout = false;
+    std::string stderr_file = {}; // the same for standard error
+    bool closed_stderr = false;
+    std::vector<std::string> environment = {};  // NAME=value settings for the program
+    long file_size_limit = 0;     // if not 0, the largest file it may write, in bytes
 };
 
 // The emulator that runs a cross-built program (none for a native build).

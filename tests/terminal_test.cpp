@@ -75,14 +75,13 @@ bool Shows(const std::vector<std::string>& screen, const std::string& text) {
     return false;
 }
 
-TEST(Terminal, ClearsPromptsAndEchoes) {
-    if (std::system("command -v tmux >/dev/null 2>&1") != 0) {
-        GTEST_SKIP() << "tmux is not installed: the terminal test needs it";
-    }
-    Tmux tmux;
-    // The pane shows text first and waits for a key before it starts the
-    // program, so that the clearing is seen to remove it. Afterwards the
-    // shell shows the exit status on the row below the result, and waits.
+bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
+
+// Starts the program in a pane of 80 x 30. The pane shows text first and
+// waits for a key before it starts the program, so that the clearing is seen
+// to remove it. Afterwards the shell shows the exit status on the row below
+// the program's last, and waits.
+void StartProgram(Tmux& tmux) {
     std::string program;
     for (const std::string& word : EmulatorWords()) program += Quote(word) + " ";
     program += Quote(VIEWFRAME_PATH);
@@ -91,6 +90,12 @@ TEST(Terminal, ClearsPromptsAndEchoes) {
     tmux.Run("new-session -d -s viewframe -x 80 -y 30 " + Quote(shell));
     ASSERT_TRUE(tmux.WaitFor("text already on the screen"));
     tmux.Run("send-keys -t viewframe Enter");
+}
+
+TEST(Terminal, ClearsPromptsAndEchoes) {
+    if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed: the terminal test needs it";
+    Tmux tmux;
+    ASSERT_NO_FATAL_FAILURE(StartProgram(tmux));
 
     // Each prompt is on the screen before the program waits for its line.
     ASSERT_TRUE(tmux.WaitFor("Enter camera Look From (eg. 3 3 -3):"));
@@ -133,6 +138,93 @@ TEST(Terminal, ClearsPromptsAndEchoes) {
     for (std::size_t row = expected.size() + 1; row < screen.size(); ++row) {
         EXPECT_EQ(screen[row], "") << "row " << row + 1;
     }
+}
+
+// Ctrl-D ends the input: the message starts on a row of its own, not after
+// what was typed or after the prompt.
+TEST(Terminal, InputEndedInATypedLine) {
+    if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed: the terminal test needs it";
+    const std::string from = "Enter camera Look From (eg. 3 3 -3):";
+    const std::string at = "Enter camera Look At (eg. 1 1 1):";
+    struct Typing {
+        std::string prompt;  // shown before
+        std::string keys;    // these send-keys arguments
+    };
+    const struct {
+        const char* what;
+        std::vector<Typing> typing;
+        std::vector<std::string> rows;  // from row 7 on
+    } cases[] = {
+        {"in the middle of a line",
+         {{from, "'3 3' C-d C-d"}},
+         {from + " 3 3", "viewframe: input ended before Look From was complete", "exit status 1"}},
+        {"after the second prompt",
+         {{from, "'3 3 -3' Enter"}, {at, "C-d"}},
+         {from + " 3 3 -3", at, "viewframe: input ended before Look At was complete", "exit status 1"}},
+        {"after a whole line",
+         {{from, "'3 3 -3' Enter"}, {at, "1 Enter C-d"}},
+         {from + " 3 3 -3", at + "    1", "viewframe: input ended before Look At was complete", "exit status 1"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Tmux tmux;
+        ASSERT_NO_FATAL_FAILURE(StartProgram(tmux));
+        for (const Typing& t : c.typing) {
+            ASSERT_TRUE(tmux.WaitFor(t.prompt));
+            tmux.Run("send-keys -t viewframe " + t.keys);
+        }
+        ASSERT_TRUE(tmux.WaitFor("exit status"));
+        const std::vector<std::string> screen = tmux.Screen();
+        ASSERT_GE(screen.size(), 6 + c.rows.size());
+        for (std::size_t i = 0; i < c.rows.size(); ++i) {
+            EXPECT_EQ(screen[6 + i], c.rows[i]) << "row " << 7 + i;
+        }
+    }
+}
+
+// The picture below the dialogue in a pane of 100 x 30: Braille, as large as
+// the rows below the text allow, no row wider than the pane.
+TEST(Terminal, PictureFillsThePaneBelowTheText) {
+    if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed: the terminal test needs it";
+    Tmux tmux;
+    std::string program = "env LC_ALL=C.UTF-8 ";
+    for (const std::string& word : EmulatorWords()) program += Quote(word) + " ";
+    program += Quote(VIEWFRAME_PATH) + " --view";
+    // -u: the pane shows UTF-8 whatever the test's own locale.
+    tmux.Run("-u new-session -d -s viewframe -x 100 -y 30 " + Quote(program + "; read done"));
+    ASSERT_TRUE(tmux.WaitFor("Enter camera Look From (eg. 3 3 -3):"));
+    tmux.Run("send-keys -t viewframe '3 3 -3' Enter");
+    ASSERT_TRUE(tmux.WaitFor("Enter camera Look At (eg. 1 1 1):"));
+    tmux.Run("send-keys -t viewframe '1 1 1' Enter");
+    ASSERT_TRUE(tmux.WaitFor("N = (-0.41, -0.41,  0.82)"));
+
+    // The 19 rows of the transcript, an empty one, the picture, and the
+    // cursor's row at the bottom: 30 - 19 - 2 = 9 rows of 4 dots, so a
+    // square of 36 x 36 dots, 18 cells wide.
+    std::vector<std::string> screen;
+    for (int i = 0; i < 500; ++i) {
+        screen = tmux.Screen();
+        if (screen.size() >= 29 && !screen[28].empty()) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(screen.size(), 30u);
+    EXPECT_EQ(screen[18], "N = (-0.41, -0.41,  0.82)");
+    EXPECT_EQ(screen[19], "");
+    for (std::size_t row = 20; row < 29; ++row) {
+        const std::string& text = screen[row];
+        std::size_t cells = 0, braille = 0;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const unsigned char c = static_cast<unsigned char>(text[i]);
+            if ((c & 0xC0) == 0x80) continue;  // continues a UTF-8 character
+            ++cells;
+            // U+2800 to U+28FF: E2 A0..A3 xx in UTF-8.
+            if (c == 0xE2 && i + 1 < text.size() && (static_cast<unsigned char>(text[i + 1]) & 0xFC) == 0xA0) ++braille;
+        }
+        EXPECT_LE(cells, 100u) << "row " << row + 1;
+        EXPECT_GE(braille + 3, cells) << "row " << row + 1;  // Braille but for the labels
+        EXPECT_EQ(cells, 18u) << "row " << row + 1 << ": " << text;
+    }
+    EXPECT_EQ(screen[29], "");
 }
 
 }  // namespace

@@ -119,11 +119,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
               "a failure says why");
     }
 
-    // Every message but the last (on failure) asked for the group again.
+    // Every message but the last (on failure) asked for its group again, and
+    // a frame beyond the float range for both groups: Look From, then Look At
+    // unless the input ended in Look From.
     const std::size_t prompts = Count(o, "Enter camera Look From") + Count(o, "Enter camera Look At");
     const std::size_t messages = Count(e, "\n") - (status == 0 ? 0 : 1);
-    Check(prompts == messages + (status == 0 || Count(o, "Enter camera Look At") > 0 ? 2 : 1),
-          "one message for each prompt repeated");
+    const std::size_t both = Count(e, "too far from Look From");
+    const bool ended_in_look_from = status != 0 && o.ends_with("Enter camera Look From (eg. 3 3 -3): ");
+    Check(prompts == messages + both + (ended_in_look_from ? 1 : 2), "one message for each prompt repeated");
 
     // Each token a message names stands in the input.
     for (std::size_t at = e.find("viewframe: \""); at != std::string_view::npos;

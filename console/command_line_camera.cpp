@@ -1,0 +1,30 @@
+#include "console/command_line_camera.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "console/frame_message.hpp"
+#include "console/result_block.hpp"
+
+namespace viewframe {
+
+int RunCommandLineCamera(const viewing::Camera& camera, const Extras& extras, viewing::ByteSink& out,
+                         viewing::ByteSink& err) {
+    const viewing::FrameDomain domain = viewing::CheckFrameDomain(&camera);
+    if (domain != viewing::FrameDomain::Usable) {
+        err.Write("viewframe: " + FrameDomainMessage(domain) + "\n");
+        return 2;
+    }
+    viewing::ViewMatrix matrix;
+    viewing::ComputeViewMatrix(&camera, &matrix);
+    const std::string lines = ResultLines(camera, matrix);
+    if (!out.Write(lines)) {
+        err.Write(std::string("viewframe: write error: ") + std::strerror(out.error()) + "\n");
+        return 1;
+    }
+    if (!extras.any()) return 0;
+    return WriteExtras(camera, extras, static_cast<int>(std::count(lines.begin(), lines.end(), '\n')), out, err);
+}
+
+}  // namespace viewframe

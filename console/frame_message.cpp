@@ -1,0 +1,18 @@
+#include "console/frame_message.hpp"
+
+namespace viewframe {
+
+std::string FrameDomainMessage(viewing::FrameDomain domain) {
+    switch (domain) {
+    case viewing::FrameDomain::SamePoint:
+        return "Look At equals Look From: there is no viewing direction";
+    case viewing::FrameDomain::Vertical:
+        return "Look At is straight above or below Look From: there is no up direction";
+    case viewing::FrameDomain::OutOfRange:
+    case viewing::FrameDomain::Usable:
+        break;
+    }
+    return "Look At is too far from Look From, or the camera too far out, for float arithmetic";
+}
+
+}  // namespace viewframe
