@@ -12,6 +12,7 @@
 
 #include "console/derivation.hpp"
 #include "console/float_text.hpp"
+#include "console/frame_message.hpp"
 #include "console/number_reader.hpp"
 #include "console/result_block.hpp"
 #include "console/scene.hpp"
@@ -64,19 +65,6 @@ std::string ReadField(const char* text, float* value) {
     return "\"" + shown + "\" is not a number";
 }
 
-std::string DomainMessage(viewing::FrameDomain domain) {
-    switch (domain) {
-    case viewing::FrameDomain::SamePoint:
-        return "Look At equals Look From: there is no viewing direction";
-    case viewing::FrameDomain::Vertical:
-        return "Look At is straight above or below Look From: there is no up direction";
-    case viewing::FrameDomain::OutOfRange:
-    case viewing::FrameDomain::Usable:
-        break;
-    }
-    return "Look At is too far from Look From, or the camera too far out, for float arithmetic";
-}
-
 struct Fields {
     viewing::Camera camera{};
     std::string complaints[6];
@@ -120,7 +108,7 @@ char* vf_view(const char* from_x, const char* from_y, const char* from_z, const 
     std::string camera_complaint;
     if (f.ok) {
         const viewing::FrameDomain domain = viewing::CheckFrameDomain(&f.camera);
-        if (domain != viewing::FrameDomain::Usable) camera_complaint = DomainMessage(domain);
+        if (domain != viewing::FrameDomain::Usable) camera_complaint = viewframe::FrameDomainMessage(domain);
     }
     json += ",\"camera\":" + Json(camera_complaint);
     if (f.ok && camera_complaint.empty() && fov_complaint.empty()) {

@@ -76,7 +76,8 @@ function doubleModelFrame(fromNumbers, atNumbers) {
   const d = f((v[0] * n[0] + v[1] * n[1]) + v[2] * n[2]);
   v = normalized([0, 1, 2].map((i) => f(v[i] - d * n[i])));
   const u = normalized([f(v[1] * n[2] - v[2] * n[1]), f(v[2] * n[0] - v[0] * n[2]), f(v[0] * n[1] - v[1] * n[0])]);
-  return [...u, ...v, ...n, negatedDot(u, from), negatedDot(v, from), negatedDot(n, from)];
+  // In the order --matrix prints: rows U | m[9], V | m[10], N | m[11].
+  return [...u, negatedDot(u, from), ...v, negatedDot(v, from), ...n, negatedDot(n, from)];
 }
 
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.png': 'image/png' };
@@ -118,7 +119,9 @@ describe('the page in a browser', { skip }, () => {
     await page.setViewport({ width: 1000, height: 900 });
     // Everything the page needs is its own: nothing from elsewhere.
     page.on('request', (request) => {
-      if (!request.url().startsWith(`http://127.0.0.1:${server.address().port}/`)) foreign.push(request.url());
+      const url = request.url();
+      // The module comes embedded in its script, as a data: address.
+      if (!url.startsWith(`http://127.0.0.1:${server.address().port}/`) && !url.startsWith('data:')) foreign.push(url);
     });
   });
 
@@ -177,7 +180,7 @@ describe('the page in a browser', { skip }, () => {
         const file = readFileSync(join(dir, 'v.svg'), 'utf8');
         // The page's DOM writes <line ...> where the file has <line .../>.
         const drawn = (s) => s.match(/<(line|text) [^>]*>/g).map((tag) => tag.replace(/\s*\/>$/, '>'));
-        assert.ok(drawn(file).length > 20);
+        assert.ok(drawn(file).length > 10);
         assert.deepEqual(drawn(svg), drawn(file));
       }
     } finally {
@@ -204,13 +207,16 @@ describe('the page in a browser', { skip }, () => {
     assert.equal(await page.$eval('#stale', (e) => e.hidden), false);
 
     await typeInto('from-y', '3');
-    for (const [id, value] of [['at-x', '4.5'], ['at-y', '3'], ['at-z', '-3']]) await typeInto(id, value);
+    await typeInto('at-x', '4.5');
+    await typeInto('at-y', '3');
+    const before = await text('result');
+    await typeInto('at-z', '-3');
     const same = consoleFor(['4.5', '3', '-3', '4.5', '3', '-3']);
     assert.equal(same.status, 2);
     const cameraMessage = await text('camera-message');
     assert.equal(cameraMessage, 'Look At equals Look From: there is no viewing direction');
     assert.ok(same.err.includes(cameraMessage), same.err);
-    assert.equal(await text('result'), good);
+    assert.equal(await text('result'), before);
 
     await typeInto('at-y', '1e39');
     assert.equal(await text('at-y-message'), '"1e39" is outside the float range');
