@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR ?=
 configure = cmake --preset $(1)$(if $(WERROR), -DVIEWING_WERROR=$(WERROR))
 
-.PHONY: build run test test-matrix sanitize fuzz bench install-check deb clean
+.PHONY: build run test test-matrix sanitize fuzz bench install-check deb web serve test-web clean
 
 build:
 	$(call configure,$(PRESET))
@@ -17,7 +17,7 @@ run: build
 test: build
 	ctest --preset $(PRESET) -j $(JOBS)
 
-# The whole suite on every platform leg: gcc shared clang soft i386 aarch64
+# The whole suite on every platform leg: gcc shared clang soft i386 aarch64 wasm
 # (LEGS="i386 aarch64" for some of them).
 LEGS ?=
 test-matrix:
@@ -56,6 +56,22 @@ install-check:
 # The Debian package, installed, run and removed again (needs root).
 deb:
 	JOBS=$(JOBS) bash tests/package/deb.sh
+
+# The page, built with Debian's emscripten into build/web.
+web:
+	@command -v emcmake >/dev/null 2>&1 || { echo "make web: emscripten is missing (apt-get install emscripten)" >&2; exit 1; }
+	. cmake/emscripten-env.sh && emcmake cmake -S . -B build/web-build -DCMAKE_BUILD_TYPE=Release \
+	  -DVIEWING_BUILD_TESTS=OFF -DVIEWING_BUILD_BENCH=OFF -DCMAKE_CROSSCOMPILING_EMULATOR=node \
+	  -DVIEWING_WEB_DIR="$(CURDIR)/build/web" && \
+	  cmake --build build/web-build -j $(JOBS) --target viewframe_web
+
+serve: web
+	@echo "Serving build/web on http://127.0.0.1:8000/ (Ctrl-C stops)"
+	python3 -m http.server 8000 --bind 127.0.0.1 --directory build/web
+
+# The page in headless Chromium against the console program's output.
+test-web: web build
+	bash web/test/run.sh
 
 clean:
 	rm -rf build

@@ -10,6 +10,10 @@
 #   i386     32-bit x86, Clang, float and double on SSE
 #   aarch64  cross-built with GCC, run under qemu-user; the software type
 #            is chosen by itself there
+#   wasm     WebAssembly with Debian's emscripten, run under node; long double
+#            is a 128-bit quad there, so the software type is chosen by itself.
+#            The program's pipe and terminal tests (program_test) are left
+#            out: node starts no processes and has no terminal.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
@@ -30,22 +34,37 @@ leg_options() {
     soft) echo -DCMAKE_CXX_COMPILER=g++ -DVIEWING_SOFT_EXTENDED=ON -DCMAKE_CXX_FLAGS=-mlong-double-64 "${foreign[@]}" ;;
     i386) echo --toolchain cmake/i386-linux-clang.cmake "${foreign[@]}" ;;
     aarch64) echo --toolchain cmake/aarch64-linux-gnu.cmake "${foreign[@]}" ;;
+    # emcmake would add a flag for threads that a newer node refuses; the
+    # tests use no threads.
+    wasm) echo -DCMAKE_CROSSCOMPILING_EMULATOR=node "${foreign[@]}" ;;
     *) echo "matrix: unknown leg $1" >&2; return 1 ;;
   esac
 }
 
 legs=("$@")
-[ ${#legs[@]} -gt 0 ] || legs=(gcc shared clang soft i386 aarch64)
+[ ${#legs[@]} -gt 0 ] || legs=(gcc shared clang soft i386 aarch64 wasm)
 failed=()
 for leg in "${legs[@]}"; do
   options=$(leg_options "$leg")
+  # The wasm leg configures through emcmake, which names its toolchain and node.
+  wrapper=
+  if [ "$leg" = wasm ]; then
+    if ! command -v emcmake >/dev/null; then
+      echo "=== matrix leg wasm FAILED: it needs emscripten (apt-get install emscripten)"
+      failed+=("$leg")
+      continue
+    fi
+    # shellcheck source=../cmake/emscripten-env.sh
+    . cmake/emscripten-env.sh
+    wrapper=emcmake
+  fi
   dir=build/matrix-$leg
   echo "=== matrix leg $leg"
   start=$SECONDS
   rm -rf "$dir"  # a fresh tree: nothing cached from another configuration
   mkdir -p build
   # shellcheck disable=SC2086  # the options are words
-  if cmake -S . -B "$dir" "${common[@]}" $options >"$dir.log" 2>&1 &&
+  if $wrapper cmake -S . -B "$dir" "${common[@]}" $options >"$dir.log" 2>&1 &&
      cmake --build "$dir" -j "$jobs" >>"$dir.log" 2>&1 &&
      ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 600 >>"$dir.log" 2>&1; then
     echo "=== matrix leg $leg passed in $((SECONDS - start)) s: $(grep -E 'tests passed' "$dir.log" | tail -n 1)"

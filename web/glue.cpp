@@ -1,0 +1,160 @@
+// The page's entry points into the library and the program's own pieces,
+// compiled to WebAssembly. Each returns a JSON object in memory from malloc,
+// which the page reads and frees. The numbers are read, the frame formed and
+// every text written by the very code the console uses.
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "console/derivation.hpp"
+#include "console/float_text.hpp"
+#include "console/frame_message.hpp"
+#include "console/number_reader.hpp"
+#include "console/result_block.hpp"
+#include "console/scene.hpp"
+#include "console/svg_picture.hpp"
+#include "console/stream.hpp"
+#include "viewing/view_matrix.hpp"
+
+namespace {
+
+std::string Json(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (u < 0x20) {
+            out += "\\u00";
+            out += kHex[u >> 4];
+            out += kHex[u & 0xf];
+        } else {
+            out += c;
+        }
+    }
+    return out + '"';
+}
+
+char* Hand(const std::string& json) {
+    char* out = static_cast<char*>(std::malloc(json.size() + 1));
+    if (out != nullptr) std::memcpy(out, json.c_str(), json.size() + 1);
+    return out;
+}
+
+// One field: one number by the console's rules, the whole text. Returns the
+// complaint, empty when the field is usable.
+std::string ReadField(const char* text, float* value) {
+    viewing::StringSource source(text);
+    viewing::NumberReader reader(source);
+    const viewing::Token token = reader.Next();
+    if (token.kind == viewing::Token::Kind::End) return "a number is needed";
+    if (token.kind == viewing::Token::Kind::Number && reader.Next().kind == viewing::Token::Kind::End) {
+        *value = token.value;
+        return "";
+    }
+    const std::string shown = viewing::EscapeBytes(text, std::strlen(text));
+    if (token.kind == viewing::Token::Kind::OutOfRange) return "\"" + shown + "\" is outside the float range";
+    return "\"" + shown + "\" is not a number";
+}
+
+struct Fields {
+    viewing::Camera camera{};
+    std::string complaints[6];
+    bool ok = true;
+};
+
+Fields ReadFields(const char* const texts[6]) {
+    Fields f;
+    float* const values[6] = {&f.camera.LookFrom.x, &f.camera.LookFrom.y, &f.camera.LookFrom.z,
+                              &f.camera.LookAt.x,   &f.camera.LookAt.y,   &f.camera.LookAt.z};
+    for (int i = 0; i < 6; ++i) {
+        f.complaints[i] = ReadField(texts[i], values[i]);
+        f.ok = f.ok && f.complaints[i].empty();
+    }
+    return f;
+}
+
+std::string FieldsJson(const Fields& f) {
+    std::string json = "\"fields\":[";
+    for (int i = 0; i < 6; ++i) json += (i > 0 ? "," : "") + Json(f.complaints[i]);
+    return json + "]";
+}
+
+}  // namespace
+
+extern "C" {
+
+// The camera of the six fields, fov in degrees, the picture width x height:
+// {"fields": six complaints, "fov": complaint, "camera": complaint, and,
+// when all are empty, "result", "matrix", "steps", "svg"}.
+char* vf_view(const char* from_x, const char* from_y, const char* from_z, const char* at_x, const char* at_y,
+              const char* at_z, const char* fov_text, std::int32_t width, std::int32_t height) {
+    const char* const texts[6] = {from_x, from_y, from_z, at_x, at_y, at_z};
+    const Fields f = ReadFields(texts);
+    float fov = 60.0f;
+    std::string fov_complaint = ReadField(fov_text, &fov);
+    if (fov_complaint.empty() && !(std::isfinite(fov) && fov > 0 && fov < 180)) {
+        fov_complaint = "the field of view is not between 0 and 180 degrees";
+    }
+    std::string json = "{" + FieldsJson(f) + ",\"fov\":" + Json(fov_complaint);
+    std::string camera_complaint;
+    if (f.ok) {
+        const viewing::FrameDomain domain = viewing::CheckFrameDomain(&f.camera);
+        if (domain != viewing::FrameDomain::Usable) camera_complaint = viewframe::FrameDomainMessage(domain);
+    }
+    json += ",\"camera\":" + Json(camera_complaint);
+    if (f.ok && camera_complaint.empty() && fov_complaint.empty()) {
+        viewing::ViewMatrix matrix;
+        viewing::ComputeViewMatrix(&f.camera, &matrix);
+        json += ",\"result\":" + Json(viewframe::ResultLines(f.camera, matrix));
+        json += ",\"matrix\":" + Json(viewframe::MatrixText(matrix));
+        json += ",\"steps\":" + Json(viewframe::DerivationText(f.camera));
+        const viewframe::Scene scene = viewframe::MakeScene(f.camera.LookAt);
+        json += ",\"svg\":" + Json(viewframe::SvgPicture(scene, matrix, fov, width, height,
+                                                         "What the camera sees"));
+    }
+    return Hand(json + "}");
+}
+
+// Look From moved on the sphere around Look At: yaw about the vertical and
+// pitch toward it by the given degrees, the distance times scale. The pitch
+// stops short of the vertical and a move that would leave the camera without
+// a frame is refused: {"ok": false}; else {"ok": true, "from": three texts}.
+char* vf_orbit(const char* from_x, const char* from_y, const char* from_z, const char* at_x, const char* at_y,
+               const char* at_z, double yaw, double pitch, double scale) {
+    const char* const texts[6] = {from_x, from_y, from_z, at_x, at_y, at_z};
+    const Fields f = ReadFields(texts);
+    if (!f.ok || viewing::CheckFrameDomain(&f.camera) != viewing::FrameDomain::Usable) {
+        return Hand("{\"ok\":false}");
+    }
+    const viewing::Vector& from = f.camera.LookFrom;
+    const viewing::Vector& at = f.camera.LookAt;
+    // Navigation only: plain double arithmetic, rounded to floats at the end.
+    const double dx = double(from.x) - at.x, dy = double(from.y) - at.y, dz = double(from.z) - at.z;
+    const double radius = std::sqrt(dx * dx + dy * dy + dz * dz);
+    constexpr double kDegree = 3.14159265358979323846 / 180;
+    constexpr double kMaxPitch = 89 * kDegree;
+    const double new_yaw = std::atan2(dz, dx) + yaw * kDegree;
+    const double new_pitch = std::fmin(kMaxPitch, std::fmax(-kMaxPitch, std::asin(dy / radius) + pitch * kDegree));
+    const double new_radius = radius * scale;
+    viewing::Camera moved = f.camera;
+    moved.LookFrom = {static_cast<float>(at.x + new_radius * std::cos(new_pitch) * std::cos(new_yaw)),
+                      static_cast<float>(at.y + new_radius * std::sin(new_pitch)),
+                      static_cast<float>(at.z + new_radius * std::cos(new_pitch) * std::sin(new_yaw))};
+    if (!(new_radius > 0) || viewing::CheckFrameDomain(&moved) != viewing::FrameDomain::Usable) {
+        return Hand("{\"ok\":false}");
+    }
+    return Hand("{\"ok\":true,\"from\":[" + Json(viewframe::ShortestFloat(moved.LookFrom.x)) + "," +
+                Json(viewframe::ShortestFloat(moved.LookFrom.y)) + "," +
+                Json(viewframe::ShortestFloat(moved.LookFrom.z)) + "]}");
+}
+
+}  // extern "C"

@@ -1,0 +1,301 @@
+// The page in headless Chromium, served from build/web, against the console
+// program: every text the page shows for a camera is the one viewframe prints
+// for it, and its floats the same bits.
+//   VIEWFRAME      the console program (default build/default/viewframe)
+//   VIEWFRAME_WEB  the built page (default build/web)
+
+import { after, before, describe, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { createServer } from 'node:http';
+import { accessSync, constants, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { delimiter, extname, join, normalize, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const root = fileURLToPath(new URL('../../', import.meta.url));
+const program = resolve(root, process.env.VIEWFRAME || 'build/default/viewframe');
+const pageDir = resolve(root, process.env.VIEWFRAME_WEB || 'build/web');
+
+function onPath(names) {
+  for (const dir of (process.env.PATH || '').split(delimiter)) {
+    for (const name of names) {
+      try {
+        accessSync(join(dir, name), constants.X_OK);
+        return join(dir, name);
+      } catch {
+        // not here
+      }
+    }
+  }
+  return null;
+}
+
+const chromium = onPath(['chromium', 'chromium-browser']);
+const skip = chromium ? false : 'chromium is not installed (apt-get install chromium): the browser tests are skipped';
+
+function run(args) {
+  const r = spawnSync(program, args, { encoding: 'utf8' });
+  if (r.error) throw r.error;
+  return { status: r.status, out: r.stdout, err: r.stderr };
+}
+
+// The console's answer for a camera given as six texts.
+function consoleFor(texts, extra = []) {
+  return run(['--from', ...texts.slice(0, 3), '--at', ...texts.slice(3), ...extra]);
+}
+
+// The twelve floats of a --matrix text, as their bits.
+function matrixBits(text) {
+  const rows = text.trim().split('\n').slice(1);
+  const numbers = rows.flatMap((row) => row.replace('|', ' ').trim().split(/\s+/).slice(1));
+  assert.equal(numbers.length, 12, `twelve elements in:\n${text}`);
+  return numbers.map(floatBits);
+}
+
+function floatBits(x) {
+  const view = new DataView(new ArrayBuffer(4));
+  view.setFloat32(0, Number(x));
+  return view.getUint32(0).toString(16).padStart(8, '0');
+}
+
+// The frame's formulas with every operation in double and every stored value
+// a float: the shortcut a port to JavaScript would take.
+function doubleModelFrame(fromNumbers, atNumbers) {
+  const f = Math.fround;
+  const from = fromNumbers.map(f), at = atNumbers.map(f);
+  const length = (v) => f(Math.sqrt((v[0] * v[0] + v[1] * v[1]) + v[2] * v[2]));
+  const normalized = (v) => {
+    const l = length(v);
+    return v.map((c) => f(c / l));
+  };
+  const negatedDot = (a, p) => f(-((a[0] * p[0] + a[1] * p[1]) + a[2] * p[2]));
+  let n = normalized([0, 1, 2].map((i) => f(from[i] - at[i]))).map((c) => -c);
+  let v = normalized([0, 1, 0]);
+  n = normalized(n);
+  const d = f((v[0] * n[0] + v[1] * n[1]) + v[2] * n[2]);
+  v = normalized([0, 1, 2].map((i) => f(v[i] - d * n[i])));
+  const u = normalized([f(v[1] * n[2] - v[2] * n[1]), f(v[2] * n[0] - v[0] * n[2]), f(v[0] * n[1] - v[1] * n[0])]);
+  // In the order --matrix prints: rows U | m[9], V | m[10], N | m[11].
+  return [...u, negatedDot(u, from), ...v, negatedDot(v, from), ...n, negatedDot(n, from)];
+}
+
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.png': 'image/png' };
+
+function serve() {
+  const server = createServer((request, response) => {
+    const path = normalize(decodeURIComponent(new URL(request.url, 'http://localhost').pathname));
+    const file = join(pageDir, path === '/' ? 'index.html' : path);
+    if (!file.startsWith(pageDir)) {
+      response.writeHead(403).end();
+      return;
+    }
+    try {
+      const body = readFileSync(file);
+      response.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' }).end(body);
+    } catch {
+      response.writeHead(404).end();
+    }
+  });
+  return new Promise((ready) => server.listen(0, '127.0.0.1', () => ready(server)));
+}
+
+describe('the page in a browser', { skip }, () => {
+  let server, browser, page, base, profile;
+  const foreign = [];
+
+  before(async () => {
+    accessSync(program, constants.X_OK);
+    accessSync(join(pageDir, 'index.html'));
+    const { default: puppeteer } = await import('puppeteer-core');
+    server = await serve();
+    base = `http://127.0.0.1:${server.address().port}/index.html`;
+    profile = mkdtempSync(join(tmpdir(), 'viewframe-chromium-'));
+    const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+      '--disable-component-update', '--disable-sync'];
+    if (process.getuid?.() === 0) args.push('--no-sandbox');
+    browser = await puppeteer.launch({ executablePath: chromium, headless: true, userDataDir: profile, args });
+    page = await browser.newPage();
+    await page.setViewport({ width: 1000, height: 900 });
+    // Everything the page needs is its own: nothing from elsewhere.
+    page.on('request', (request) => {
+      const url = request.url();
+      // The module comes embedded in its script, as a data: address.
+      if (!url.startsWith(`http://127.0.0.1:${server.address().port}/`) && !url.startsWith('data:')) foreign.push(url);
+    });
+  });
+
+  after(async () => {
+    assert.deepEqual(foreign, [], 'the page fetched something from elsewhere');
+    await browser?.close();
+    server?.close();
+    if (profile) rmSync(profile, { recursive: true, force: true });
+  });
+
+  async function open(query) {
+    await page.goto(base + query);
+    await page.waitForSelector('body[data-ready="true"]');
+  }
+  const text = (id) => page.$eval('#' + id, (e) => e.textContent);
+  const fields = () => page.$$eval('input', (inputs) => inputs.map((i) => i.value));
+  async function typeInto(id, value) {
+    await page.click('#' + id, { clickCount: 3 });
+    await page.keyboard.press('Backspace');
+    await page.keyboard.type(value);
+  }
+  const frames = () => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+
+  // The page's texts for the camera it shows equal the console's for its fields.
+  async function assertLikeConsole() {
+    const texts = await fields();
+    const plain = consoleFor(texts);
+    assert.equal(plain.status, 0, plain.err);
+    assert.equal(await text('result'), plain.out);
+    const withMatrix = consoleFor(texts, ['--matrix']);
+    const matrix = await text('matrix');
+    assert.ok(withMatrix.out.endsWith(matrix), `--matrix prints\n${withMatrix.out}\nthe page\n${matrix}`);
+    assert.deepEqual(matrixBits(matrix), matrixBits(withMatrix.out.slice(plain.out.length)));
+    const explained = consoleFor(texts, ['--explain']);
+    const steps = await text('steps');
+    assert.ok(steps.length > 0 && explained.out.endsWith(steps), `--explain prints\n${explained.out}\nthe page\n${steps}`);
+    return { texts, bits: matrixBits(matrix) };
+  }
+
+  test('the worked example through the URL', async () => {
+    await open('?from=3,3,-3&at=1,1,1&fov=60');
+    assert.deepEqual(await fields(), ['3', '3', '-3', '1', '1', '1']);
+    const { bits } = await assertLikeConsole();
+    assert.deepEqual(bits.slice(0, 3), ['3f64f92e', '00000000', '3ee4f92e']);  // U = (0.89, 0, 0.45)
+    assert.deepEqual(doubleModelFrame([3, 3, -3], [1, 1, 1]).map(floatBits), bits);
+    // The picture: the --svg document's lines and labels, at the same size
+    // and field of view.
+    const dir = mkdtempSync(join(tmpdir(), 'viewframe-svg-'));
+    try {
+      for (const fov of ['60', '25.5']) {
+        await open(`?from=3,3,-3&at=1,1,1&fov=${fov}`);
+        const svg = await page.$eval('#view svg', (e) => e.outerHTML);
+        assert.match(svg, /width="800" height="600"/);
+        const r = run(['--from', '3', '3', '-3', '--at', '1', '1', '1', '--fov', fov, '--svg', join(dir, 'v.svg')]);
+        assert.equal(r.status, 0, r.err);
+        const file = readFileSync(join(dir, 'v.svg'), 'utf8');
+        // The page's DOM writes <line ...> where the file has <line .../>.
+        const drawn = (s) => s.match(/<(line|text) [^>]*>/g).map((tag) => tag.replace(/\s*\/>$/, '>'));
+        assert.ok(drawn(file).length > 10);
+        assert.deepEqual(drawn(svg), drawn(file));
+      }
+    } finally {
+      rmSync(dir, { recursive: true, force: true });
+    }
+  });
+
+  test('typing: a new camera, a bad number, a camera with no frame', async () => {
+    await open('?from=3,3,-3&at=1,1,1');
+    await typeInto('from-x', '4.5');
+    const { texts } = await assertLikeConsole();
+    assert.equal(texts[0], '4.5');
+    assert.match(page.url(), /\?from=4\.5,3,-3&at=1,1,1&fov=60$/);
+    const good = await text('result');
+
+    await typeInto('from-y', '3x');
+    const bad = consoleFor(['4.5', '3x', '-3', '1', '1', '1']);
+    assert.equal(bad.status, 2);
+    const message = await text('from-y-message');
+    assert.equal(message, '"3x" is not a number');
+    assert.ok(bad.err.includes(message), bad.err);
+    assert.equal(await page.$eval('#from-y', (e) => e.getAttribute('aria-invalid')), 'true');
+    assert.equal(await text('result'), good);
+    assert.equal(await page.$eval('#stale', (e) => e.hidden), false);
+
+    await typeInto('from-y', '3');
+    await typeInto('at-x', '4.5');
+    await typeInto('at-y', '3');
+    const before = await text('result');
+    await typeInto('at-z', '-3');
+    const same = consoleFor(['4.5', '3', '-3', '4.5', '3', '-3']);
+    assert.equal(same.status, 2);
+    const cameraMessage = await text('camera-message');
+    assert.equal(cameraMessage, 'Look At equals Look From: there is no viewing direction');
+    assert.ok(same.err.includes(cameraMessage), same.err);
+    assert.equal(await text('result'), before);
+
+    await typeInto('at-y', '1e39');
+    assert.equal(await text('at-y-message'), '"1e39" is outside the float range');
+    await typeInto('at-y', '');
+    assert.equal(await text('at-y-message'), 'a number is needed');
+    const shown = await page.evaluate(() => document.body.innerText);
+    assert.doesNotMatch(shown, /nan/i);
+  });
+
+  test('a drag orbits Look From around Look At, the distance kept', async () => {
+    await open('?from=3,3,-3&at=1,1,1');
+    const distance = (t) => Math.hypot(t[0] - t[3], t[1] - t[4], t[2] - t[5]);
+    const start = (await fields()).map(Number);
+    const box = await page.$eval('#view', (e) => {
+      e.scrollIntoView({ block: 'center' });
+      const r = e.getBoundingClientRect();
+      return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+    });
+    await page.mouse.move(box.x, box.y);
+    await page.mouse.down();
+    await page.mouse.move(box.x + 120, box.y + 200, { steps: 12 });
+    await page.mouse.up();
+    await frames();
+    const moved = (await fields()).map(Number);
+    assert.notDeepEqual(moved.slice(0, 3), start.slice(0, 3));
+    assert.deepEqual(moved.slice(3), start.slice(3));
+    assert.ok(Math.abs(distance(moved) / distance(start) - 1) < 1e-6, `${moved}`);
+    // Dragged far down the camera stops short of straight above Look At.
+    assert.ok(moved[1] > start[1] && moved[1] - moved[4] < distance(moved));
+    await assertLikeConsole();
+    assert.match(page.url(), new RegExp(`from=${(await fields()).slice(0, 3).join(',').replace(/[.+]/g, '\\$&')}&`));
+
+    // The wheel moves it farther, the keys around and nearer.
+    await page.mouse.move(box.x, box.y);
+    await page.mouse.wheel({ deltaY: 100 });
+    await frames();
+    const farther = (await fields()).map(Number);
+    assert.ok(Math.abs(distance(farther) / distance(moved) - 1.1) < 1e-6);
+    await page.focus('#view');
+    await page.keyboard.press('ArrowLeft');
+    await page.keyboard.press('+');
+    const keyed = (await fields()).map(Number);
+    assert.ok(Math.abs(distance(keyed) / distance(farther) - 1 / 1.1) < 1e-6);
+    await assertLikeConsole();
+  });
+
+  // Cameras on which a shortcut gives other bits than the model.
+  const parting = [
+    // The double model's rounding of the translation parts from the extended one.
+    ['4', '-415.909058', '-0.771232605', '-4.56681135e-33', '-35244.4141', '5.87043864e-39'],
+    // The extended sum absorbs the tiny term onto a float midpoint; a quad sum,
+    // as long double is in WebAssembly, keeps it.
+    ['0', '1e-20', '3', '-1', '-14', '-13'],
+  ];
+  for (const texts of parting) {
+    test(`the console's bits for Look From (${texts.slice(0, 3)}), Look At (${texts.slice(3)})`, async () => {
+      await open(`?from=${texts.slice(0, 3).join(',')}&at=${texts.slice(3).join(',')}`);
+      assert.deepEqual(await fields(), texts);
+      const { bits } = await assertLikeConsole();
+      // The first parts the double model (this one, in JavaScript) from the
+      // console, the second only a quad model.
+      const model = doubleModelFrame(texts.slice(0, 3).map(Number), texts.slice(3).map(Number)).map(floatBits);
+      if (texts === parting[0]) {
+        assert.notDeepEqual(model, bits);
+      } else {
+        assert.deepEqual(model, bits);
+      }
+    });
+  }
+
+  test('labelled, and readable 320 px wide', async () => {
+    await page.setViewport({ width: 320, height: 700 });
+    await open('?from=3,3,-3&at=1,1,1');
+    const unlabelled = await page.$$eval('input', (inputs) =>
+      inputs.filter((i) => !document.querySelector(`label[for="${i.id}"]`)).map((i) => i.id));
+    assert.deepEqual(unlabelled, []);
+    assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 320));
+    const result = await page.$eval('#result', (e) => e.scrollWidth <= e.clientWidth);
+    assert.ok(result, 'the result lines fit without scrolling');
+    await page.setViewport({ width: 1000, height: 900 });
+  });
+});
