@@ -1,0 +1,136 @@
+"""The viewing library's exact camera frame, view transform and projection.
+
+Every result is float32 with the C++ library's bits. Inputs are never rounded
+silently: Python floats and ints, and float64 or integer arrays, are taken
+only where every value is exactly a float32 (else ValueError); float32 arrays
+are taken as they are. A wrong shape is a ValueError, a wrong type a
+TypeError.
+"""
+
+import operator
+
+import numpy as np
+
+from viewing import _viewing
+
+__all__ = ["view_matrix", "frame_domain", "transform_points", "project_points", "plot", "plot_frame"]
+
+_INT32 = (-(2**31), 2**31 - 1)
+
+
+def _as_array(value, name):
+    """value as a float32 or float64 array, its values untouched."""
+    try:
+        a = np.asarray(value)
+    except ValueError as error:  # a ragged nesting of sequences
+        raise ValueError(f"{name}: not a rectangular array of numbers ({error})") from None
+    if a.dtype == np.float32 or a.dtype == np.float64:
+        return a
+    if a.dtype.kind in "iu":
+        return _integers(a, name)
+    raise TypeError(f"{name}: expected float32, float64 or integer values, not {a.dtype}")
+
+
+def _integers(a, name):
+    """An integer array as float32, refused where a value is not exactly a float."""
+    f = a.astype(np.float32)
+    beyond = np.abs(a.astype(np.float64)) > 2.0**24  # below that every integer is a float
+    for index in zip(*np.nonzero(beyond)):
+        if int(f[index]) != int(a[index]):
+            raise ValueError(f"{name}{_where(index)} = {int(a[index])} is not exactly a float32")
+    return f
+
+
+def _where(index):
+    return "[" + ", ".join(str(int(i)) for i in index) + "]" if index else ""
+
+
+def _exact(value, name, shape):
+    """A small input (a point, a matrix, a scalar) as float32, checked exactly."""
+    a = _as_array(value, name)
+    if a.shape != shape:
+        raise ValueError(f"{name}: expected shape {shape}, got {a.shape}")
+    if a.dtype == np.float64:
+        f = a.astype(np.float32)
+        same = f.astype(np.float64).view(np.uint64) == a.view(np.uint64)
+        if not same.all():
+            index = tuple(np.argwhere(~same)[0]) if shape else ()
+            raise ValueError(
+                f"{name}{_where(index)} = {a[index]!r} is not exactly a float32; "
+                "round it first (numpy.float32) if that is meant")
+        a = f
+    return np.ascontiguousarray(a)
+
+
+def _scalar(value, name):
+    if isinstance(value, (bool, np.bool_)):
+        raise TypeError(f"{name}: expected a number, not a bool")
+    if not isinstance(value, (int, float, np.integer, np.floating)):
+        raise TypeError(f"{name}: expected a number, not {type(value).__name__}")
+    return float(_exact(value, name, ()))
+
+
+def _raster_size(value, name):
+    if isinstance(value, (bool, np.bool_)):
+        raise TypeError(f"{name}: expected an integer, not a bool")
+    try:
+        n = operator.index(value)
+    except TypeError:
+        raise TypeError(f"{name}: expected an integer, not {type(value).__name__}") from None
+    if not _INT32[0] <= n <= _INT32[1]:
+        raise ValueError(f"{name}: {n} is beyond the 32-bit integers")
+    return n
+
+
+def _camera(look_from, look_at):
+    return [float(c) for c in _exact(look_from, "look_from", (3,))] + \
+           [float(c) for c in _exact(look_at, "look_at", (3,))]
+
+
+def _points(points):
+    a = _as_array(points, "points")
+    if a.ndim != 2 or a.shape[1] != 3:
+        raise ValueError(f"points: expected shape (n, 3), got {a.shape}")
+    return a
+
+
+def view_matrix(look_from, look_at):
+    """The (3, 4) float32 view matrix, rows (U | m9), (V | m10), (N | m11).
+
+    A camera with no frame raises ValueError naming the reason (see
+    frame_domain).
+    """
+    return _viewing.view_matrix(*_camera(look_from, look_at))
+
+
+def frame_domain(look_from, look_at):
+    """"Usable", "SamePoint", "Vertical" or "OutOfRange"."""
+    return _viewing.frame_domain(*_camera(look_from, look_at))
+
+
+def transform_points(matrix, points):
+    """World points (n, 3) into view coordinates, an (n, 3) float32 array."""
+    return _viewing.transform_points(_exact(matrix, "matrix", (3, 4)), _points(points))
+
+
+def project_points(matrix, points, fov, width, height):
+    """World points (n, 3) onto a width x height raster: an (n, 2) float32
+    array of (sx, sy), origin top-left, y down; fov is the full horizontal
+    opening in degrees."""
+    return _viewing.project_points(_exact(matrix, "matrix", (3, 4)), _points(points), _scalar(fov, "fov"),
+                                   _raster_size(width, "width"), _raster_size(height, "height"))
+
+
+def plot(look_from, look_at, ax=None, fov=60):
+    """The scene (ground grid, axes, the cross at Look At) as the camera sees
+    it, drawn from the same clipped raster segments as the program's SVG
+    picture. Returns the figure."""
+    from viewing import _plot
+    return _plot.plot(look_from, look_at, ax=ax, fov=fov)
+
+
+def plot_frame(look_from, look_at, ax=None):
+    """The camera's U, V and N drawn in 3D at Look From, with the scene.
+    Returns the figure."""
+    from viewing import _plot
+    return _plot.plot_frame(look_from, look_at, ax=ax)
