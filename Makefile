@@ -1,11 +1,15 @@
 # Thin wrapper over the CMake presets.
 PRESET ?= default
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# Debian's Python, which has Debian's numpy, matplotlib and pybind11 (another
+# python3 first on PATH may lack them).
+PYTHON ?= /usr/bin/python3
+VENV ?= build/venv
 
-.PHONY: build run test test-matrix sanitize fuzz bench clean
+.PHONY: build run test test-matrix sanitize fuzz bench python clean
 
 build:
-	cmake --preset $(PRESET)
+	cmake --preset $(PRESET) -DVIEWING_PYTHON=$(PYTHON)
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
 run: build
@@ -42,6 +46,14 @@ bench: build
 	bash bench/ratios.sh ./build/$(PRESET)/bench/projection_bench
 	bash bench/extended_ratio.sh ./build/$(PRESET)/bench/extended_bench ./build/$(PRESET)/bench/extended_soft_bench
 	./build/$(PRESET)/bench/tangent_bench
+
+# The Python package as its users install it (pip, offline, Debian's build
+# tools) into a virtual environment that sees Debian's numpy and matplotlib,
+# then its tests against the installed package.
+python:
+	$(PYTHON) -m venv --system-site-packages $(VENV)
+	$(VENV)/bin/pip install --no-build-isolation --no-index ./python
+	cd tests/python && MPLBACKEND=Agg PYTHONDONTWRITEBYTECODE=1 ../../$(VENV)/bin/python -m pytest -q -p no:cacheprovider
 
 clean:
 	rm -rf build

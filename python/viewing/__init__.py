@@ -34,10 +34,12 @@ def _as_array(value, name):
 def _integers(a, name):
     """An integer array as float32, refused where a value is not exactly a float."""
     f = a.astype(np.float32)
-    beyond = np.abs(a.astype(np.float64)) > 2.0**24  # below that every integer is a float
-    for index in zip(*np.nonzero(beyond)):
-        if int(f[index]) != int(a[index]):
-            raise ValueError(f"{name}{_where(index)} = {int(a[index])} is not exactly a float32")
+    flat_a, flat_f = a.reshape(-1), f.reshape(-1)
+    # Up to 2^24 every integer is a float; beyond, compare as Python ints.
+    for i in np.flatnonzero(np.abs(flat_a.astype(np.float64)) > 2.0**24):
+        if int(flat_f[i]) != int(flat_a[i]):
+            index = np.unravel_index(i, a.shape)
+            raise ValueError(f"{name}{_where(index)} = {int(flat_a[i])} is not exactly a float32")
     return f
 
 
