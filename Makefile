@@ -46,6 +46,7 @@ bench: build
 	bash bench/ratios.sh ./build/$(PRESET)/bench/projection_bench
 	bash bench/extended_ratio.sh ./build/$(PRESET)/bench/extended_bench ./build/$(PRESET)/bench/extended_soft_bench
 	./build/$(PRESET)/bench/tangent_bench
+	if [ -d build/$(PRESET)/python/package ]; then PYTHONPATH=build/$(PRESET)/python/package $(PYTHON) bench/python_bench.py; fi
 
 # The Python package as its users install it (pip, offline, Debian's build
 # tools) into a virtual environment that sees Debian's numpy and matplotlib,
