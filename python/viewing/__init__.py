@@ -125,8 +125,9 @@ def project_points(matrix, points, fov, width, height):
 
 def plot(look_from, look_at, ax=None, fov=60):
     """The scene (ground grid, axes, the cross at Look At) as the camera sees
-    it, drawn from the same clipped raster segments as the program's SVG
-    picture. Returns the figure."""
+    it on the program's 800 x 600 SVG raster, drawn from the same projected
+    and clipped segments as its SVG picture, one line collection a part.
+    Draws into ax (a new figure's where None) and returns the figure."""
     from viewing import _plot
     return _plot.plot(look_from, look_at, ax=ax, fov=fov)
 
