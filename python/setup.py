@@ -3,7 +3,7 @@
 # it builds instead (CMakeLists.txt here).
 import os
 
-from pybind11.setup_helpers import Pybind11Extension, build_ext
+from pybind11.setup_helpers import ParallelCompile, Pybind11Extension, build_ext
 from setuptools import setup
 
 ROOT = os.path.relpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
@@ -21,10 +21,18 @@ INCLUDE_DIRS = ["."]
 
 EXTENSION_SOURCES = ["python/src/module.cpp", "python/src/point_arrays.cpp"]
 
+# Every object compiled afresh (a changed header is seen), a few at a time
+# (VIEWING_BUILD_JOBS to change it).
+ParallelCompile("VIEWING_BUILD_JOBS", default=4).install()
+
 
 class BuildExt(build_ext):
     """Objects named after their sources from the top of the tree, not with
     the ../ that would lead them out of the build directory."""
+
+    def finalize_options(self):
+        super().finalize_options()
+        self.force = True  # the headers are not listed as dependencies: never take a stale build
 
     def build_extensions(self):
         names = self.compiler.object_filenames
