@@ -19,7 +19,7 @@ LIBRARY_SOURCES = [
 SCENE_SOURCES = []
 INCLUDE_DIRS = ["."]
 
-EXTENSION_SOURCES = ["python/src/module.cpp", "python/src/point_arrays.cpp"]
+EXTENSION_SOURCES = ["python/src/module.cpp", "python/src/matrix_array.cpp", "python/src/point_arrays.cpp"]
 
 # Every object compiled afresh (a changed header is seen), a few at a time
 # (VIEWING_BUILD_JOBS to change it).

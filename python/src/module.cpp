@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "matrix_array.hpp"
 #include "point_arrays.hpp"
 #include "viewing/projection.hpp"
 #include "viewing/vector.hpp"
@@ -60,29 +61,6 @@ const char* DomainReason(FrameDomain domain) {
 
 Camera MakeCamera(float fx, float fy, float fz, float ax, float ay, float az) {
     return {{fx, fy, fz}, {ax, ay, az}};
-}
-
-// Rows (U | m9), (V | m10), (N | m11).
-FloatArray MatrixArray(const ViewMatrix& m) {
-    FloatArray a({3, 4});
-    auto r = a.mutable_unchecked<2>();
-    for (py::ssize_t row = 0; row < 3; ++row) {
-        for (py::ssize_t c = 0; c < 3; ++c) r(row, c) = m.m[3 * row + c];
-        r(row, 3) = m.m[9 + row];
-    }
-    return a;
-}
-
-ViewMatrix MatrixOf(const py::array& a) {
-    if (!a.dtype().is(py::dtype::of<float>())) throw py::type_error("matrix: expected a float32 array");
-    if (a.ndim() != 2 || a.shape(0) != 3 || a.shape(1) != 4) throw py::value_error("matrix: expected shape (3, 4)");
-    const auto r = py::array_t<float>(a).unchecked<2>();
-    ViewMatrix m;
-    for (py::ssize_t row = 0; row < 3; ++row) {
-        for (py::ssize_t c = 0; c < 3; ++c) m.m[3 * row + c] = r(row, c);
-        m.m[9 + row] = r(row, 3);
-    }
-    return m;
 }
 
 PointArray PointsOf(const py::array& a) {

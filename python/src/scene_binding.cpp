@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "matrix_array.hpp"
 #include "console/scene.hpp"
 #include "console/scene_view.hpp"
 #include "console/svg_picture.hpp"
@@ -31,17 +32,6 @@ const char* PartName(viewframe::Part part) {
     return "grid";
 }
 
-viewing::ViewMatrix MatrixOf(const py::array_t<float, py::array::c_style>& a) {
-    if (a.ndim() != 2 || a.shape(0) != 3 || a.shape(1) != 4) throw py::value_error("matrix: expected shape (3, 4)");
-    const float* r = a.data();
-    viewing::ViewMatrix m;
-    for (int row = 0; row < 3; ++row) {
-        for (int c = 0; c < 3; ++c) m.m[3 * row + c] = r[4 * row + c];
-        m.m[9 + row] = r[4 * row + 3];
-    }
-    return m;
-}
-
 // The world segments: (k, 2, 3) float32 and their parts.
 py::tuple SceneSegments(float ax, float ay, float az) {
     const viewframe::Scene scene = viewframe::MakeScene({ax, ay, az});
@@ -63,7 +53,7 @@ py::tuple SceneSegments(float ax, float ay, float az) {
 // The scene as the SVG picture shows it: the raster size, the clipped lines
 // (k, 4) float32 as x0 y0 x1 y1 and their parts, the labels in view, and
 // whether the axes or the grid are in view.
-py::tuple SceneView(const py::array_t<float, py::array::c_style>& matrix, float ax, float ay, float az, float fov) {
+py::tuple SceneView(const py::array& matrix, float ax, float ay, float az, float fov) {
     const viewframe::SceneView view = viewframe::ViewScene(viewframe::MakeScene({ax, ay, az}), MatrixOf(matrix), fov,
                                                            viewframe::kSvgWidth, viewframe::kSvgHeight);
     py::array_t<float> lines({static_cast<py::ssize_t>(view.lines.size()), py::ssize_t{4}});
