@@ -82,13 +82,14 @@ def plot_frame(look_from, look_at, ax=None):
     ax.scatter(*origin, color="#000", s=12)
     everything = np.vstack([ends.reshape(-1, 3), origin, target])
     low, high = everything.min(axis=0), everything.max(axis=0)
-    centre, half = (low + high) / 2, (high - low).max() / 2 + length
+    centre, half = (low + high) / 2, (high - low).max() / 2
     ax.set_xlim(centre[0] - half, centre[0] + half)
     ax.set_ylim(centre[1] - half, centre[1] + half)
     ax.set_zlim(centre[2] - half, centre[2] + half)
     ax.set_xlabel("x")
     ax.set_ylabel("y")
     ax.set_zlabel("z")
-    ax.view_init(elev=20, azim=-60, vertical_axis="y")
+    ax.set_box_aspect((1, 1, 1), zoom=0.95)
+    ax.view_init(elev=25, azim=-50, vertical_axis="y")
     ax.set_title(f"U, V, N at Look From {_triple(look_from)}", fontsize=10)
     return ax.figure

@@ -2,6 +2,7 @@
 # lines, the same as its SVG picture's, and the frame in 3D.
 
 import os
+import pathlib
 import re
 import subprocess
 
@@ -95,3 +96,15 @@ def test_the_frame_in_3d():
         tip, tail = np.asarray(arrow._segments3d[0])
         assert np.allclose(tail, (3, 3, -3))
         assert np.allclose((tip - tail) / np.linalg.norm(tip - tail), m[row, :3], atol=1e-6)
+
+
+README = pathlib.Path(__file__).parent.parent.parent / "README.md"
+
+
+@pytest.mark.skipif(not README.exists(), reason="the source tree's README is not here")
+def test_the_readme_example_runs_as_written(tmp_path, monkeypatch):
+    text = README.read_text()
+    example = re.search(r"## In Python\n.*?```python\n(.*?)```", text, re.S).group(1)
+    monkeypatch.chdir(tmp_path)
+    exec(compile(example, "README example", "exec"), {})
+    assert (tmp_path / "camera.png").stat().st_size > 0
