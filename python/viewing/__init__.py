@@ -85,8 +85,9 @@ def _raster_size(value, name):
 
 
 def _camera(look_from, look_at):
-    return [float(c) for c in _exact(look_from, "look_from", (3,))] + \
-           [float(c) for c in _exact(look_at, "look_at", (3,))]
+    """The six coordinates, as the floats they are exactly."""
+    points = (_exact(look_from, "look_from", (3,)), _exact(look_at, "look_at", (3,)))
+    return [float(c) for p in points for c in p]
 
 
 def _points(points):
