@@ -100,16 +100,19 @@ FloatArray TransformPointsOf(const py::array& matrix, const py::array& points) {
     return out;
 }
 
-FloatArray ProjectPointsOf(const py::array& matrix, const py::array& points, float fov, std::int32_t width,
-                           std::int32_t height) {
+// (n, 2) in column order: sx and sy each contiguous, as the library's batch
+// writes them, so that no pass interleaves them afterwards.
+py::array_t<float> ProjectPointsOf(const py::array& matrix, const py::array& points, float fov, std::int32_t width,
+                                   std::int32_t height) {
     const ViewMatrix m = MatrixOf(matrix);
     const PointArray in = PointsOf(points);
-    FloatArray out({static_cast<py::ssize_t>(in.count), py::ssize_t{2}});
-    float* screen = out.mutable_data();
+    const auto n = static_cast<py::ssize_t>(in.count);
+    py::array_t<float, py::array::f_style> out({n, py::ssize_t{2}});
+    float* sx = out.mutable_data();
     std::size_t bad;
     {
         py::gil_scoped_release release;
-        bad = ProjectPointArray(m, in, fov, width, height, screen);
+        bad = ProjectPointArray(m, in, fov, width, height, sx, sx + in.count);
     }
     if (bad != kAllExact) Inexact(points, bad);
     return out;

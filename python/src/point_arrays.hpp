@@ -33,8 +33,8 @@ inline constexpr std::size_t kAllExact = static_cast<std::size_t>(-1);
 //
 // out: n Vectors, the points in view coordinates.
 std::size_t TransformPointArray(const viewing::ViewMatrix& matrix, const PointArray& points, viewing::Vector* out);
-// out: n pairs (sx, sy).
+// sx, sy: n floats each.
 std::size_t ProjectPointArray(const viewing::ViewMatrix& matrix, const PointArray& points, float fov,
-                              std::int32_t width, std::int32_t height, float* out);
+                              std::int32_t width, std::int32_t height, float* sx, float* sy);
 
 }  // namespace viewing_python

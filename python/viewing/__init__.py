@@ -119,7 +119,8 @@ def transform_points(matrix, points):
 def project_points(matrix, points, fov, width, height):
     """World points (n, 3) onto a width x height raster: an (n, 2) float32
     array of (sx, sy), origin top-left, y down; fov is the full horizontal
-    opening in degrees."""
+    opening in degrees. The array is in column order (all sx, then all sy),
+    as the library's batch writes it."""
     return _viewing.project_points(_exact(matrix, "matrix", (3, 4)), _points(points), _scalar(fov, "fov"),
                                    _raster_size(width, "width"), _raster_size(height, "height"))
 

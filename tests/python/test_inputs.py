@@ -116,14 +116,14 @@ def test_inputs_are_left_unchanged():
     assert (bits(points) == bits(POINTS)).all() and (bits(matrix) == bits(M)).all()
 
 
-def test_results_are_new_c_ordered_float32_arrays():
+def test_results_are_new_float32_arrays_in_the_batch_layout():
     view = viewing.transform_points(M, POINTS)
     screen = project()
-    assert view.shape == (3, 3) and screen.shape == (3, 2)
+    assert view.shape == (3, 3) and view.flags.c_contiguous  # the Vector records
+    assert screen.shape == (3, 2) and screen.flags.f_contiguous  # sx, then sy
     for a in (view, screen):
-        assert a.dtype == np.float32 and a.flags.c_contiguous and a.flags.owndata
-    empty = project(np.zeros((0, 3), np.float32))
-    assert empty.shape == (0, 2)
+        assert a.dtype == np.float32 and a.flags.owndata and a.flags.writeable
+    assert project(np.zeros((0, 3), np.float32)).shape == (0, 2)
 
 
 def test_the_batch_lets_other_threads_run():
