@@ -126,7 +126,11 @@ def test_results_are_new_float32_arrays_in_the_batch_layout():
     assert project(np.zeros((0, 3), np.float32)).shape == (0, 2)
 
 
-def test_the_batch_lets_other_threads_run():
+@pytest.mark.parametrize("batch_function", [
+    lambda points: project(points),
+    lambda points: viewing.transform_points(M, points),
+], ids=["project_points", "transform_points"])
+def test_the_batch_lets_other_threads_run(batch_function):
     # With a long switch interval this thread can run during the batch only if
     # the batch has released the interpreter lock.
     points = np.random.default_rng(1).uniform(-100, 100, (1 << 21, 3)).astype(np.float32)
@@ -136,7 +140,7 @@ def test_the_batch_lets_other_threads_run():
     def batch():
         nonlocal done
         started.set()
-        project(points)
+        batch_function(points)
         done = True
 
     interval = sys.getswitchinterval()
