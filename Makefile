@@ -4,11 +4,15 @@ PRESET ?= default
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 WERROR ?=
 configure = cmake --preset $(1)$(if $(WERROR), -DVIEWING_WERROR=$(WERROR))
+# Debian's Python, which has Debian's numpy, matplotlib and pybind11 (another
+# python3 first on PATH may lack them).
+PYTHON ?= /usr/bin/python3
+VENV ?= build/venv
 
-.PHONY: build run test test-matrix sanitize fuzz bench install-check deb web serve test-web clean
+.PHONY: build run test test-matrix sanitize fuzz bench python install-check deb web serve test-web clean
 
 build:
-	$(call configure,$(PRESET))
+	$(call configure,$(PRESET)) -DVIEWING_PYTHON=$(PYTHON)
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
 run: build
@@ -47,6 +51,17 @@ bench: build
 	./build/$(PRESET)/bench/tangent_bench
 	cd build/$(PRESET)/bench && ./exactness_vs_glm ./exactness_vs_glm_native ./exactness_vs_glm_native_unfused
 	./build/$(PRESET)/bench/batch_paths_bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
+	if [ -d build/$(PRESET)/python/package ]; then PYTHONPATH=build/$(PRESET)/python/package $(PYTHON) bench/python_bench.py; fi
+
+# The Python package as its users install it (pip, offline, Debian's build
+# tools) into a virtual environment that sees Debian's numpy and matplotlib,
+# then its tests against the installed package.
+python:
+	$(PYTHON) -m venv --system-site-packages $(VENV)
+	$(VENV)/bin/pip install --no-build-isolation --no-index ./python
+	cd tests/python && VIEWING_PYTHON_REQUIRED=1 MPLBACKEND=Agg PYTHONDONTWRITEBYTECODE=1 \
+	  $(if $(wildcard build/$(PRESET)/viewframe),VIEWFRAME_PATH=$(CURDIR)/build/$(PRESET)/viewframe) \
+	  ../../$(VENV)/bin/python -m pytest -q -p no:cacheprovider
 
 # A consumer project built against an installed viewing, through find_package
 # and through pkg-config, static and shared.

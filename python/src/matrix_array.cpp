@@ -1,0 +1,31 @@
+#include "matrix_array.hpp"
+
+namespace py = pybind11;
+
+namespace viewing_python {
+
+py::array_t<float> MatrixArray(const viewing::ViewMatrix& matrix) {
+    py::array_t<float> a({3, 4});
+    auto r = a.mutable_unchecked<2>();
+    for (py::ssize_t row = 0; row < 3; ++row) {
+        for (py::ssize_t c = 0; c < 3; ++c) r(row, c) = matrix.m[3 * row + c];
+        r(row, 3) = matrix.m[9 + row];
+    }
+    return a;
+}
+
+viewing::ViewMatrix MatrixOf(const py::array& array) {
+    if (!array.dtype().is(py::dtype::of<float>())) throw py::type_error("matrix: expected a float32 array");
+    if (array.ndim() != 2 || array.shape(0) != 3 || array.shape(1) != 4) {
+        throw py::value_error("matrix: expected shape (3, 4)");
+    }
+    const auto r = py::array_t<float>(array).unchecked<2>();
+    viewing::ViewMatrix matrix;
+    for (py::ssize_t row = 0; row < 3; ++row) {
+        for (py::ssize_t c = 0; c < 3; ++c) matrix.m[3 * row + c] = r(row, c);
+        matrix.m[9 + row] = r(row, 3);
+    }
+    return matrix;
+}
+
+}  // namespace viewing_python

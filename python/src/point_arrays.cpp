@@ -1,0 +1,87 @@
+#include "point_arrays.hpp"
+
+#include <bit>
+#include <cstring>
+
+namespace viewing_python {
+namespace {
+
+// Small enough for a block and its results to stay in the first-level cache;
+// large enough that the batch's once-per-call setup (the tangent) is noise.
+constexpr std::size_t kBlock = 1024;
+
+bool ExactFloat(double d, float* f) {
+    *f = static_cast<float>(d);
+    return std::bit_cast<std::uint64_t>(static_cast<double>(*f)) == std::bit_cast<std::uint64_t>(d);
+}
+
+// Asks for the rows [begin, begin + n) while the current block is computed:
+// the batch is bound by arithmetic, the copy of the next block by memory, and
+// unhidden the copy costs about a tenth of the batch's time. Only dense rows
+// (a float32 or float64 array's own layout, forwards or backwards) are asked
+// for; a sparse view would fetch lines it does not read.
+void Prefetch(const PointArray& points, std::size_t begin, std::size_t n) {
+    const std::ptrdiff_t stride = points.row_stride;
+    if (n == 0 || stride > 32 || stride < -32) return;
+    const char* first = points.data + static_cast<std::ptrdiff_t>(begin) * stride;
+    const char* last = first + static_cast<std::ptrdiff_t>(n - 1) * stride;
+    const char* low = stride < 0 ? last : first;
+    const char* high = (stride < 0 ? first : last) + 3 * 8;
+    for (const char* line = low; line < high; line += 64) __builtin_prefetch(line, 0, 3);
+}
+
+std::size_t BlockAt(std::size_t begin, std::size_t count) { return count - begin < kBlock ? count - begin : kBlock; }
+
+// Points [begin, begin + n) into out; kAllExact or the flat index of the
+// first inexact value.
+std::size_t Gather(const PointArray& points, std::size_t begin, std::size_t n, viewing::Vector* out) {
+    const char* row = points.data + static_cast<std::ptrdiff_t>(begin) * points.row_stride;
+    if (points.element == Element::Float32) {
+        if (points.row_stride == 3 * sizeof(float) && points.column_stride == sizeof(float)) {
+            std::memcpy(out, row, n * sizeof(viewing::Vector));
+            return kAllExact;
+        }
+        for (std::size_t i = 0; i < n; ++i, row += points.row_stride) {
+            float xyz[3];
+            for (int c = 0; c < 3; ++c) std::memcpy(&xyz[c], row + c * points.column_stride, sizeof(float));
+            out[i] = {xyz[0], xyz[1], xyz[2]};
+        }
+        return kAllExact;
+    }
+    for (std::size_t i = 0; i < n; ++i, row += points.row_stride) {
+        float xyz[3];
+        for (int c = 0; c < 3; ++c) {
+            double d;
+            std::memcpy(&d, row + c * points.column_stride, sizeof(double));
+            if (!ExactFloat(d, &xyz[c])) return (begin + i) * 3 + static_cast<std::size_t>(c);
+        }
+        out[i] = {xyz[0], xyz[1], xyz[2]};
+    }
+    return kAllExact;
+}
+
+}  // namespace
+
+std::size_t TransformPointArray(const viewing::ViewMatrix& matrix, const PointArray& points, viewing::Vector* out) {
+    for (std::size_t begin = 0; begin < points.count; begin += kBlock) {
+        const std::size_t n = BlockAt(begin, points.count);
+        if (const std::size_t bad = Gather(points, begin, n, out + begin); bad != kAllExact) return bad;
+        if (begin + n < points.count) Prefetch(points, begin + n, BlockAt(begin + n, points.count));
+        viewing::TransformPoints(&matrix, out + begin, n);
+    }
+    return kAllExact;
+}
+
+std::size_t ProjectPointArray(const viewing::ViewMatrix& matrix, const PointArray& points, float fov,
+                              std::int32_t width, std::int32_t height, float* sx, float* sy) {
+    viewing::Vector work[kBlock];
+    for (std::size_t begin = 0; begin < points.count; begin += kBlock) {
+        const std::size_t n = BlockAt(begin, points.count);
+        if (const std::size_t bad = Gather(points, begin, n, work); bad != kAllExact) return bad;
+        if (begin + n < points.count) Prefetch(points, begin + n, BlockAt(begin + n, points.count));
+        viewing::ProjectPoints(&matrix, work, sx + begin, sy + begin, n, &fov, width, height);
+    }
+    return kAllExact;
+}
+
+}  // namespace viewing_python

@@ -1,0 +1,40 @@
+#pragma once
+// Points as numpy holds them (float32 or float64, any strides), read into the
+// library's Vector records a block at a time: a float64 or strided array then
+// costs no second whole copy, and each block is still in cache when the
+// library's batch function runs over it.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "viewing/projection.hpp"
+#include "viewing/vector.hpp"
+#include "viewing/view_matrix.hpp"
+
+namespace viewing_python {
+
+enum class Element { Float32, Float64 };
+
+// An (n, 3) array; strides in bytes.
+struct PointArray {
+    const char* data;
+    std::size_t count;
+    std::ptrdiff_t row_stride;
+    std::ptrdiff_t column_stride;
+    Element element;
+};
+
+inline constexpr std::size_t kAllExact = static_cast<std::size_t>(-1);
+
+// A float64 is taken only where it is a float exactly: rounding it to float
+// and back gives the same bits (so a NaN whose payload a float cannot hold is
+// refused too). Returns kAllExact, or the flat index (row * 3 + column) of
+// the first value that is not; the output is then incomplete.
+//
+// out: n Vectors, the points in view coordinates.
+std::size_t TransformPointArray(const viewing::ViewMatrix& matrix, const PointArray& points, viewing::Vector* out);
+// sx, sy: n floats each.
+std::size_t ProjectPointArray(const viewing::ViewMatrix& matrix, const PointArray& points, float fov,
+                              std::int32_t width, std::int32_t height, float* sx, float* sy);
+
+}  // namespace viewing_python

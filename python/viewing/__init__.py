@@ -1,0 +1,141 @@
+"""The viewing library's exact camera frame, view transform and projection.
+
+Every result is float32 with the C++ library's bits. Inputs are never rounded
+silently: Python floats and ints, and float64 or integer arrays, are taken
+only where every value is exactly a float32 (else ValueError); float32 arrays
+are taken as they are. A wrong shape is a ValueError, a wrong type a
+TypeError.
+"""
+
+import operator
+
+import numpy as np
+
+from viewing import _viewing
+
+__all__ = ["view_matrix", "frame_domain", "transform_points", "project_points", "plot", "plot_frame"]
+
+_INT32 = (-(2**31), 2**31 - 1)
+
+
+def _as_array(value, name):
+    """value as a float32 or float64 array, its values untouched."""
+    try:
+        a = np.asarray(value)
+    except ValueError as error:  # a ragged nesting of sequences
+        raise ValueError(f"{name}: not a rectangular array of numbers ({error})") from None
+    if a.dtype == np.float32 or a.dtype == np.float64:
+        return a
+    if a.dtype.kind in "iu":
+        return _integers(a, name)
+    raise TypeError(f"{name}: expected float32, float64 or integer values, not {a.dtype}")
+
+
+def _integers(a, name):
+    """An integer array as float32, refused where a value is not exactly a float."""
+    f = a.astype(np.float32)
+    flat_a, flat_f = a.reshape(-1), f.reshape(-1)
+    # Up to 2^24 every integer is a float; beyond, compare as Python ints.
+    for i in np.flatnonzero(np.abs(flat_a.astype(np.float64)) > 2.0**24):
+        if int(flat_f[i]) != int(flat_a[i]):
+            index = np.unravel_index(i, a.shape)
+            raise ValueError(f"{name}{_where(index)} = {int(flat_a[i])} is not exactly a float32")
+    return f
+
+
+def _where(index):
+    return "[" + ", ".join(str(int(i)) for i in index) + "]" if index else ""
+
+
+def _exact(value, name, shape):
+    """A small input (a point, a matrix, a scalar) as float32, checked exactly."""
+    a = _as_array(value, name)
+    if a.shape != shape:
+        raise ValueError(f"{name}: expected shape {shape}, got {a.shape}")
+    if a.dtype == np.float64:
+        f = a.astype(np.float32)
+        same = f.astype(np.float64).view(np.uint64) == a.view(np.uint64)
+        if not same.all():
+            index = tuple(np.argwhere(~same)[0]) if shape else ()
+            raise ValueError(
+                f"{name}{_where(index)} = {a[index]!r} is not exactly a float32; "
+                "round it first (numpy.float32) if that is meant")
+        a = f
+    return np.ascontiguousarray(a)
+
+
+def _scalar(value, name):
+    if isinstance(value, (bool, np.bool_)):
+        raise TypeError(f"{name}: expected a number, not a bool")
+    if not isinstance(value, (int, float, np.integer, np.floating)):
+        raise TypeError(f"{name}: expected a number, not {type(value).__name__}")
+    return float(_exact(value, name, ()))
+
+
+def _raster_size(value, name):
+    if isinstance(value, (bool, np.bool_)):
+        raise TypeError(f"{name}: expected an integer, not a bool")
+    try:
+        n = operator.index(value)
+    except TypeError:
+        raise TypeError(f"{name}: expected an integer, not {type(value).__name__}") from None
+    if not _INT32[0] <= n <= _INT32[1]:
+        raise ValueError(f"{name}: {n} is beyond the 32-bit integers")
+    return n
+
+
+def _camera(look_from, look_at):
+    """The six coordinates, as the floats they are exactly."""
+    points = (_exact(look_from, "look_from", (3,)), _exact(look_at, "look_at", (3,)))
+    return [float(c) for p in points for c in p]
+
+
+def _points(points):
+    a = _as_array(points, "points")
+    if a.ndim != 2 or a.shape[1] != 3:
+        raise ValueError(f"points: expected shape (n, 3), got {a.shape}")
+    return a
+
+
+def view_matrix(look_from, look_at):
+    """The (3, 4) float32 view matrix, rows (U | m9), (V | m10), (N | m11).
+
+    A camera with no frame raises ValueError naming the reason (see
+    frame_domain).
+    """
+    return _viewing.view_matrix(*_camera(look_from, look_at))
+
+
+def frame_domain(look_from, look_at):
+    """"Usable", "SamePoint", "Vertical" or "OutOfRange"."""
+    return _viewing.frame_domain(*_camera(look_from, look_at))
+
+
+def transform_points(matrix, points):
+    """World points (n, 3) into view coordinates, an (n, 3) float32 array."""
+    return _viewing.transform_points(_exact(matrix, "matrix", (3, 4)), _points(points))
+
+
+def project_points(matrix, points, fov, width, height):
+    """World points (n, 3) onto a width x height raster: an (n, 2) float32
+    array of (sx, sy), origin top-left, y down; fov is the full horizontal
+    opening in degrees. The array is in column order (all sx, then all sy),
+    as the library's batch writes it."""
+    return _viewing.project_points(_exact(matrix, "matrix", (3, 4)), _points(points), _scalar(fov, "fov"),
+                                   _raster_size(width, "width"), _raster_size(height, "height"))
+
+
+def plot(look_from, look_at, ax=None, fov=60):
+    """The scene (ground grid, axes, the cross at Look At) as the camera sees
+    it on the program's 800 x 600 SVG raster, drawn from the same projected
+    and clipped segments as its SVG picture, one line collection a part.
+    Draws into ax (a new figure's where None) and returns the figure."""
+    from viewing import _plot
+    return _plot.plot(look_from, look_at, ax=ax, fov=fov)
+
+
+def plot_frame(look_from, look_at, ax=None):
+    """The camera's U, V and N drawn in 3D at Look From, with the scene.
+    Returns the figure."""
+    from viewing import _plot
+    return _plot.plot_frame(look_from, look_at, ax=ax)

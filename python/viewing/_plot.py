@@ -1,0 +1,95 @@
+"""matplotlib pictures of a camera: the scene it sees, and its frame in 3D.
+
+The picture is drawn from the program's own scene and clipping (the lines of
+its SVG picture, bit for bit); nothing is projected or clipped here.
+"""
+
+import numpy as np
+
+import viewing
+from viewing import _viewing
+
+# The SVG picture's colours.
+COLOURS = {"grid": "#aaa", "target": "#000", "axis-x": "#c00", "axis-y": "#080", "axis-z": "#00c"}
+FRAME_COLOURS = {"U": "#c00", "V": "#080", "N": "#00c"}
+
+
+def _pyplot():
+    import matplotlib.pyplot as plt
+    return plt
+
+
+def _at(look_at):
+    return [float(c) for c in viewing._exact(look_at, "look_at", (3,))]
+
+
+def scene_view(look_from, look_at, fov=60):
+    """The scene as the SVG picture shows it: (width, height, lines, parts,
+    labels, sees_scene), lines an (n, 4) float32 array of x0 y0 x1 y1 raster
+    coordinates (origin top-left, y down)."""
+    m = viewing.view_matrix(look_from, look_at)
+    return _viewing._scene_view(m, *_at(look_at), viewing._scalar(fov, "fov"))
+
+
+def plot(look_from, look_at, ax=None, fov=60):
+    width, height, lines, parts, labels, sees_scene = scene_view(look_from, look_at, fov)
+    if ax is None:
+        fig, ax = _pyplot().subplots(figsize=(width / 100, height / 100))
+    parts = np.array(parts)
+    # One collection a part, in the scene's order: the axes over the grid.
+    for part, colour in COLOURS.items():
+        chosen = lines[parts == part]
+        if len(chosen):
+            ax.add_collection(_line_collection(chosen.reshape(-1, 2, 2), colour, part))
+    for x, y, text, part in labels:
+        ax.text(x + 4, y - 4, text, color=COLOURS[part], fontsize=12)
+    if not sees_scene:
+        ax.text(8, 24, "neither the axes nor the grid is in front of the camera", fontsize=10)
+    ax.set_xlim(0, width)
+    ax.set_ylim(height, 0)  # raster y grows down
+    ax.set_aspect("equal")
+    ax.set_xticks([])
+    ax.set_yticks([])
+    ax.set_title(f"Look From {_triple(look_from)}  Look At {_triple(look_at)}  fov {float(fov):g}", fontsize=10)
+    return ax.figure
+
+
+def _line_collection(segments, colour, label):
+    from matplotlib.collections import LineCollection
+    return LineCollection(segments, colors=colour, linewidths=1, capstyle="round", label=label)
+
+
+def _triple(p):
+    return "(" + ", ".join(f"{float(c):g}" for c in p) + ")"
+
+
+def plot_frame(look_from, look_at, ax=None):
+    m = viewing.view_matrix(look_from, look_at)
+    origin = viewing._exact(look_from, "look_from", (3,)).astype(np.float64)
+    target = np.array(_at(look_at))
+    if ax is None:
+        fig = _pyplot().figure(figsize=(6, 6))
+        ax = fig.add_subplot(projection="3d")
+    ends, parts = _viewing._scene_segments(*_at(look_at))
+    for (a, b), part in zip(ends, parts):
+        ax.plot(*zip(a, b), color=COLOURS[part], linewidth=0.8 if part == "grid" else 1.5)
+    ax.plot(*zip(origin, target), color="#000", linestyle=":", linewidth=1)
+    length = max(1.5, 0.3 * float(np.linalg.norm(target - origin)))
+    for row, name in enumerate("UVN"):
+        axis = m[row, :3].astype(np.float64)
+        ax.quiver(*origin, *(length * axis), color=FRAME_COLOURS[name], linewidth=2, arrow_length_ratio=0.15)
+        ax.text(*(origin + 1.1 * length * axis), name, color=FRAME_COLOURS[name], fontsize=12)
+    ax.scatter(*origin, color="#000", s=12)
+    everything = np.vstack([ends.reshape(-1, 3), origin, target])
+    low, high = everything.min(axis=0), everything.max(axis=0)
+    centre, half = (low + high) / 2, (high - low).max() / 2
+    ax.set_xlim(centre[0] - half, centre[0] + half)
+    ax.set_ylim(centre[1] - half, centre[1] + half)
+    ax.set_zlim(centre[2] - half, centre[2] + half)
+    ax.set_xlabel("x")
+    ax.set_ylabel("y")
+    ax.set_zlabel("z")
+    ax.set_box_aspect((1, 1, 1), zoom=0.95)
+    ax.view_init(elev=25, azim=-50, vertical_axis="y")
+    ax.set_title(f"U, V, N at Look From {_triple(look_from)}", fontsize=10)
+    return ax.figure

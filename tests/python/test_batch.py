@@ -1,0 +1,63 @@
+# A million points through the package against the library's batch called
+# once on the whole array: the blocks the package cuts the array into, and
+# its reading of float64 and strided arrays, change no bit.
+
+import numpy as np
+import pytest
+
+import viewing
+from viewing import _viewing
+from conftest import assert_same_bits
+
+N = 10**6
+
+
+@pytest.fixture(scope="module")
+def points():
+    rng = np.random.default_rng(20261231)
+    p = rng.uniform(-50, 50, (N, 3)).astype(np.float32)
+    # Points of every magnitude, and in the eye's plane, behind it, on the axis.
+    p[::7] *= np.float32(2.0) ** rng.integers(-140, 120, (len(p[::7]), 1)).astype(np.float32)
+    p[::11, 2] = 0
+    p[::13] = 0
+    p[::17, 0] = np.inf
+    p[::19, 1] = np.nan
+    return p
+
+
+CAMERAS = [
+    ((3, 3, -30), (1, 1, 1), 60, 320, 200),
+    ((-7.25, 12, 40), (0, 0, 0), 90, 1920, 1080),
+    ((0, 0, 0), (0, 0, 1), 0.5, 1, 1000),  # a raster taller than wide
+]
+
+
+@pytest.mark.parametrize("look_from, look_at, fov, width, height", CAMERAS)
+def test_projection_of_a_million_points_equals_the_whole_batch(points, look_from, look_at, fov, width, height):
+    m = viewing.view_matrix(look_from, look_at)
+    view, sx, sy = _viewing._project_points_whole(m, points, fov, width, height)
+    expected = np.column_stack([sx, sy])
+    assert_same_bits(viewing.project_points(m, points, fov, width, height), expected, what="float32")
+    # The same values as float64 and through strided views.
+    assert_same_bits(viewing.project_points(m, points.astype(np.float64), fov, width, height), expected,
+                     what="float64")
+    assert_same_bits(viewing.project_points(m, np.asfortranarray(points), fov, width, height), expected,
+                     what="Fortran order")
+    assert_same_bits(viewing.project_points(m, points[::-1], fov, width, height), expected[::-1],
+                     what="rows reversed")
+
+
+@pytest.mark.parametrize("look_from, look_at", [c[:2] for c in CAMERAS])
+def test_transform_of_a_million_points_equals_the_whole_batch(points, look_from, look_at):
+    m = viewing.view_matrix(look_from, look_at)
+    expected = _viewing._transform_points_whole(m, points)
+    assert_same_bits(viewing.transform_points(m, points), expected, what="float32")
+    assert_same_bits(viewing.transform_points(m, points.astype(np.float64)[::-1]), expected[::-1],
+                     what="float64, rows reversed")
+
+
+def test_the_whole_batch_agrees_with_the_stored_projection():
+    # The reference itself: the library's batch, the stored worked example.
+    m = viewing.view_matrix((3, 3, -30), (1, 1, 1))
+    _, sx, sy = _viewing._project_points_whole(m, np.array([[1, 1, 1]], np.float32), 60, 320, 200)
+    assert (sx[0], sy[0]) == (160, 100)

@@ -1,0 +1,156 @@
+# What the package takes and what it refuses: no input is rounded or reshaped
+# silently, and each refusal is the error its kind calls for.
+
+import sys
+import threading
+
+import numpy as np
+import pytest
+
+import viewing
+from viewing import _viewing
+from conftest import assert_same_bits, bits
+
+FROM, AT = (3, 3, -30), (1, 1, 1)
+M = viewing.view_matrix(FROM, AT)
+POINTS = np.array([[1, 2, 3], [-4.5, 0.25, 7], [0, 0, 0]], dtype=np.float32)
+
+
+def project(points=POINTS, matrix=M, fov=60, width=320, height=200):
+    return viewing.project_points(matrix, points, fov, width, height)
+
+
+@pytest.mark.parametrize("look_from, look_at, domain", [
+    ((3, 3, -30), (1, 1, 1), "Usable"),
+    ((1, 2, 3), (1, 2, 3), "SamePoint"),
+    ((1, 2, 3), (1, -7, 3), "Vertical"),
+    ((0, 0, 0), (1e-39, 1, 0), "Vertical"),  # N's horizontal part would be subnormal
+    ((0, 0, np.inf), (0, 0, 0), "OutOfRange"),
+    ((0, 0, np.nan), (0, 0, 0), "OutOfRange"),
+    ((-3e38, 0, 0), (3e38, 0, 0), "OutOfRange"),  # the difference overflows
+])
+def test_domains_and_the_reason_for_no_frame(look_from, look_at, domain):
+    look_from, look_at = np.float32(look_from), np.float32(look_at)
+    assert viewing.frame_domain(look_from, look_at) == domain
+    if domain == "Usable":
+        m = viewing.view_matrix(look_from, look_at)
+        assert m.shape == (3, 4) and m.dtype == np.float32
+    else:
+        with pytest.raises(ValueError, match=domain):
+            viewing.view_matrix(look_from, look_at)
+
+
+def test_matrix_layout_is_u_v_n_rows_with_the_translation_last():
+    m = viewing.view_matrix((0, 0, -10), (0, 0, 0))
+    assert np.array_equal(m, [[1, 0, 0, 0], [0, 1, 0, 0], [0, 0, 1, 10]])
+    assert np.array_equal(viewing.transform_points(m, [(0, 0, -10)]), [[0, 0, 0]])
+
+
+@pytest.mark.parametrize("call, error, message", [
+    # Values that are not exactly a float.
+    (lambda: viewing.view_matrix((0.1, 0, 0), AT), ValueError, r"look_from\[0\] = 0.1 is not exactly"),
+    (lambda: viewing.view_matrix(FROM, (1, 1, 16777217)), ValueError, r"look_at\[2\] = 16777217 is not exactly"),
+    (lambda: project(np.array([[0, 0, 1], [1, 2**-149 / 2 * 3, 0]], np.float64)), ValueError,
+     r"points\[1, 1\] = .* is not exactly a float32"),
+    (lambda: project(np.array([[0, 0, 2**24 + 1]], np.int64)), ValueError, r"points\[0, 2\] = 16777217"),
+    (lambda: project(np.array([[0, 0, 1e300]])), ValueError, r"points\[0, 2\]"),
+    (lambda: project(np.array([[0, 0, 0]], np.float64).view(np.uint64).__or__(np.uint64(1 << 63 | 0x7ff0000000000001))
+                     .view(np.float64)), ValueError, r"points\[0, 0\] = -?nan"),  # a payload no float holds
+    (lambda: project(matrix=M.astype(np.float64) + 1e-10), ValueError, r"matrix\[0, 0\]"),
+    (lambda: project(fov=60.1), ValueError, r"fov = 60.1 is not exactly"),
+    # Shapes.
+    (lambda: viewing.view_matrix((0, 0), AT), ValueError, r"look_from: expected shape \(3,\)"),
+    (lambda: project(POINTS[0]), ValueError, r"points: expected shape \(n, 3\), got \(3,\)"),
+    (lambda: project(np.zeros((2, 4), np.float32)), ValueError, r"points: expected shape \(n, 3\)"),
+    (lambda: project(np.zeros((2, 3, 1), np.float32)), ValueError, r"points: expected shape \(n, 3\)"),
+    (lambda: project([[0, 0, 1], [0, 1]]), ValueError, r"points: not a rectangular array"),
+    (lambda: project(matrix=M[:, :3]), ValueError, r"matrix: expected shape \(3, 4\)"),
+    (lambda: project(width=2**31), ValueError, r"width: 2147483648 is beyond"),
+    (lambda: project(height=-2**31 - 1), ValueError, r"height: .* is beyond"),
+    # Types.
+    (lambda: viewing.view_matrix("abc", AT), TypeError, r"look_from: expected float32, float64 or integer"),
+    (lambda: viewing.view_matrix((True, False, True), AT), TypeError, r"look_from: expected float32"),
+    (lambda: project(POINTS.astype(np.float16)), TypeError, r"points: expected .* not float16"),
+    (lambda: project(POINTS.astype(np.complex64)), TypeError, r"points: expected .* not complex64"),
+    (lambda: project(POINTS.astype(object)), TypeError, r"points: expected .* not object"),
+    (lambda: project(fov="60"), TypeError, r"fov: expected a number, not str"),
+    (lambda: project(fov=True), TypeError, r"fov: expected a number, not a bool"),
+    (lambda: project(width=320.0), TypeError, r"width: expected an integer, not float"),
+    (lambda: project(height=False), TypeError, r"height: expected an integer, not a bool"),
+    # The extension itself, called without the Python layer.
+    (lambda: _viewing.project_points(M.astype(np.float64), POINTS, 60, 320, 200), TypeError, r"matrix: expected a float32"),
+    (lambda: _viewing.project_points(M, POINTS.astype(np.int32), 60, 320, 200), TypeError, r"points: expected a float32 or float64"),
+    (lambda: _viewing.transform_points(M, POINTS[0]), ValueError, r"points: expected shape \(n, 3\)"),
+])
+def test_refused(call, error, message):
+    with pytest.raises(error, match=message):
+        call()
+
+
+def test_exact_values_of_every_accepted_kind_give_the_float32_bits():
+    expected = project()
+    variants = {
+        "float64": POINTS.astype(np.float64),
+        "lists of Python floats and ints": [[1, 2.0, 3], [-4.5, 0.25, 7], [0, 0, 0.0]],
+        "strided columns": np.repeat(POINTS, 2, axis=1)[:, ::2],
+        "Fortran order": np.asfortranarray(POINTS),
+        "read-only": np.frombuffer(POINTS.tobytes(), np.float32).reshape(3, 3),
+        "every other row": np.repeat(POINTS, 2, axis=0)[::2],
+    }
+    for name, points in variants.items():
+        assert_same_bits(project(points), expected, what=name)
+    big = np.array([[2**40, -(2**60), 2**24 + 2]], np.int64)
+    assert_same_bits(project(big), project(big.astype(np.float32)), what="int64 exact")
+    assert_same_bits(project(matrix=M.astype(np.float64), fov=np.float64(60), width=np.int16(320)), expected,
+                     what="float64 matrix, numpy scalars")
+    # The default NaN, infinities and -0 are floats exactly.
+    special = np.array([[np.nan, 0, 1], [np.inf, -0.0, 1]])
+    assert_same_bits(project(special), project(special.astype(np.float32)), what="specials")
+
+
+def test_inputs_are_left_unchanged():
+    points = POINTS.copy()
+    matrix = M.copy()
+    project(points, matrix)
+    viewing.transform_points(matrix, points)
+    assert (bits(points) == bits(POINTS)).all() and (bits(matrix) == bits(M)).all()
+
+
+def test_results_are_new_float32_arrays_in_the_batch_layout():
+    view = viewing.transform_points(M, POINTS)
+    screen = project()
+    assert view.shape == (3, 3) and view.flags.c_contiguous  # the Vector records
+    assert screen.shape == (3, 2) and screen.flags.f_contiguous  # sx, then sy
+    for a in (view, screen):
+        assert a.dtype == np.float32 and a.flags.owndata and a.flags.writeable
+    assert project(np.zeros((0, 3), np.float32)).shape == (0, 2)
+
+
+@pytest.mark.parametrize("batch_function", [
+    lambda points: project(points),
+    lambda points: viewing.transform_points(M, points),
+], ids=["project_points", "transform_points"])
+def test_the_batch_lets_other_threads_run(batch_function):
+    # With a long switch interval this thread can run during the batch only if
+    # the batch has released the interpreter lock.
+    points = np.random.default_rng(1).uniform(-100, 100, (1 << 21, 3)).astype(np.float32)
+    started, seen_running = threading.Event(), []
+    done = False
+
+    def batch():
+        nonlocal done
+        started.set()
+        batch_function(points)
+        done = True
+
+    interval = sys.getswitchinterval()
+    sys.setswitchinterval(1000)
+    try:
+        worker = threading.Thread(target=batch)
+        worker.start()
+        started.wait()
+        seen_running.append(not done)
+        worker.join()
+    finally:
+        sys.setswitchinterval(interval)
+    assert seen_running == [True]

@@ -1,0 +1,110 @@
+# The pictures: the scene drawn from the program's own projected and clipped
+# lines, the same as its SVG picture's, and the frame in 3D.
+
+import os
+import pathlib
+import re
+import subprocess
+
+import numpy as np
+import pytest
+
+mpl = pytest.importorskip("matplotlib", reason="the pictures need matplotlib (Debian: python3-matplotlib)")
+mpl.use("Agg")
+import matplotlib.pyplot as plt  # noqa: E402
+from matplotlib.collections import LineCollection  # noqa: E402
+
+import viewing  # noqa: E402
+from conftest import bits  # noqa: E402
+
+
+def drawn(fig):
+    """The line segments of the picture, in drawing order, and their parts."""
+    segments, parts = [], []
+    for c in fig.axes[0].collections:
+        if isinstance(c, LineCollection):
+            for s in c.get_segments():
+                segments.append(np.asarray(s, np.float64).reshape(4))
+                parts.append(c.get_label())
+    return np.array(segments).reshape(-1, 4), parts
+
+
+@pytest.fixture(autouse=True)
+def close_figures():
+    yield
+    plt.close("all")
+
+
+@pytest.mark.parametrize("look_from, look_at, fov, count", [
+    ((0, 30, -30), (0, 0, 0), 60, 22 + 3 + 3),  # the whole grid, the cross, the axes
+    ((0, 1, -10), (0, 1, -20), 60, 3),  # facing away from the scene: the cross alone
+    ((0, 30, -30), (0, 0, 0), 1, 3 + 2 + 3),  # a narrow view: the cross, the grid lines and axes through it
+])
+def test_segment_counts(look_from, look_at, fov, count):
+    segments, parts = drawn(viewing.plot(look_from, look_at, fov=fov))
+    assert len(segments) == count
+    assert parts.count("target") == 3
+
+
+def test_draws_into_the_given_axes_and_returns_their_figure():
+    fig, (left, right) = plt.subplots(1, 2)
+    assert viewing.plot((3, 3, -3), (1, 1, 1), ax=right) is fig
+    assert not left.collections and right.collections
+    assert [t.get_text() for t in right.texts] == ["X", "Y", "Z"]
+
+
+def test_a_camera_without_a_frame_draws_nothing():
+    with pytest.raises(ValueError, match="SamePoint"):
+        viewing.plot((1, 1, 1), (1, 1, 1))
+
+
+def _svg_lines(program, tmp_path, look_from, look_at, fov):
+    path = tmp_path / "view.svg"
+    args = [program, "--from", *map(str, look_from), "--at", *map(str, look_at), "--fov", str(fov),
+            "--svg", str(path)]
+    subprocess.run(args, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, check=True, timeout=60)
+    lines = re.findall(r'<line class="([a-z-]+)" x1="([^"]+)" y1="([^"]+)" x2="([^"]+)" y2="([^"]+)"/>',
+                       path.read_text())
+    return np.array([[float(v) for v in line[1:]] for line in lines]).reshape(-1, 4), [line[0] for line in lines]
+
+
+@pytest.mark.skipif(not os.environ.get("VIEWFRAME_PATH"), reason="VIEWFRAME_PATH (the program) is not set")
+@pytest.mark.parametrize("look_from, look_at, fov", [
+    ((3, 3, -3), (1, 1, 1), 45),
+    ((0.5, 0.5, -3), (0.5, 0.25, 3), 60),  # on the grid: lines cut at the near plane and the raster's edges
+    ((12, 0.5, 7), (-2, 1.5, -4), 100),
+    ((0, 1, -10), (0, 1, -20), 60),
+])
+def test_the_same_lines_as_the_svg_picture(tmp_path, look_from, look_at, fov):
+    svg, svg_parts = _svg_lines(os.environ["VIEWFRAME_PATH"], tmp_path, look_from, look_at, fov)
+    segments, parts = drawn(viewing.plot(look_from, look_at, fov=fov))
+    assert parts == svg_parts
+    # The SVG's shortest spellings read back as the same floats.
+    assert (bits(segments) == bits(svg)).all()
+
+
+def test_the_frame_in_3d():
+    m = viewing.view_matrix((3, 3, -3), (1, 1, 1))
+    fig = viewing.plot_frame((3, 3, -3), (1, 1, 1))
+    ax = fig.axes[0]
+    assert ax.name == "3d"
+    assert [t.get_text() for t in ax.texts] == ["U", "V", "N"]
+    # Each arrow leaves Look From along its row of the matrix.
+    arrows = [c for c in ax.collections if type(c).__name__ == "Line3DCollection"]
+    assert len(arrows) == 3
+    for row, arrow in enumerate(arrows):
+        tip, tail = np.asarray(arrow._segments3d[0])
+        assert np.allclose(tail, (3, 3, -3))
+        assert np.allclose((tip - tail) / np.linalg.norm(tip - tail), m[row, :3], atol=1e-6)
+
+
+README = pathlib.Path(__file__).parent.parent.parent / "README.md"
+
+
+@pytest.mark.skipif(not README.exists(), reason="the source tree's README is not here")
+def test_the_readme_example_runs_as_written(tmp_path, monkeypatch):
+    text = README.read_text()
+    example = re.search(r"## In Python\n.*?```python\n(.*?)```", text, re.S).group(1)
+    monkeypatch.chdir(tmp_path)
+    exec(compile(example, "README example", "exec"), {})
+    assert (tmp_path / "camera.png").stat().st_size > 0
