@@ -14,8 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "console/frame_message.hpp"
 #include "matrix_array.hpp"
 #include "point_arrays.hpp"
+#include "scene_binding.hpp"
 #include "viewing/projection.hpp"
 #include "viewing/vector.hpp"
 #include "viewing/view_matrix.hpp"
@@ -44,20 +46,6 @@ const char* DomainName(FrameDomain domain) {
             return "OutOfRange";
     }
     return "?";
-}
-
-const char* DomainReason(FrameDomain domain) {
-    switch (domain) {
-        case FrameDomain::Usable:
-            return "";
-        case FrameDomain::SamePoint:
-            return "Look From equals Look At, so there is no viewing direction";
-        case FrameDomain::Vertical:
-            return "the viewing direction is vertical, so there is no up vector";
-        case FrameDomain::OutOfRange:
-            return "the frame overflows the float range (a coordinate, difference, length or translation)";
-    }
-    return "";
 }
 
 Camera MakeCamera(float fx, float fy, float fz, float ax, float ay, float az) {
@@ -196,7 +184,7 @@ PYBIND11_MODULE(_viewing, m) {
             const FrameDomain domain = viewing::CheckFrameDomain(&camera);
             if (domain != FrameDomain::Usable) {
                 throw py::value_error(std::string("no viewing frame (") + DomainName(domain) +
-                                      "): " + DomainReason(domain));
+                                      "): " + viewframe::FrameDomainMessage(domain));
             }
             ViewMatrix matrix;
             viewing::ComputeViewMatrix(&camera, &matrix);
@@ -210,4 +198,5 @@ PYBIND11_MODULE(_viewing, m) {
     m.def("_project_points_whole", &ProjectWhole);
     m.def("_transform_points_whole", &TransformWhole);
     m.def("_time_project_points_whole", &TimeProjectWhole);
+    BindScene(m);
 }

@@ -24,7 +24,8 @@ def project(points=POINTS, matrix=M, fov=60, width=320, height=200):
     ((3, 3, -30), (1, 1, 1), "Usable"),
     ((1, 2, 3), (1, 2, 3), "SamePoint"),
     ((1, 2, 3), (1, -7, 3), "Vertical"),
-    ((0, 0, 0), (1e-39, 1, 0), "Vertical"),  # N's horizontal part would be subnormal
+    ((0, 0, 0), (3 * 2.0**-149, 1, 2.0**-149), "Vertical"),  # N's horizontal part subnormal both ways
+    ((0, 0, 0), (2.0**-149, 1, 0), "Usable"),  # subnormal one way only: V is still a unit
     ((0, 0, np.inf), (0, 0, 0), "OutOfRange"),
     ((0, 0, np.nan), (0, 0, 0), "OutOfRange"),
     ((-3e38, 0, 0), (3e38, 0, 0), "OutOfRange"),  # the difference overflows

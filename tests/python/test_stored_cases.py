@@ -1,6 +1,8 @@
 # The stored results of the x87 build (tests/data/cases.txt), read back
 # through the Python package: the frame, the domain, the transform and the
-# projection, the points of each matrix and raster in one batch.
+# projection, the points of each matrix and raster in one batch. Every value
+# is compared by its bits, a NaN's sign and payload too, as
+# tests/stored_cases_test.cpp does.
 
 import itertools
 
@@ -12,18 +14,27 @@ from conftest import CASES_PATH, assert_same_bits
 
 
 def _float(text):
-    return np.float32(float.fromhex(text))
+    """A float as the file spells it: C hex ("%a"), inf, or nan: and the hex
+    digits of its bits (a signalling NaN too, which no arithmetic may touch
+    on the way in)."""
+    if text.startswith("nan:"):
+        digits = text[4:]
+        assert len(digits) == 8, f"{text}: a float NaN has 8 hex digits"
+        value = np.array([int(digits, 16)], np.uint32).view(np.float32)[0]
+        assert np.isnan(value), f"{text} is not a NaN"
+        return value
+    value = float.fromhex(text)
+    assert np.float64(np.float32(value)) == value or not np.isfinite(value), f"{text} is not a float"
+    return np.float32(value)
 
 
 class StoredCases:
     def __init__(self, path):
-        header = []
         self.frames, self.domains, self.matrices = [], [], []
         self.transforms, self.projections = [], []
         with open(path) as f:
             for number, line in enumerate(f, 1):
                 if line.startswith("#"):
-                    header.append(line)
                     continue
                 tag, *fields = line.split()
                 if tag == "frame":
@@ -40,15 +51,27 @@ class StoredCases:
                     k, fov, width, height = int(fields[0]), _float(fields[1]), int(fields[2]), int(fields[3])
                     self.projections.append((number, (k, fov.tobytes(), width, height),
                                              [_float(x) for x in fields[4:]]))
-        # The file says how its NaNs compare; any NaN for a NaN unless it says
-        # nothing of the kind.
-        self.nan_matches_any_nan = any("matches any NaN" in line for line in header)
 
 
 def _rows(m):
     """m0..m11 as the (3, 4) rows (U | m9), (V | m10), (N | m11)."""
     m = np.array(m, dtype=np.float32)
     return np.column_stack([m[:9].reshape(3, 3), m[9:]])
+
+
+@pytest.mark.parametrize("text, expected_bits", [
+    ("0x1p-149", 0x00000001),
+    ("0x1.fffffep+127", 0x7F7FFFFF),
+    ("-0x0p+0", 0x80000000),
+    ("-inf", 0xFF800000),
+    ("nan:7fc00000", 0x7FC00000),
+    ("nan:ffc00000", 0xFFC00000),  # the x87's default NaN
+    ("nan:7f800001", 0x7F800001),  # signalling: not quieted on the way in
+])
+def test_the_reading_keeps_every_bit(text, expected_bits):
+    # Through a matrix row too, as the matrices are read.
+    m = _rows([_float(text)] * 12)
+    assert (m.view(np.uint32) == expected_bits).all()
 
 
 @pytest.fixture(scope="module")
@@ -66,8 +89,7 @@ def test_frames(stored):
         domain = viewing.frame_domain(look_from, look_at)
         if domain == "Usable":
             usable += 1
-            assert_same_bits(viewing.view_matrix(look_from, look_at), expected, stored.nan_matches_any_nan,
-                             f"line {number}")
+            assert_same_bits(viewing.view_matrix(look_from, look_at), expected, f"line {number}")
         else:
             with pytest.raises(ValueError, match=domain):
                 viewing.view_matrix(look_from, look_at)
@@ -91,7 +113,7 @@ def test_transforms(stored):
         points = np.array([c[2][0:3] for c in run], dtype=np.float32)
         expected = np.array([c[2][3:6] for c in run], dtype=np.float32)
         view = viewing.transform_points(stored.matrices[k], points)
-        assert_same_bits(view, expected, stored.nan_matches_any_nan, f"xform lines {run[0][0]}-{run[-1][0]}")
+        assert_same_bits(view, expected, f"xform lines {run[0][0]}-{run[-1][0]}")
 
 
 def test_projections(stored):
@@ -99,4 +121,4 @@ def test_projections(stored):
         points = np.array([c[2][0:3] for c in run], dtype=np.float32)
         expected = np.array([c[2][6:8] for c in run], dtype=np.float32)
         screen = viewing.project_points(stored.matrices[k], points, np.frombuffer(fov, np.float32)[0], width, height)
-        assert_same_bits(screen, expected, stored.nan_matches_any_nan, f"proj lines {run[0][0]}-{run[-1][0]}")
+        assert_same_bits(screen, expected, f"proj lines {run[0][0]}-{run[-1][0]}")
