@@ -1,46 +1,67 @@
-# The extension, built from the library's own sources (the lists below) so
-# that pip needs nothing but a compiler; the CMake build links the library
-# it builds instead (CMakeLists.txt here).
+# The extension, linked with the library and the program's scene as the
+# project's own CMake build makes them: the static libraries viewing and
+# viewframe_console, built here (position-independent, nothing else of the
+# project) into the build directory. Their sources and each vector kernel's
+# instruction set are listed once, in CMakeLists.txt at the top of the tree.
 import os
+import shutil
+import subprocess
 
 from pybind11.setup_helpers import ParallelCompile, Pybind11Extension, build_ext
 from setuptools import setup
 
-ROOT = os.path.relpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(HERE)
 
-# The library (the public API's implementation) and the scene the pictures
-# are drawn from.
-LIBRARY_SOURCES = [
-    "viewing/vector.cpp",
-    "viewing/view_matrix.cpp",
-    "viewing/projection.cpp",
-    "viewing/tangent.cpp",
+EXTENSION_SOURCES = ["src/module.cpp", "src/matrix_array.cpp", "src/point_arrays.cpp", "src/scene_binding.cpp"]
+
+# What the extension needs of the project's build, and nothing more.
+CMAKE_OPTIONS = [
+    "-DCMAKE_BUILD_TYPE=Release",
+    "-DBUILD_SHARED_LIBS=OFF",
+    "-DCMAKE_POSITION_INDEPENDENT_CODE=ON",
+    "-DVIEWING_BUILD_PROGRAM=ON",  # viewframe_console: the scene and its clipping
+    "-DVIEWING_BUILD_TESTS=OFF",
+    "-DVIEWING_BUILD_BENCH=OFF",
+    "-DVIEWING_INSTALL=OFF",
+    "-DVIEWING_BUILD_PYTHON=OFF",
 ]
-SCENE_SOURCES = []
-INCLUDE_DIRS = ["."]
+# In link order: the scene calls the library.
+LIBRARIES = ["viewframe_console", "viewing"]
 
-EXTENSION_SOURCES = ["python/src/module.cpp", "python/src/matrix_array.cpp", "python/src/point_arrays.cpp"]
-
-# Every object compiled afresh (a changed header is seen), a few at a time
-# (VIEWING_BUILD_JOBS to change it).
+# The extension's objects a few at a time (VIEWING_BUILD_JOBS to change it).
 ParallelCompile("VIEWING_BUILD_JOBS", default=4).install()
 
 
 class BuildExt(build_ext):
-    """Objects named after their sources from the top of the tree, not with
-    the ../ that would lead them out of the build directory."""
+    """Builds the project's static libraries with CMake, then the extension
+    against them."""
 
     def finalize_options(self):
         super().finalize_options()
-        self.force = True  # the headers are not listed as dependencies: never take a stale build
+        self.force = True  # the extension's headers are not listed as dependencies: never take a stale object
 
     def build_extensions(self):
-        names = self.compiler.object_filenames
+        if not os.path.exists(os.path.join(ROOT, "CMakeLists.txt")):
+            raise RuntimeError(f"the package is built from the viewframe source tree: no CMakeLists.txt in {ROOT}")
+        cmake = shutil.which("cmake")
+        if cmake is None:
+            raise RuntimeError("building the package needs CMake 3.22 or later (Debian: apt-get install cmake)")
+        cmake_dir = os.path.abspath(os.path.join(self.build_temp, "cmake"))
+        jobs = os.environ.get("VIEWING_BUILD_JOBS") or str(os.cpu_count() or 2)
+        subprocess.run([cmake, "-S", ROOT, "-B", cmake_dir, *CMAKE_OPTIONS], check=True)
+        subprocess.run([cmake, "--build", cmake_dir, "--parallel", jobs, "--target", *LIBRARIES], check=True)
 
-        def object_filenames(sources, strip_dir=0, output_dir=""):
-            return names([os.path.relpath(s, ROOT) for s in sources], strip_dir, output_dir)
-
-        self.compiler.object_filenames = object_filenames
+        archives = [os.path.join(cmake_dir, self.compiler.library_filename(name)) for name in LIBRARIES]
+        for archive in archives:
+            if not os.path.exists(archive):
+                raise RuntimeError(f"CMake built no {archive}")
+        for ext in self.extensions:
+            # The public headers, the generated version header, and the top
+            # of the tree for the program's console/ headers.
+            ext.include_dirs += [os.path.join(ROOT, "include"), os.path.join(cmake_dir, "generated", "include"), ROOT]
+            ext.extra_objects += archives
+            ext.depends += archives
         super().build_extensions()
 
 
@@ -48,10 +69,9 @@ setup(
     ext_modules=[
         Pybind11Extension(
             "viewing._viewing",
-            [os.path.join(ROOT, s) for s in EXTENSION_SOURCES + LIBRARY_SOURCES + SCENE_SOURCES],
-            include_dirs=[os.path.join(ROOT, d) for d in INCLUDE_DIRS],
+            EXTENSION_SOURCES,
             cxx_std=20,
-            # Every rounding is explicit in the library: nothing may be fused.
+            # The extension holds no formula; still, nothing of it may be fused.
             extra_compile_args=["-ffp-contract=off"],
         )
     ],
