@@ -1,9 +1,12 @@
 """project_points from Python against the library's batch on the same 2^20
 points, in the same run: what the Python layer, the argument checks and the
 blocked reading of the array cost. The runs of each alternate (a shared
-machine's load then weighs on both alike); prints the best of each.
+machine's load then weighs on both alike); prints the best of each. As the
+C++ run copies its points back, untimed, before each run, so each Python run
+first copies its input, untimed: every run starts with its input as fresh in
+the caches, whatever the run before it read.
 
-    PYTHONPATH=build/default/python/package python3 bench/python_bench.py
+    PYTHONPATH=build/default/python/package taskset -c 3 python3 bench/python_bench.py
 """
 
 import time
@@ -17,7 +20,8 @@ POINTS = 1 << 20
 REPEATS = 30
 
 
-def timed(run):
+def timed(run, warm):
+    warm()
     start = time.perf_counter()
     run()
     return time.perf_counter() - start
@@ -28,10 +32,18 @@ def main():
     points = rng.uniform(-10, 10, (POINTS, 3)).astype(np.float32)
     m = viewing.view_matrix((3, 3, -30), (1, 1, 1))
     as_double = points.astype(np.float64)
+    scratch, scratch_double = np.empty_like(points), np.empty_like(as_double)
     runs = {
         "C++ ProjectPoints (whole array)": lambda: _viewing._time_project_points_whole(m, points, 60, 320, 200, 1),
-        "project_points, float32": lambda: timed(lambda: viewing.project_points(m, points, 60, 320, 200)),
-        "project_points, float64": lambda: timed(lambda: viewing.project_points(m, as_double, 60, 320, 200)),
+        # ProjectPoints writes the view coordinates over its points; the
+        # package copies them (a block at a time) to leave the caller's array
+        # as it was, as a C++ caller who keeps the points would.
+        "C++ ProjectPoints on a copy": lambda: _viewing._time_project_points_whole(m, points, 60, 320, 200, 1,
+                                                                                   copy_timed=True),
+        "project_points, float32": lambda: timed(lambda: viewing.project_points(m, points, 60, 320, 200),
+                                                 lambda: np.copyto(scratch, points)),
+        "project_points, float64": lambda: timed(lambda: viewing.project_points(m, as_double, 60, 320, 200),
+                                                 lambda: np.copyto(scratch_double, as_double)),
     }
     best = {name: float("inf") for name in runs}
     for _ in range(REPEATS):

@@ -144,9 +144,11 @@ FloatArray TransformWhole(const py::array& matrix, const FloatArray& points) {
 }
 
 // The best of repeats timings of the whole batch, in seconds; the points are
-// restored before each, untimed, as the C++ benchmark does.
+// restored before each, untimed as the C++ benchmark does, or timed with it
+// (copy_timed): what a caller pays whose points must stay as they are, as
+// the package's must.
 double TimeProjectWhole(const py::array& matrix, const FloatArray& points, float fov, std::int32_t width,
-                        std::int32_t height, int repeats) {
+                        std::int32_t height, int repeats, bool copy_timed) {
     const ViewMatrix m = MatrixOf(matrix);
     const std::vector<Vector> original = WholePoints(points);
     std::vector<Vector> work(original.size());
@@ -154,8 +156,9 @@ double TimeProjectWhole(const py::array& matrix, const FloatArray& points, float
     py::gil_scoped_release release;
     double best = INFINITY;
     for (int i = 0; i < repeats; ++i) {
+        auto start = std::chrono::steady_clock::now();
         work = original;
-        const auto start = std::chrono::steady_clock::now();
+        if (!copy_timed) start = std::chrono::steady_clock::now();
         viewing::ProjectPoints(&m, work.data(), sx.data(), sy.data(), work.size(), &fov, width, height);
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
         if (took.count() < best) best = took.count();
@@ -197,6 +200,7 @@ PYBIND11_MODULE(_viewing, m) {
 
     m.def("_project_points_whole", &ProjectWhole);
     m.def("_transform_points_whole", &TransformWhole);
-    m.def("_time_project_points_whole", &TimeProjectWhole);
+    m.def("_time_project_points_whole", &TimeProjectWhole, py::arg("matrix"), py::arg("points"), py::arg("fov"),
+          py::arg("width"), py::arg("height"), py::arg("repeats"), py::arg("copy_timed") = false);
     BindScene(m);
 }

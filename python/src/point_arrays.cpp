@@ -2,13 +2,16 @@
 
 #include <bit>
 #include <cstring>
+#include <memory>
 
 namespace viewing_python {
 namespace {
 
-// Small enough for a block and its results to stay in the first-level cache;
-// large enough that the batch's once-per-call setup (the tangent) is noise.
-constexpr std::size_t kBlock = 1024;
+// Small enough for a block (48 KiB of points) to stay in the second-level
+// cache; large enough that the batch's once-per-call setup (the model's
+// environment, the tangent) is noise: at 1024 points a block it still cost
+// a twentieth of the batch's time.
+constexpr std::size_t kBlock = 4096;
 
 bool ExactFloat(double d, float* f) {
     *f = static_cast<float>(d);
@@ -74,7 +77,9 @@ std::size_t TransformPointArray(const viewing::ViewMatrix& matrix, const PointAr
 
 std::size_t ProjectPointArray(const viewing::ViewMatrix& matrix, const PointArray& points, float fov,
                               std::int32_t width, std::int32_t height, float* sx, float* sy) {
-    viewing::Vector work[kBlock];
+    // On the heap: a thread's stack may be small.
+    const auto work_block = std::make_unique_for_overwrite<viewing::Vector[]>(BlockAt(0, points.count));
+    viewing::Vector* work = work_block.get();
     for (std::size_t begin = 0; begin < points.count; begin += kBlock) {
         const std::size_t n = BlockAt(begin, points.count);
         if (const std::size_t bad = Gather(points, begin, n, work); bad != kAllExact) return bad;
