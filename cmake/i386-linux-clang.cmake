@@ -15,3 +15,5 @@ set(CMAKE_LIBRARY_ARCHITECTURE i386-linux-gnu)
 # Only 32-bit libraries: never the x86-64 ones of the host.
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE NEVER)
 set(CMAKE_IGNORE_PREFIX_PATH /usr/lib/x86_64-linux-gnu/cmake)
+# pkg-config, which find modules consult first, names the x86-64 libraries.
+set(CMAKE_IGNORE_PATH /usr/lib/x86_64-linux-gnu)

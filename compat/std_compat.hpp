@@ -77,16 +77,21 @@ from_chars_result FromChars(const char* first, const char* last, F& value, chars
     char stack_text[256];
     char* text = length + 4 <= sizeof stack_text ? stack_text : static_cast<char*>(std::malloc(length + 4));
     if (text == nullptr) return {first, errc::not_enough_memory};
+    // The magnitude only, negated after: the C library's strtof rounds some
+    // negative subnormal halfway cases differently from their magnitudes
+    // (to nearest is symmetric).
     char* t = text;
     const char* s = first;
-    if (*s == '-') *t++ = *s++;
+    const bool negative = *s == '-';
+    if (negative) ++s;
     if (fmt == chars_format::hex) *t++ = '0', *t++ = 'x';
     std::memcpy(t, s, static_cast<size_t>(first + length - s));
     t += first + length - s;
     *t = '\0';
     const int saved = errno;
     errno = 0;
-    const F parsed = Parse<F>(text, nullptr);
+    const F magnitude = Parse<F>(text, nullptr);
+    const F parsed = negative ? -magnitude : magnitude;
     // The C functions also say ERANGE for a subnormal result; from_chars only
     // for one that is infinite or zero although the digits are not.
     bool nonzero = false;

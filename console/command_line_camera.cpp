@@ -9,8 +9,8 @@
 
 namespace viewframe {
 
-int RunCommandLineCamera(const viewing::Camera& camera, const Extras& extras, viewing::ByteSink& out,
-                         viewing::ByteSink& err) {
+int RunCommandLineCamera(const viewing::Camera& camera, const Extras& extras, viewframe::ByteSink& out,
+                         viewframe::ByteSink& err) {
     const viewing::FrameDomain domain = viewing::CheckFrameDomain(&camera);
     if (domain != viewing::FrameDomain::Usable) {
         err.Write("viewframe: " + FrameDomainMessage(domain) + "\n");

@@ -10,7 +10,7 @@ namespace viewframe {
 
 // Returns 0, 1 when out or the SVG file cannot be written, or 2 (after a
 // message on err) for a camera that gives no frame.
-int RunCommandLineCamera(const viewing::Camera& camera, const Extras& extras, viewing::ByteSink& out,
-                         viewing::ByteSink& err);
+int RunCommandLineCamera(const viewing::Camera& camera, const Extras& extras, viewframe::ByteSink& out,
+                         viewframe::ByteSink& err);
 
 }  // namespace viewframe

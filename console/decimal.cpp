@@ -3,7 +3,7 @@
 #include <charconv>
 #include <system_error>
 
-namespace viewing {
+namespace viewframe {
 namespace {
 
 // Far outside the float range in either direction, and far from overflowing
@@ -129,4 +129,4 @@ DecimalParser::Result DecimalParser::Finish(float* value) const {
     return Result::Number;
 }
 
-}  // namespace viewing
+}  // namespace viewframe

@@ -11,8 +11,13 @@
 #include "viewing/view_matrix.hpp"
 #include "viewing/version.hpp"
 
-namespace viewing {
+namespace viewframe {
 namespace {
+
+using viewing::Camera;
+using viewing::FrameDomain;
+using viewing::Vector;
+using viewing::ViewMatrix;
 
 constexpr std::string_view kRule =
     "************************************************************************";
@@ -187,4 +192,4 @@ int RunDialogue(ByteSource& in, ByteSink& out, ByteSink& err, const DialogueOpti
     return dialogue.Run();
 }
 
-}  // namespace viewing
+}  // namespace viewframe

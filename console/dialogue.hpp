@@ -6,7 +6,7 @@
 #include "console/extras.hpp"
 #include "console/stream.hpp"
 
-namespace viewing {
+namespace viewframe {
 
 struct DialogueOptions {
     bool clear_screen = false;  // start with ANSI cursor home, erase display
@@ -28,4 +28,4 @@ struct DialogueOptions {
 // range.
 int RunDialogue(ByteSource& in, ByteSink& out, ByteSink& err, const DialogueOptions& options);
 
-}  // namespace viewing
+}  // namespace viewframe

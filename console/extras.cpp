@@ -23,15 +23,15 @@ std::string PointText(const viewing::Vector& v) {
     return text;
 }
 
-int Complain(viewing::ByteSink& err, const std::string& message) {
+int Complain(viewframe::ByteSink& err, const std::string& message) {
     err.Write("viewframe: " + message + "\n");
     return 1;
 }
 
 }  // namespace
 
-int WriteExtras(const viewing::Camera& camera, const Extras& extras, int lines_above, viewing::ByteSink& out,
-                viewing::ByteSink& err) {
+int WriteExtras(const viewing::Camera& camera, const Extras& extras, int lines_above, viewframe::ByteSink& out,
+                viewframe::ByteSink& err) {
     viewing::ViewMatrix matrix;
     viewing::ComputeViewMatrix(&camera, &matrix);
     std::string text;
@@ -53,7 +53,7 @@ int WriteExtras(const viewing::Camera& camera, const Extras& extras, int lines_a
         int error = 0;
         if (!WriteWholeFile(extras.svg_path, svg, &error)) {
             return Complain(err, "cannot write \"" +
-                                   viewing::EscapeBytes(extras.svg_path.data(), extras.svg_path.size()) + "\": " + std::strerror(error));
+                                   viewframe::EscapeBytes(extras.svg_path.data(), extras.svg_path.size()) + "\": " + std::strerror(error));
         }
     }
     return 0;

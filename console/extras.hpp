@@ -27,7 +27,7 @@ struct Extras {
 // Writes the extras for camera, which must yield a frame, below lines_above
 // lines of text. Returns 0, or 1 after a message on err when out or the SVG
 // file cannot be written.
-int WriteExtras(const viewing::Camera& camera, const Extras& extras, int lines_above, viewing::ByteSink& out,
-                viewing::ByteSink& err);
+int WriteExtras(const viewing::Camera& camera, const Extras& extras, int lines_above, viewframe::ByteSink& out,
+                viewframe::ByteSink& err);
 
 }  // namespace viewframe

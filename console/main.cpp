@@ -59,9 +59,9 @@ constexpr std::string_view kVersion =
     "License MIT: see the LICENSE file that comes with viewframe.\n";
 
 int Print(std::string_view text) {
-    viewing::FdSink out(STDOUT_FILENO);
+    viewframe::FdSink out(STDOUT_FILENO);
     if (out.Write(text)) return 0;
-    viewing::FdSink err(STDERR_FILENO);
+    viewframe::FdSink err(STDERR_FILENO);
     err.Write(std::string("viewframe: write error: ") + std::strerror(out.error()) + "\n");
     return 1;
 }
@@ -86,7 +86,7 @@ viewframe::Extras ExtrasOf(const viewframe::Options& options, const viewframe::T
 int main(int argc, char** argv) {
     const viewframe::ParsedOptions parsed = viewframe::ParseOptions(argc, argv);
     if (!parsed.error.empty()) {
-        viewing::FdSink err(STDERR_FILENO);
+        viewframe::FdSink err(STDERR_FILENO);
         err.Write("viewframe: " + parsed.error + "\nTry 'viewframe --help' for more information.\n");
         return 2;
     }
@@ -96,15 +96,15 @@ int main(int argc, char** argv) {
 
     const viewframe::TerminalFacts terminal = viewframe::ProbeTerminal();
     const viewframe::Extras extras = ExtrasOf(options, terminal);
-    viewing::FdSource in(STDIN_FILENO);
-    viewing::FdSink out(STDOUT_FILENO);
-    viewing::FdSink err(STDERR_FILENO);
+    viewframe::FdSource in(STDIN_FILENO);
+    viewframe::FdSink out(STDOUT_FILENO);
+    viewframe::FdSink err(STDERR_FILENO);
     if (options.has_camera) return viewframe::RunCommandLineCamera(options.camera, extras, out, err);
 
     // A terminal that understands ANSI sequences gets its screen cleared; a
     // pipe, a file or a dumb terminal gets no escape codes.
     const bool typed = ::isatty(STDIN_FILENO) == 1;
-    return viewing::RunDialogue(in, out, err,
+    return viewframe::RunDialogue(in, out, err,
                                   {.clear_screen = terminal.is_terminal && !terminal.dumb,
                                    .err_on_input_terminal = typed && ::isatty(STDERR_FILENO) == 1,
                                    .out_on_input_terminal = typed && terminal.is_terminal,

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <string_view>
 
-namespace viewing {
+namespace viewframe {
 
 std::string FormatFixed2(double value) {
     // to_chars is exact and ignores the locale; a double needs at most 309
@@ -21,4 +21,4 @@ std::string FormatFixed2(double value) {
     return out;
 }
 
-}  // namespace viewing
+}  // namespace viewframe

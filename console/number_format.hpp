@@ -6,8 +6,8 @@
 
 #include <string>
 
-namespace viewing {
+namespace viewframe {
 
 std::string FormatFixed2(double value);
 
-}  // namespace viewing
+}  // namespace viewframe

@@ -4,7 +4,7 @@
 
 #include "console/decimal.hpp"
 
-namespace viewing {
+namespace viewframe {
 namespace {
 
 bool IsSpace(int c) {
@@ -113,4 +113,4 @@ std::string EscapeBytes(const char* bytes, std::size_t size) {
     return out;
 }
 
-}  // namespace viewing
+}  // namespace viewframe

@@ -12,7 +12,7 @@
 
 #include "console/stream.hpp"
 
-namespace viewing {
+namespace viewframe {
 
 struct Token {
     enum class Kind {
@@ -66,4 +66,4 @@ private:
 // backslash and double quote escaped, everything else as \n, \r, \t or \xNN.
 std::string EscapeBytes(const char* bytes, std::size_t size);
 
-}  // namespace viewing
+}  // namespace viewframe

@@ -11,21 +11,21 @@ namespace {
 
 std::string Quoted(std::string_view text) {
     std::string quoted = "\"";
-    quoted += viewing::EscapeBytes(text.data(), text.size());
+    quoted += viewframe::EscapeBytes(text.data(), text.size());
     quoted += '"';
     return quoted;
 }
 
 // One number, the whole argument, by the dialogue's rules.
 bool ReadNumber(std::string_view option, std::string_view text, float* value, std::string* error) {
-    viewing::StringSource source(text);
-    viewing::NumberReader reader(source);
-    const viewing::Token token = reader.Next();
-    if (token.kind == viewing::Token::Kind::Number && reader.Next().kind == viewing::Token::Kind::End) {
+    viewframe::StringSource source(text);
+    viewframe::NumberReader reader(source);
+    const viewframe::Token token = reader.Next();
+    if (token.kind == viewframe::Token::Kind::Number && reader.Next().kind == viewframe::Token::Kind::End) {
         *value = token.value;
         return true;
     }
-    const std::string why = token.kind == viewing::Token::Kind::OutOfRange ? " is outside the float range"
+    const std::string why = token.kind == viewframe::Token::Kind::OutOfRange ? " is outside the float range"
                                                                            : " is not a number";
     *error = std::string(option) + ": " + Quoted(text) + why;
     return false;

@@ -12,7 +12,7 @@ std::string Triple(std::string_view label, const float* xyz) {
     line += '(';
     for (int i = 0; i < 3; ++i) {
         if (i > 0) line += ", ";
-        line += viewing::FormatFixed2(static_cast<double>(xyz[i]));
+        line += viewframe::FormatFixed2(static_cast<double>(xyz[i]));
     }
     line += ")\n";
     return line;

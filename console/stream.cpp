@@ -5,7 +5,7 @@
 #include <cstring>
 #include <unistd.h>
 
-namespace viewing {
+namespace viewframe {
 
 std::ptrdiff_t FdSource::Read(char* buffer, std::size_t size) {
     for (;;) {
@@ -37,4 +37,4 @@ std::ptrdiff_t StringSource::Read(char* buffer, std::size_t size) {
     return static_cast<std::ptrdiff_t>(n);
 }
 
-}  // namespace viewing
+}  // namespace viewframe

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace viewing {
+namespace viewframe {
 
 class ByteSource {
 public:
@@ -76,4 +76,4 @@ private:
     std::string text_;
 };
 
-}  // namespace viewing
+}  // namespace viewframe

@@ -7,7 +7,7 @@
 
 #include "test_util.hpp"
 
-namespace viewing {
+namespace viewframe {
 namespace {
 
 using Result = DecimalParser::Result;
@@ -156,4 +156,4 @@ TEST(DecimalParser, LongNumbersRoundExactly) {
 }
 
 }  // namespace
-}  // namespace viewing
+}  // namespace viewframe

@@ -43,7 +43,7 @@ std::string AxisLine(const std::vector<std::string>& derivation, const std::stri
     std::istringstream fields(value);
     for (std::string field; std::getline(fields, field, ',');) {
         if (out.back() != '(') out += ", ";
-        out += viewing::FormatFixed2(ReadFloat(field.substr(field.find_first_not_of(' '))));
+        out += viewframe::FormatFixed2(ReadFloat(field.substr(field.find_first_not_of(' '))));
     }
     return out + ")";
 }

@@ -10,7 +10,9 @@
 
 #include "transcript.hpp"
 
-namespace viewing {
+namespace viewframe {
+
+namespace test = viewing::test;
 namespace {
 
 using test::kBanner;
@@ -297,4 +299,4 @@ TEST(Dialogue, MessageOnATerminalStartsOnANewLine) {
 }
 
 }  // namespace
-}  // namespace viewing
+}  // namespace viewframe

@@ -108,6 +108,12 @@ constexpr int kEveryTrap = FE_ALL_EXCEPT & ~FE_UNDERFLOW;
 constexpr int kEveryTrap = FE_ALL_EXCEPT;
 #endif
 
+#if defined(FE_INVALID)
+constexpr int kInvalid = FE_INVALID;
+#else
+constexpr int kInvalid = 0;  // no exception flags at all (WebAssembly)
+#endif
+
 struct Environment {
     const char* name;
     bool (*set)();
@@ -118,7 +124,7 @@ const Environment kEnvironments[] = {
     {"RoundUpward", [] { return Rounding(FE_UPWARD); }},
     {"RoundDownward", [] { return Rounding(FE_DOWNWARD); }},
     {"RoundTowardZero", [] { return Rounding(FE_TOWARDZERO); }},
-    {"InvalidTrapping", [] { return Traps(FE_INVALID); }},
+    {"InvalidTrapping", [] { return Traps(kInvalid); }},
     {"EveryExceptionTrapping", [] { return Traps(kEveryTrap); }},
 #if defined(__x86_64__) || defined(__i386__)
     {"X87Precision24Bits", [] { return X87Precision(0); }},
@@ -127,7 +133,7 @@ const Environment kEnvironments[] = {
 #if defined(__SSE__)
     {"MxcsrFlushToZero", [] { return MxcsrBits(1u << 15); }},
     {"MxcsrDenormalsAreZero", [] { return MxcsrBits(1u << 6); }},
-    {"AllAtOnce", [] { return Rounding(FE_UPWARD) && X87Precision(0) && MxcsrBits(1u << 15 | 1u << 6) && Traps(FE_INVALID); }},
+    {"AllAtOnce", [] { return Rounding(FE_UPWARD) && X87Precision(0) && MxcsrBits(1u << 15 | 1u << 6) && Traps(kInvalid); }},
 #endif
 #if defined(__aarch64__)
     {"FpcrFlushToZero", [] { return FpcrBits(1u << 24); }},
@@ -322,7 +328,9 @@ TEST_P(FpEnvironmentTest, EveryFunctionGivesTheDefaultBitsAndHandsTheEnvironment
     const Outputs expected = CallEveryFunction(inputs);
     ASSERT_TRUE(expected.changed.empty());
     // The inputs raise invalid, so that a trapping environment is a test.
-    ASSERT_TRUE(std::fetestexcept(FE_INVALID));
+    if (kInvalid != 0) {
+        ASSERT_TRUE(std::fetestexcept(kInvalid));
+    }
     std::feclearexcept(FE_ALL_EXCEPT);
 
     if (!GetParam().set()) GTEST_SKIP() << "not available here";

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-namespace viewing {
+namespace viewframe {
 namespace {
 
 TEST(FormatFixed2, WidthRoundingAndSign) {
@@ -31,4 +31,4 @@ TEST(FormatFixed2, WidthRoundingAndSign) {
 }
 
 }  // namespace
-}  // namespace viewing
+}  // namespace viewframe

@@ -20,7 +20,7 @@ std::string Picture(const Camera& camera, TerminalStyle style, int columns = 80,
     extras.style = style;
     extras.columns = columns;
     extras.lines = lines;
-    viewing::StringSink out, err;
+    viewframe::StringSink out, err;
     EXPECT_EQ(WriteExtras(camera, extras, 6, out, err), 0);
     EXPECT_TRUE(out.text().starts_with('\n'));
     return out.text().substr(1);

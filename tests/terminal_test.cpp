@@ -26,7 +26,9 @@ std::string Quote(const std::string& s) {
 
 class Tmux {
 public:
-    Tmux() : socket_("viewframe-test-" + std::to_string(::getpid())) {}
+    // A server of its own for each pane: a new one on the socket of one that
+    // is still shutting down could find the old one.
+    Tmux() : socket_("viewframe-test-" + std::to_string(::getpid()) + "-" + std::to_string(NextId())) {}
     ~Tmux() { Run("kill-server"); }
 
     std::string Run(const std::string& args) {
@@ -53,9 +55,10 @@ public:
         return rows;
     }
 
-    // Waits until some row of the screen contains text.
+    // Waits until some row of the screen contains text (up to some 20 s, for
+    // a loaded machine).
     bool WaitFor(const std::string& text) {
-        for (int i = 0; i < 500; ++i) {
+        for (int i = 0; i < 2000; ++i) {
             for (const auto& row : Screen()) {
                 if (row.find(text) != std::string::npos) return true;
             }
@@ -65,6 +68,10 @@ public:
     }
 
 private:
+    static int NextId() {
+        static int id = 0;
+        return ++id;
+    }
     std::string socket_;
 };
 

@@ -52,16 +52,16 @@ char* Hand(const std::string& json) {
 // One field: one number by the console's rules, the whole text. Returns the
 // complaint, empty when the field is usable.
 std::string ReadField(const char* text, float* value) {
-    viewing::StringSource source(text);
-    viewing::NumberReader reader(source);
-    const viewing::Token token = reader.Next();
-    if (token.kind == viewing::Token::Kind::End) return "a number is needed";
-    if (token.kind == viewing::Token::Kind::Number && reader.Next().kind == viewing::Token::Kind::End) {
+    viewframe::StringSource source(text);
+    viewframe::NumberReader reader(source);
+    const viewframe::Token token = reader.Next();
+    if (token.kind == viewframe::Token::Kind::End) return "a number is needed";
+    if (token.kind == viewframe::Token::Kind::Number && reader.Next().kind == viewframe::Token::Kind::End) {
         *value = token.value;
         return "";
     }
-    const std::string shown = viewing::EscapeBytes(text, std::strlen(text));
-    if (token.kind == viewing::Token::Kind::OutOfRange) return "\"" + shown + "\" is outside the float range";
+    const std::string shown = viewframe::EscapeBytes(text, std::strlen(text));
+    if (token.kind == viewframe::Token::Kind::OutOfRange) return "\"" + shown + "\" is outside the float range";
     return "\"" + shown + "\" is not a number";
 }
 

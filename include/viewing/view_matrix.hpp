@@ -94,6 +94,6 @@ struct FrameSteps {
 };
 
 // Fills steps for camera. Checks nothing, as ComputeViewMatrix.
-void ComputeFrameSteps(const Camera* camera, FrameSteps* steps);
+VIEWING_API void ComputeFrameSteps(const Camera* camera, FrameSteps* steps);
 
 }  // namespace viewing

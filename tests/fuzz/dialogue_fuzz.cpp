@@ -87,9 +87,9 @@ void CheckResultLine(std::string_view line) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    viewing::StringSource in(input, 1 + size % 7);  // reads of odd sizes split tokens
-    viewing::StringSink out, err;
-    const int status = viewing::RunDialogue(in, out, err, {});
+    viewframe::StringSource in(input, 1 + size % 7);  // reads of odd sizes split tokens
+    viewframe::StringSink out, err;
+    const int status = viewframe::RunDialogue(in, out, err, {});
     const std::string_view o = out.text(), e = err.text();
 
     for (unsigned char c : e) Check(c == '\n' || (c >= 0x20 && c < 0x7f), "raw byte in a message");
