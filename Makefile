@@ -42,11 +42,14 @@ fuzz:
 	ctest --preset fuzz
 	bash tests/fuzz/run.sh build/fuzz $(FUZZ_SECONDS) $(FUZZ_RUNS)
 
-# Throughput ratios of the projection paths, and how GLM's bits differ from
-# the model's and between builds (Release build, needs Google Benchmark and GLM).
+# Throughput ratios of the projection paths, what the floating-point
+# environment guard costs, and how GLM's bits differ from the model's and
+# between builds (Release build, needs Google Benchmark and GLM). On a shared
+# machine pin it to one idle core: make build && taskset -c 2 make bench.
 bench: build
 	cmake --build --preset $(PRESET) -j $(JOBS) --target extended_soft_bench
 	bash bench/ratios.sh ./build/$(PRESET)/bench/projection_bench ./build/$(PRESET)/bench/projection_bench_native
+	bash bench/fp_environment_ratio.sh ./build/$(PRESET)/bench/fp_environment_bench ./build/$(PRESET)/bench/fp_environment_unguarded_bench
 	bash bench/extended_ratio.sh ./build/$(PRESET)/bench/extended_bench ./build/$(PRESET)/bench/extended_soft_bench
 	./build/$(PRESET)/bench/tangent_bench
 	cd build/$(PRESET)/bench && ./exactness_vs_glm ./exactness_vs_glm_native ./exactness_vs_glm_native_unfused

@@ -38,7 +38,13 @@ std::vector<viewing::Vector> WidePoints() {
     std::mt19937 rng(2);
     std::uniform_real_distribution<float> d(1, 2);
     std::uniform_int_distribution<int> e(-20, 20), sign(0, 1);
-    auto c = [&] { return (sign(rng) ? -1.0f : 1.0f) * std::ldexp(d(rng), e(rng)); };
+    // One draw per statement: the order of operands is the compiler's, and
+    // each compiler would otherwise measure other points.
+    auto c = [&] {
+        const float s = sign(rng) ? -1.0f : 1.0f;
+        const float m = d(rng);
+        return s * std::ldexp(m, e(rng));
+    };
     std::vector<viewing::Vector> p(kPoints);
     for (auto& v : p) v = {c(), c(), c()};
     return p;
