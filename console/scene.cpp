@@ -9,6 +9,22 @@ constexpr float kCrossHalf = 0.25f;
 
 }  // namespace
 
+std::string_view PartName(Part part) {
+    switch (part) {
+    case Part::Grid:
+        return "grid";
+    case Part::Target:
+        return "target";
+    case Part::AxisX:
+        return "axis-x";
+    case Part::AxisY:
+        return "axis-y";
+    case Part::AxisZ:
+        return "axis-z";
+    }
+    return "grid";
+}
+
 Scene MakeScene(const viewing::Vector& look_at) {
     Scene scene;
     for (int i = -5; i <= 5; ++i) {

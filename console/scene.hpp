@@ -3,6 +3,7 @@
 // axes from the origin, a ground grid on y = 0, and a small cross at the
 // camera's Look At point.
 
+#include <string_view>
 #include <vector>
 
 #include "viewing/vector.hpp"
@@ -11,6 +12,9 @@ namespace viewframe {
 
 // What a segment belongs to; the pictures colour and order by it.
 enum class Part { Grid, Target, AxisX, AxisY, AxisZ };
+
+// Its name: "grid", "target", "axis-x", "axis-y", "axis-z" (the SVG's class).
+std::string_view PartName(Part part);
 
 struct Segment {
     viewing::Vector a;

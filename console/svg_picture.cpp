@@ -4,25 +4,6 @@
 #include "console/scene_view.hpp"
 
 namespace viewframe {
-namespace {
-
-std::string_view PartName(Part part) {
-    switch (part) {
-    case Part::Grid:
-        return "grid";
-    case Part::Target:
-        return "target";
-    case Part::AxisX:
-        return "axis-x";
-    case Part::AxisY:
-        return "axis-y";
-    case Part::AxisZ:
-        return "axis-z";
-    }
-    return "grid";
-}
-
-}  // namespace
 
 std::string EscapeXml(std::string_view text) {
     std::string out;

@@ -28,8 +28,16 @@ namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-void ProjectOne(const ViewMatrix* matrix, Vector* p, float* sx, float* sy, const float* fov, std::int32_t width,
-                std::int32_t height) {
+}  // namespace
+
+void TransformPoint(const ViewMatrix* matrix, Vector* p) {
+    const ModelFpEnvironment environment;
+    *p = formulas::Transformed<Extended>(matrix->m, *p);
+}
+
+void ProjectPoint(const ViewMatrix* matrix, Vector* p, float* sx, float* sy, const float* fov,
+                  std::int32_t width, std::int32_t height) {
+    const ModelFpEnvironment environment;
     *p = formulas::Transformed<Extended>(matrix->m, *p);
     if (!detail::HasQuotient(width, height)) {
         *sx = kNaN;
@@ -41,7 +49,8 @@ void ProjectOne(const ViewMatrix* matrix, Vector* p, float* sx, float* sy, const
     *sy = formulas::ScreenYOf<Extended>(s, *p);
 }
 
-void ScalesOrNaN(const float* fov, std::int32_t width, std::int32_t height, float* kx, float* ky) {
+void ProjectionScales(const float* fov, std::int32_t width, std::int32_t height, float* kx, float* ky) {
+    const ModelFpEnvironment environment;
     if (!detail::HasQuotient(width, height)) {
         *kx = kNaN;
         *ky = kNaN;
@@ -50,24 +59,6 @@ void ScalesOrNaN(const float* fov, std::int32_t width, std::int32_t height, floa
     const formulas::RasterScales s = detail::ScalesFor(fov, width, height);
     *kx = s.kx;
     *ky = s.ky;
-}
-
-}  // namespace
-
-void TransformPoint(const ViewMatrix* matrix, Vector* p) {
-    const ModelFpEnvironment environment;
-    *p = formulas::Transformed<Extended>(matrix->m, *p);
-}
-
-void ProjectPoint(const ViewMatrix* matrix, Vector* p, float* sx, float* sy, const float* fov,
-                  std::int32_t width, std::int32_t height) {
-    const ModelFpEnvironment environment;
-    ProjectOne(matrix, p, sx, sy, fov, width, height);
-}
-
-void ProjectionScales(const float* fov, std::int32_t width, std::int32_t height, float* kx, float* ky) {
-    const ModelFpEnvironment environment;
-    ScalesOrNaN(fov, width, height, kx, ky);
 }
 
 void TransformPoints(const ViewMatrix* matrix, Vector* points, std::size_t count) {

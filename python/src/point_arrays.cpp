@@ -18,21 +18,6 @@ bool ExactFloat(double d, float* f) {
     return std::bit_cast<std::uint64_t>(static_cast<double>(*f)) == std::bit_cast<std::uint64_t>(d);
 }
 
-// Asks for the rows [begin, begin + n) while the current block is computed:
-// the batch is bound by arithmetic, the copy of the next block by memory, and
-// unhidden the copy costs about a tenth of the batch's time. Only dense rows
-// (a float32 or float64 array's own layout, forwards or backwards) are asked
-// for; a sparse view would fetch lines it does not read.
-void Prefetch(const PointArray& points, std::size_t begin, std::size_t n) {
-    const std::ptrdiff_t stride = points.row_stride;
-    if (n == 0 || stride > 32 || stride < -32) return;
-    const char* first = points.data + static_cast<std::ptrdiff_t>(begin) * stride;
-    const char* last = first + static_cast<std::ptrdiff_t>(n - 1) * stride;
-    const char* low = stride < 0 ? last : first;
-    const char* high = (stride < 0 ? first : last) + 3 * 8;
-    for (const char* line = low; line < high; line += 64) __builtin_prefetch(line, 0, 3);
-}
-
 std::size_t BlockAt(std::size_t begin, std::size_t count) { return count - begin < kBlock ? count - begin : kBlock; }
 
 // Points [begin, begin + n) into out; kAllExact or the flat index of the
@@ -69,7 +54,6 @@ std::size_t TransformPointArray(const viewing::ViewMatrix& matrix, const PointAr
     for (std::size_t begin = 0; begin < points.count; begin += kBlock) {
         const std::size_t n = BlockAt(begin, points.count);
         if (const std::size_t bad = Gather(points, begin, n, out + begin); bad != kAllExact) return bad;
-        if (begin + n < points.count) Prefetch(points, begin + n, BlockAt(begin + n, points.count));
         viewing::TransformPoints(&matrix, out + begin, n);
     }
     return kAllExact;
@@ -83,7 +67,6 @@ std::size_t ProjectPointArray(const viewing::ViewMatrix& matrix, const PointArra
     for (std::size_t begin = 0; begin < points.count; begin += kBlock) {
         const std::size_t n = BlockAt(begin, points.count);
         if (const std::size_t bad = Gather(points, begin, n, work); bad != kAllExact) return bad;
-        if (begin + n < points.count) Prefetch(points, begin + n, BlockAt(begin + n, points.count));
         viewing::ProjectPoints(&matrix, work, sx + begin, sy + begin, n, &fov, width, height);
     }
     return kAllExact;

@@ -15,23 +15,6 @@ namespace py = pybind11;
 namespace viewing_python {
 namespace {
 
-// The SVG picture's class names.
-const char* PartName(viewframe::Part part) {
-    switch (part) {
-        case viewframe::Part::Grid:
-            return "grid";
-        case viewframe::Part::Target:
-            return "target";
-        case viewframe::Part::AxisX:
-            return "axis-x";
-        case viewframe::Part::AxisY:
-            return "axis-y";
-        case viewframe::Part::AxisZ:
-            return "axis-z";
-    }
-    return "grid";
-}
-
 // The world segments: (k, 2, 3) float32 and their parts.
 py::tuple SceneSegments(float ax, float ay, float az) {
     const viewframe::Scene scene = viewframe::MakeScene({ax, ay, az});
@@ -45,7 +28,7 @@ py::tuple SceneSegments(float ax, float ay, float az) {
         for (int end = 0; end < 2; ++end) {
             for (int c = 0; c < 3; ++c) e(k, end, c) = xyz[end][c];
         }
-        parts.append(PartName(s.part));
+        parts.append(std::string(viewframe::PartName(s.part)));
     }
     return py::make_tuple(ends, parts);
 }
@@ -66,10 +49,10 @@ py::tuple SceneView(const py::array& matrix, float ax, float ay, float az, float
         l(k, 1) = line.y0;
         l(k, 2) = line.x1;
         l(k, 3) = line.y1;
-        parts.append(PartName(line.part));
+        parts.append(std::string(viewframe::PartName(line.part)));
     }
     for (const viewframe::RasterLabel& label : view.labels) {
-        labels.append(py::make_tuple(label.x, label.y, std::string(1, label.text), PartName(label.part)));
+        labels.append(py::make_tuple(label.x, label.y, std::string(1, label.text), std::string(viewframe::PartName(label.part))));
     }
     return py::make_tuple(view.width, view.height, lines, parts, labels, view.SeesScene());
 }
