@@ -60,9 +60,11 @@ namespace viewing::batch {
 //    (the batch sends any other setup to the scalar path), finite
 //    coordinates give a finite v and b; the kernel turns away the points
 //    whose coordinates' magnitudes have no finite float sum. A screen
-//    coordinate s that is infinite or NaN makes its bound so too, and then
-//    lo or hi is NaN (inf - inf, or a NaN operand): the kernel turns away
-//    the points where the sum of the four floats is NaN.
+//    coordinate s that is infinite or NaN makes its bound so too (the
+//    constants are finite and positive). A NaN s makes lo NaN: the kernel
+//    turns away the points where lo of either coordinate is NaN. An
+//    infinite s makes one of s -+ 2b inf - inf, NaN, and the other
+//    infinite: lo and hi differ.
 // Every bound below is stored doubled, as the decision uses it.
 inline constexpr double kBoundPerSize = 0x1.9p-52;
 
@@ -87,8 +89,8 @@ struct Block {
     alignas(64) float vx[kBlock];  // the view coordinates of the block's points
     alignas(64) float vy[kBlock];
     alignas(64) float vz[kBlock];
-    alignas(64) std::int32_t undecided[kBlock];  // nonzero where the bound did not decide
-    std::uint32_t lanes[kBlock];                 // the undecided points
+    alignas(64) std::int32_t decided[kBlock];  // zero where the bound did not decide
+    std::uint32_t lanes[kBlock];               // the undecided points
 };
 
 // The model's arithmetic on the points block->lanes[0, count): the view

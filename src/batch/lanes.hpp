@@ -179,31 +179,34 @@ Doubles Widen(Floats f) {
 
 // The floats lo and hi of v -+ bound: where their bits agree, every real
 // within bound / 2 of v rounds to lo. Gives all ones in the lanes where
-// they do not; the caller turns away the lanes where v or the bound is
-// infinite or NaN.
+// they do (the decided lanes); the caller turns away the lanes where v or
+// the bound is infinite or NaN.
 Ints Decide(Doubles v, Doubles bound, Floats* lo, Floats* hi) {
     *lo = __builtin_convertvector(v - bound, Floats);
     *hi = __builtin_convertvector(v + bound, Floats);
-    return (Ints)((Ints)*lo != (Ints)*hi);
+    return (Ints)((Ints)*lo == (Ints)*hi);
 }
 Ints Decide(Doubles v, Doubles bound, float* out) {
     Floats lo, hi;
-    const Ints undecided = Decide(v, bound, &lo, &hi);
+    const Ints decided = Decide(v, bound, &lo, &hi);
     Store(out, lo);
-    return undecided;
+    return decided;
 }
 
-bool AnyLane(Ints v) {
-    std::int32_t any = 0;
-    for (int i = 0; i < kLanes; ++i) any |= v[i];
-    return any != 0;
+// All ones in the lanes where neither a nor b is NaN (one comparison).
+Ints Ordered(Floats a, Floats b) { return (Ints)(a == a) & (Ints)(b == b); }
+
+bool AllLanes(Ints v) {
+    std::int32_t all = -1;
+    for (int i = 0; i < kLanes; ++i) all &= v[i];
+    return all == -1;
 }
 
 // Gathers the undecided points of the first n into block->lanes.
 std::size_t Undecided(Block* block, std::size_t n) {
     std::size_t count = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        if (block->undecided[i] != 0) block->lanes[count++] = static_cast<std::uint32_t>(i);
+        if (block->decided[i] == 0) block->lanes[count++] = static_cast<std::uint32_t>(i);
     }
     return count;
 }
@@ -234,7 +237,7 @@ struct Constants {
 // first n count (the others pad a short block).
 void TransformBlock(const Setup& setup, const Constants& c, const Vector* points, std::size_t n, Block* b,
                     BatchStats* stats) {
-    Ints any = Ints{};
+    Ints all = ~Ints{};
     float* const out[3] = {b->vx, b->vy, b->vz};
     for (std::size_t i = 0; i < kBlock; i += kLanes) {
         Floats fx, fy, fz;
@@ -244,17 +247,17 @@ void TransformBlock(const Setup& setup, const Constants& c, const Vector* points
         // finite only where all three are (or falsely infinite above about
         // 1e38, which only costs a fallback).
         const Floats size = (Abs(fx) + Abs(fy)) + Abs(fz);
-        Ints undecided = ~(Ints)(size < __builtin_inff());
+        Ints decided = (Ints)(size < __builtin_inff());
         const Doubles largest = Widen(size);
         for (int r = 0; r < 3; ++r) {
             const Rounded v = formulas::Row(x, y, z, c.m[3 * r], c.m[3 * r + 1], c.m[3 * r + 2], c.m[9 + r]);
             const Doubles bound = FusedMultiplyAdd(largest, c.row_bound[r], c.shift_bound[r]);
-            undecided |= Decide(v.v, bound, &out[r][i]);
+            decided &= Decide(v.v, bound, &out[r][i]);
         }
-        __builtin_memcpy(&b->undecided[i], &undecided, sizeof undecided);
-        any |= undecided;
+        __builtin_memcpy(&b->decided[i], &decided, sizeof decided);
+        all &= decided;
     }
-    if (AnyLane(any)) [[unlikely]] {
+    if (!AllLanes(all)) [[unlikely]] {
         const std::size_t count = Undecided(b, n);
         RecomputeViews(setup, points, b, count);
         if (stats != nullptr) stats->view_fallbacks += count;
@@ -270,7 +273,7 @@ void WriteViews(const Block* b, Vector* points) {
 // The second pass: the screen of the block's view coordinates into sx, sy.
 void ScreenBlock(const Setup& setup, const Constants& c, std::size_t n, Block* b, float* sx, float* sy,
                  BatchStats* stats) {
-    Ints any = Ints{};
+    Ints all = ~Ints{};
     for (std::size_t i = 0; i < kBlock; i += kLanes) {
         const Widened x{Widen(Load(&b->vx[i]))}, y{Widen(Load(&b->vy[i]))};
         const Reciprocal z{1.0 / Widen(Load(&b->vz[i]))};
@@ -279,17 +282,15 @@ void ScreenBlock(const Setup& setup, const Constants& c, std::size_t n, Block* b
         const Doubles bx = FusedMultiplyAdd(Abs(px), c.screen_bound, c.hw_bound);
         const Doubles by = FusedMultiplyAdd(Abs(py), c.screen_bound, c.hh_bound);
         Floats x_lo, x_hi, y_lo, y_hi;
-        Ints undecided = Decide(px, bx, &x_lo, &x_hi) | Decide(py, by, &y_lo, &y_hi);
+        // A NaN coordinate makes lo NaN; an infinite one gives lo and hi
+        // of differing bits (kernel.hpp, step 9).
+        const Ints decided = Decide(px, bx, &x_lo, &x_hi) & Decide(py, by, &y_lo, &y_hi) & Ordered(x_lo, y_lo);
         Store(&sx[i], x_lo);
         Store(&sy[i], y_lo);
-        // An infinite or NaN coordinate makes its bound so too, and lo or
-        // hi NaN (inf - inf, or a NaN): so is the sum of all four.
-        const Floats all = (x_lo + x_hi) + (y_lo + y_hi);
-        undecided |= (Ints)(all != all);
-        __builtin_memcpy(&b->undecided[i], &undecided, sizeof undecided);
-        any |= undecided;
+        __builtin_memcpy(&b->decided[i], &decided, sizeof decided);
+        all &= decided;
     }
-    if (AnyLane(any)) [[unlikely]] {
+    if (!AllLanes(all)) [[unlikely]] {
         const std::size_t count = Undecided(b, n);
         RecomputeScreens(setup, b, count, sx, sy);
         if (stats != nullptr) stats->screen_fallbacks += count;
