@@ -17,15 +17,19 @@ namespace viewing::batch {
 //
 // A row of the transform is, in the model, X = e(e(e(p0 + p1) + p2) + m9)
 // with p0 = x m0, p1 = y m1, p2 = z m2, where e() rounds to 64 significant
-// bits; the kernel forms v the same way with d() rounding to 53 bits.
+// bits; the kernel forms v = d(p0 + d(p1 + d(p2 + m9))) with d() rounding
+// to 53 bits (fused multiply-adds, or exact products and sums where the
+// instruction set has no fused operation): the same four terms, summed in
+// another order, again with three roundings.
 // 1. Each p is a product of two floats: 48 significant bits, of magnitude
 //    0 or within [2^-298, 2^256], so exact in both arithmetics.
-// 2. Every partial sum stays within the normal double range or is exact
-//    (all are multiples of 2^-298 below 2^259), so each rounding errs by at
-//    most u |s| of its result s, u = 2^-53 for d() and 2^-64 for e().
-// 3. With T = |p0| + |p1| + |p2| + |m9|, every partial sum, exact or rounded,
-//    is at most T (1 + u)^3; the three roundings move each result from the
-//    exact sum S by at most 3 u T (1 + u)^3, so
+// 2. Every partial sum, of either order, stays within the normal double
+//    range or is exact (all are multiples of 2^-298 below 2^259), so each
+//    rounding errs by at most u |s| of its result s, u = 2^-53 for d() and
+//    2^-64 for e().
+// 3. With T = |p0| + |p1| + |p2| + |m9|, every partial sum of either order,
+//    exact or rounded, is at most T (1 + u)^3; the three roundings of each
+//    move its result from the exact sum S by at most 3 u T (1 + u)^3, so
 //    |v - X| <= |v - S| + |S - X| <= 3 (2^-53 + 2^-64) T (1 + 2^-50)
 //             < 1.5008 2^-52 T.
 // 4. T <= L (|m0| + |m1| + |m2|) + |m9| with L at least the largest
@@ -35,17 +39,23 @@ namespace viewing::batch {
 //    few roundings of forming b in double (each at most 2^-53 relative).
 //
 // A screen coordinate is, in the model, SX = e(e(P / z) + hw) with
-// P = kx x exact (step 1); the kernel forms r = d(1 / z), q = d(P r),
-// s = d(q + hw): one rounding more for the quotient.
-// 5. z is a finite nonzero float, so 1/z lies in [2^-128, 2^149] and q in
-//    [2^-426, 2^405] or is 0: all normal. With A = |P / z| and H = |hw|:
-//    |q - e(P/z)| <= A ((1 + u_d)^2 - 1 + u_e), and the sum adds
+// P = kx x exact (step 1); the kernel forms r = d(1 / z) and
+// s = d(P r + hw) with a fused multiply-add, or q = d(P r), s = d(q + hw)
+// where the instruction set has none: one rounding more for the quotient
+// than the model, or none. SY = e(hh - e(P / z)) likewise, with -P.
+// 5. z is a finite nonzero float, so 1/z lies in [2^-128, 2^149] and P r in
+//    [2^-426, 2^405] or is 0: all normal. With A = |P / z| and H = |hw|,
+//    unfused: |q - e(P/z)| <= A ((1 + u_d)^2 - 1 + u_e), and the sum adds
 //    (u_d + u_e)(A (1 + 2.01 u_d) + H), so
-//    |s - SX| <= (3 2^-53 + 2 2^-64)(1 + 2^-50)(A + H) < 1.5006 2^-52 (A + H).
-// 6. From s alone: |q| <= |s| / (1 - u_d) + H and A <= |q| (1 + 2.01 u_d),
-//    so A + H <= (1 + 2^-50)(|s| + 2H) and c (|s| + 2H) bounds |s - SX|.
+//    |s - SX| <= (3 2^-53 + 2 2^-64)(1 + 2^-50)(A + H) < 1.5006 2^-52 (A + H);
+//    fused: |P r - e(P/z)| <= A (u_d + u_e), and the sum adds
+//    u_d (A (1 + u_d) + H) + u_e (A (1 + u_e) + H), so
+//    |s - SX| <= (2 2^-53 + 2 2^-64)(1 + 2^-52)(A + H), less.
+// 6. From s alone: |P r| <= |s| / (1 - u_d) + H (q for P r, unfused) and
+//    A <= |P r| (1 + 2.01 u_d), so A + H <= (1 + 2^-50)(|s| + 2H) and
+//    c (|s| + 2H) bounds |s - SX| either way.
 //    A z of 0 makes s infinite or NaN, which never passes below; an
-//    infinite z makes r = 0 and q exactly the model's signed zero.
+//    infinite z makes r = 0 and P r exactly the model's signed zero.
 //
 // The decision. The kernel rounds lo = d(v - 2b) and hi = d(v + 2b) to float.
 // 7. |v| <= T (1 + 2^-51), so the rounding of v -+ 2b moves it by at most
@@ -54,8 +64,9 @@ namespace viewing::batch {
 //    it too; comparing their bits keeps -0 apart from +0 (when X is 0,
 //    lo < 0 < hi).
 // 8. b = 0 only where every product and m9 are zeros: then v and X are
-//    the same signed zero, and v -+ 0 keeps it for +0 (a -0 goes to the
-//    fallback, as -0 + 0 is +0).
+//    the same signed zero (in either order, -0 exactly where all four are
+//    -0), and v -+ 0 keeps it for +0 (a -0 goes to the fallback, as
+//    -0 + 0 is +0).
 // 9. Nothing infinite or NaN passes. With the matrix and the scales finite
 //    (the batch sends any other setup to the scalar path), finite
 //    coordinates give a finite v and b; the kernel turns away the points

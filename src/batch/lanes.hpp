@@ -9,9 +9,10 @@
 //
 // Lanes are GCC/Clang vector extensions: the compiler maps them to SSE2,
 // AVX2, AVX-512 or NEON registers according to the flags. Nothing is fused
-// by the compiler (-ffp-contract=off); the one fused operation written here
-// is proved below to round as the unfused one. The error bound is proved in
-// kernel.hpp.
+// by the compiler (-ffp-contract=off); the fused operations written here are
+// allowed for by the error bound, which is proved in kernel.hpp (and where
+// the instruction set has none, they are the unfused ones, which it allows
+// for too).
 
 #include <cstddef>
 #include <cstdint>
@@ -69,8 +70,10 @@ Doubles FusedMultiplyAdd(Doubles a, Doubles b, Doubles c) {
 // lanes; a Product, only ever of two floats, is exact in double (48
 // significant bits, magnitude 0 or in [2^-298, 2^256]) and is kept
 // unrounded; Rounded holds the double results.
-// A sum with a Product is fused: with the product exact, fl(a b + c) is
-// fl(fl(a b) + c), the model's order with the double's rounding.
+// A row's sum is kept unformed until its last term and then formed as
+// three fused operations from that term up, x m0 + (y m1 + (z m2 + m9)):
+// three roundings of double, as the model's order has, which is all the
+// bound asks of them (kernel.hpp, step 3).
 struct Widened {
     Doubles v;
 };
@@ -80,18 +83,33 @@ struct Product {
 struct Rounded {
     Doubles v;
 };
+struct TwoProducts {
+    Product p, q;
+};
+struct ThreeProducts {
+    Product p, q, r;
+};
 Product operator*(Widened a, Widened b) { return {a.v, b.v}; }
-Rounded operator+(Product p, Product q) { return {FusedMultiplyAdd(p.a, p.b, q.a * q.b)}; }
-Rounded operator+(Rounded s, Product p) { return {FusedMultiplyAdd(p.a, p.b, s.v)}; }
-Rounded operator+(Rounded s, Widened w) { return {s.v + w.v}; }
-Rounded operator-(Widened w, Rounded s) { return {w.v - s.v}; }
+TwoProducts operator+(Product p, Product q) { return {p, q}; }
+ThreeProducts operator+(TwoProducts s, Product r) { return {s.p, s.q, r}; }
+Rounded operator+(ThreeProducts s, Widened w) {
+    const Doubles r = FusedMultiplyAdd(s.r.a, s.r.b, w.v);
+    return {FusedMultiplyAdd(s.p.a, s.p.b, FusedMultiplyAdd(s.q.a, s.q.b, r))};
+}
 
-// The divisor of both screen coordinates, as one reciprocal: one rounding
-// more, which the bound allows for.
+// The divisor of both screen coordinates, as one reciprocal r: the quotient
+// is the exact product P times r, which the sum with the raster's half then
+// rounds once (twice without fused operations); the bound allows for both
+// (kernel.hpp, step 5).
 struct Reciprocal {
     Doubles r;
 };
-Rounded operator/(Product p, Reciprocal z) { return {(p.a * p.b) * z.r}; }
+struct Quotient {
+    Doubles p, r;
+};
+Quotient operator/(Product p, Reciprocal z) { return {p.a * p.b, z.r}; }
+Rounded operator+(Quotient q, Widened w) { return {FusedMultiplyAdd(q.p, q.r, w.v)}; }
+Rounded operator-(Widened w, Quotient q) { return {FusedMultiplyAdd(-q.p, q.r, w.v)}; }
 
 Doubles Abs(Doubles v) { return (Doubles)((Longs)v & (Longs{} + INT64_MAX)); }
 Floats Abs(Floats v) { return (Floats)((Ints)v & (Ints{} + INT32_MAX)); }
@@ -194,7 +212,15 @@ Ints Decide(Doubles v, Doubles bound, float* out) {
 }
 
 // All ones in the lanes where neither a nor b is NaN (one comparison).
-Ints Ordered(Floats a, Floats b) { return (Ints)(a == a) & (Ints)(b == b); }
+Ints Ordered(Floats a, Floats b) {
+#if defined(__AVX512F__) && VIEWING_LANES == 8
+    return (Ints)_mm256_cmp_ps((__m256)a, (__m256)b, _CMP_ORD_Q);
+#elif defined(__AVX__) && VIEWING_LANES == 4
+    return (Ints)_mm_cmpord_ps((__m128)a, (__m128)b);
+#else
+    return (Ints)(a == a) & (Ints)(b == b);
+#endif
+}
 
 bool AllLanes(Ints v) {
     std::int32_t all = -1;
