@@ -204,12 +204,6 @@ Ints Decide(Doubles v, Doubles bound, Floats* lo, Floats* hi) {
     *hi = __builtin_convertvector(v + bound, Floats);
     return (Ints)((Ints)*lo == (Ints)*hi);
 }
-Ints Decide(Doubles v, Doubles bound, float* out) {
-    Floats lo, hi;
-    const Ints decided = Decide(v, bound, &lo, &hi);
-    Store(out, lo);
-    return decided;
-}
 
 // All ones in the lanes where neither a nor b is NaN (one comparison).
 Ints Ordered(Floats a, Floats b) {
@@ -223,18 +217,15 @@ Ints Ordered(Floats a, Floats b) {
 }
 
 bool AllLanes(Ints v) {
+#if defined(__AVX__) && VIEWING_LANES == 8
+    return _mm256_testc_si256((__m256i)v, _mm256_set1_epi32(-1)) != 0;
+#elif defined(__AVX__) && VIEWING_LANES == 4
+    return _mm_testc_si128((__m128i)v, _mm_set1_epi32(-1)) != 0;
+#else
     std::int32_t all = -1;
     for (int i = 0; i < kLanes; ++i) all &= v[i];
     return all == -1;
-}
-
-// Gathers the undecided points of the first n into block->lanes.
-std::size_t Undecided(Block* block, std::size_t n) {
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (block->decided[i] == 0) block->lanes[count++] = static_cast<std::uint32_t>(i);
-    }
-    return count;
+#endif
 }
 
 struct Constants {
@@ -258,33 +249,67 @@ struct Constants {
     }
 };
 
+// The view coordinates of kLanes points, rounded to float where decided.
+Ints ViewLanes(const Constants& c, const Vector* points, Floats view[3]) {
+    Floats fx, fy, fz;
+    LoadPoints(points, &fx, &fy, &fz);
+    const Widened x{Widen(fx)}, y{Widen(fy)}, z{Widen(fz)};
+    // At least the largest magnitude (float rounding is monotonic), and
+    // finite only where all three are (or falsely infinite above about
+    // 1e38, which only costs a fallback).
+    const Floats size = (Abs(fx) + Abs(fy)) + Abs(fz);
+    Ints decided = (Ints)(size < __builtin_inff());
+    const Doubles largest = Widen(size);
+    for (int r = 0; r < 3; ++r) {
+        const Rounded v = formulas::Row(x, y, z, c.m[3 * r], c.m[3 * r + 1], c.m[3 * r + 2], c.m[9 + r]);
+        const Doubles bound = FusedMultiplyAdd(largest, c.row_bound[r], c.shift_bound[r]);
+        Floats hi;
+        decided &= Decide(v.v, bound, &view[r], &hi);
+    }
+    return decided;
+}
+
+// The screen of kLanes view points, rounded to float where decided.
+Ints ScreenLanes(const Constants& c, const Floats view[3], Floats* sx, Floats* sy) {
+    const Widened x{Widen(view[0])}, y{Widen(view[1])};
+    const Reciprocal z{1.0 / Widen(view[2])};
+    const Doubles px = formulas::ScreenX(c.kx, x, z, c.hw).v;
+    const Doubles py = formulas::ScreenY(c.hh, c.ky, y, z).v;
+    const Doubles bx = FusedMultiplyAdd(Abs(px), c.screen_bound, c.hw_bound);
+    const Doubles by = FusedMultiplyAdd(Abs(py), c.screen_bound, c.hh_bound);
+    Floats x_hi, y_hi;
+    // A NaN coordinate makes lo NaN; an infinite one gives lo and hi
+    // of differing bits (kernel.hpp, step 9).
+    return Decide(px, bx, sx, &x_hi) & Decide(py, by, sy, &y_hi) & Ordered(*sx, *sy);
+}
+
+// Gathers the points of the first n that decided leaves undecided into
+// block->lanes.
+std::size_t Undecided(const std::int32_t* decided, Block* block, std::size_t n) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (decided[i] == 0) block->lanes[count++] = static_cast<std::uint32_t>(i);
+    }
+    return count;
+}
+
 // The first pass: kBlock points into the block's view coordinates, decided
 // or recomputed from the points, which it leaves as they are. Only the
 // first n count (the others pad a short block).
 void TransformBlock(const Setup& setup, const Constants& c, const Vector* points, std::size_t n, Block* b,
                     BatchStats* stats) {
     Ints all = ~Ints{};
-    float* const out[3] = {b->vx, b->vy, b->vz};
     for (std::size_t i = 0; i < kBlock; i += kLanes) {
-        Floats fx, fy, fz;
-        LoadPoints(points + i, &fx, &fy, &fz);
-        const Widened x{Widen(fx)}, y{Widen(fy)}, z{Widen(fz)};
-        // At least the largest magnitude (float rounding is monotonic), and
-        // finite only where all three are (or falsely infinite above about
-        // 1e38, which only costs a fallback).
-        const Floats size = (Abs(fx) + Abs(fy)) + Abs(fz);
-        Ints decided = (Ints)(size < __builtin_inff());
-        const Doubles largest = Widen(size);
-        for (int r = 0; r < 3; ++r) {
-            const Rounded v = formulas::Row(x, y, z, c.m[3 * r], c.m[3 * r + 1], c.m[3 * r + 2], c.m[9 + r]);
-            const Doubles bound = FusedMultiplyAdd(largest, c.row_bound[r], c.shift_bound[r]);
-            decided &= Decide(v.v, bound, &out[r][i]);
-        }
+        Floats view[3];
+        const Ints decided = ViewLanes(c, points + i, view);
+        Store(&b->vx[i], view[0]);
+        Store(&b->vy[i], view[1]);
+        Store(&b->vz[i], view[2]);
         __builtin_memcpy(&b->decided[i], &decided, sizeof decided);
         all &= decided;
     }
     if (!AllLanes(all)) [[unlikely]] {
-        const std::size_t count = Undecided(b, n);
+        const std::size_t count = Undecided(b->decided, b, n);
         RecomputeViews(setup, points, b, count);
         if (stats != nullptr) stats->view_fallbacks += count;
     }
@@ -296,28 +321,23 @@ void WriteViews(const Block* b, Vector* points) {
     }
 }
 
-// The second pass: the screen of the block's view coordinates into sx, sy.
-void ScreenBlock(const Setup& setup, const Constants& c, std::size_t n, Block* b, float* sx, float* sy,
-                 BatchStats* stats) {
+// The second pass, once the views are final: each into its point, and its
+// screen into sx, sy.
+void ScreenBlock(const Setup& setup, const Constants& c, std::size_t n, Block* b, Vector* points, float* sx,
+                 float* sy, BatchStats* stats) {
     Ints all = ~Ints{};
     for (std::size_t i = 0; i < kBlock; i += kLanes) {
-        const Widened x{Widen(Load(&b->vx[i]))}, y{Widen(Load(&b->vy[i]))};
-        const Reciprocal z{1.0 / Widen(Load(&b->vz[i]))};
-        const Doubles px = formulas::ScreenX(c.kx, x, z, c.hw).v;
-        const Doubles py = formulas::ScreenY(c.hh, c.ky, y, z).v;
-        const Doubles bx = FusedMultiplyAdd(Abs(px), c.screen_bound, c.hw_bound);
-        const Doubles by = FusedMultiplyAdd(Abs(py), c.screen_bound, c.hh_bound);
-        Floats x_lo, x_hi, y_lo, y_hi;
-        // A NaN coordinate makes lo NaN; an infinite one gives lo and hi
-        // of differing bits (kernel.hpp, step 9).
-        const Ints decided = Decide(px, bx, &x_lo, &x_hi) & Decide(py, by, &y_lo, &y_hi) & Ordered(x_lo, y_lo);
-        Store(&sx[i], x_lo);
-        Store(&sy[i], y_lo);
+        const Floats view[3] = {Load(&b->vx[i]), Load(&b->vy[i]), Load(&b->vz[i])};
+        Floats x, y;
+        const Ints decided = ScreenLanes(c, view, &x, &y);
+        Store(&sx[i], x);
+        Store(&sy[i], y);
+        StorePoints(points + i, view[0], view[1], view[2]);
         __builtin_memcpy(&b->decided[i], &decided, sizeof decided);
         all &= decided;
     }
     if (!AllLanes(all)) [[unlikely]] {
-        const std::size_t count = Undecided(b, n);
+        const std::size_t count = Undecided(b->decided, b, n);
         RecomputeScreens(setup, b, count, sx, sy);
         if (stats != nullptr) stats->screen_fallbacks += count;
     }
@@ -358,8 +378,7 @@ void ProjectAll(const Setup& setup, Vector* points, float* sx, float* sy, std::s
     Block block;
     ByBlocks(points, sx, sy, count, [&](Vector* p, float* bsx, float* bsy, std::size_t n) {
         TransformBlock(setup, c, p, n, &block, stats);
-        WriteViews(&block, p);
-        ScreenBlock(setup, c, n, &block, bsx, bsy, stats);
+        ScreenBlock(setup, c, n, &block, p, bsx, bsy, stats);
     });
 }
 
