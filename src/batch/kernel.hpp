@@ -32,8 +32,8 @@ namespace viewing::batch {
 //    move its result from the exact sum S by at most 3 u T (1 + u)^3, so
 //    |v - X| <= |v - S| + |S - X| <= 3 (2^-53 + 2^-64) T (1 + 2^-50)
 //             < 1.5008 2^-52 T.
-// 4. T <= L (|m0| + |m1| + |m2|) + |m9| with L at least the largest
-//    coordinate magnitude (the kernel takes the float sum of the three), so
+// 4. T <= L (|m0| + |m1| + |m2|) + |m9| with L the largest coordinate
+//    magnitude (which the kernel takes, exactly), so
 //    b = c (L (|m0| + |m1| + |m2|) + |m9|) with
 //    c = 0x1.9p-52 = 1.5625 2^-52 bounds |v - X|, and still does after the
 //    few roundings of forming b in double (each at most 2^-53 relative).
@@ -70,7 +70,7 @@ namespace viewing::batch {
 // 9. Nothing infinite or NaN passes. With the matrix and the scales finite
 //    (the batch sends any other setup to the scalar path), finite
 //    coordinates give a finite v and b; the kernel turns away the points
-//    whose coordinates' magnitudes have no finite float sum. A screen
+//    with a coordinate that is infinite or NaN. A screen
 //    coordinate s that is infinite or NaN makes its bound so too (the
 //    constants are finite and positive). A NaN s makes lo NaN: the kernel
 //    turns away the points where lo of either coordinate is NaN. An

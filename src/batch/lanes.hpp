@@ -112,7 +112,17 @@ Rounded operator+(Quotient q, Widened w) { return {FusedMultiplyAdd(q.p, q.r, w.
 Rounded operator-(Widened w, Quotient q) { return {FusedMultiplyAdd(-q.p, q.r, w.v)}; }
 
 Doubles Abs(Doubles v) { return (Doubles)((Longs)v & (Longs{} + INT64_MAX)); }
-Floats Abs(Floats v) { return (Floats)((Ints)v & (Ints{} + INT32_MAX)); }
+Ints Magnitude(Floats v) { return (Ints)v & (Ints{} + INT32_MAX); }
+Ints Max(Ints a, Ints b) {
+#if defined(__AVX2__) && VIEWING_LANES == 8
+    return (Ints)_mm256_max_epi32((__m256i)a, (__m256i)b);
+#elif defined(__AVX__) && VIEWING_LANES == 4
+    return (Ints)_mm_max_epi32((__m128i)a, (__m128i)b);
+#else
+    const Ints a_larger = (Ints)(a > b);
+    return (a & a_larger) | (b & ~a_larger);
+#endif
+}
 
 // 3N floats of N points, x y z x y z ..., into the N x, y and z.
 template <int J, int... K>
@@ -254,12 +264,12 @@ Ints ViewLanes(const Constants& c, const Vector* points, Floats view[3]) {
     Floats fx, fy, fz;
     LoadPoints(points, &fx, &fy, &fz);
     const Widened x{Widen(fx)}, y{Widen(fy)}, z{Widen(fz)};
-    // At least the largest magnitude (float rounding is monotonic), and
-    // finite only where all three are (or falsely infinite above about
-    // 1e38, which only costs a fallback).
-    const Floats size = (Abs(fx) + Abs(fy)) + Abs(fz);
-    Ints decided = (Ints)(size < __builtin_inff());
-    const Doubles largest = Widen(size);
+    // The largest magnitude, as the largest of the magnitudes' bits (which
+    // order as their floats do, and put infinities and NaNs above all
+    // finite ones).
+    const Ints size = Max(Max(Magnitude(fx), Magnitude(fy)), Magnitude(fz));
+    Ints decided = (Ints)(size < 0x7F800000);
+    const Doubles largest = Widen((Floats)size);
     for (int r = 0; r < 3; ++r) {
         const Rounded v = formulas::Row(x, y, z, c.m[3 * r], c.m[3 * r + 1], c.m[3 * r + 2], c.m[9 + r]);
         const Doubles bound = FusedMultiplyAdd(largest, c.row_bound[r], c.shift_bound[r]);
