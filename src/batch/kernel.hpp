@@ -78,12 +78,15 @@ namespace viewing::batch {
 //    infinite: lo and hi differ.
 // Every bound below is stored doubled, as the decision uses it.
 inline constexpr double kBoundPerSize = 0x1.9p-52;
+inline constexpr double kLeastBound = 0x1p-140;     // step 7
+inline constexpr double kLargestScreen = 0x1p127;   // step 9
 
 // One call's constants, formed once in the model's build of the library.
 struct Setup {
     float m[12];
     double row_bound[3];    // 2c (|m0| + |m1| + |m2|) of each row
-    double shift_bound[3];  // 2c |m9| of each row
+    double shift_bound[3];  // 2c |m9| of each row, at least kLeastBound
+    double largest_size;    // the sizes below it keep every row's T under 2^126
     // The screen (ProjectPoints only).
     float kx, ky;
     std::int32_t hw, hh;
@@ -97,10 +100,10 @@ struct Setup {
 inline constexpr std::size_t kBlock = 64;
 
 struct Block {
-    alignas(64) float vx[kBlock];  // the view coordinates of the block's points
-    alignas(64) float vy[kBlock];
-    alignas(64) float vz[kBlock];
-    alignas(64) std::int32_t decided[kBlock];  // zero where the bound did not decide
+    alignas(64) double vx[kBlock];  // the view coordinates of the block's points (floats)
+    alignas(64) double vy[kBlock];
+    alignas(64) double vz[kBlock];
+    alignas(64) std::int64_t decided[kBlock];  // zero where the bound did not decide
     std::uint32_t lanes[kBlock];               // the undecided points
 };
 

@@ -40,9 +40,9 @@ static_assert(kBlock % kLanes == 0);
 
 typedef double Doubles __attribute__((vector_size(8 * kLanes)));
 typedef std::int64_t Longs __attribute__((vector_size(8 * kLanes)));
+typedef std::uint64_t ULongs __attribute__((vector_size(8 * kLanes)));
 typedef float Floats __attribute__((vector_size(4 * kLanes)));
 typedef float TwoFloats __attribute__((vector_size(8 * kLanes)));
-typedef std::int32_t Ints __attribute__((vector_size(4 * kLanes)));
 
 // Not 0 + d, which would turn a -0 into +0.
 Doubles Splat(double d) {
@@ -112,18 +112,6 @@ Rounded operator+(Quotient q, Widened w) { return {FusedMultiplyAdd(q.p, q.r, w.
 Rounded operator-(Widened w, Quotient q) { return {FusedMultiplyAdd(-q.p, q.r, w.v)}; }
 
 Doubles Abs(Doubles v) { return (Doubles)((Longs)v & (Longs{} + INT64_MAX)); }
-Ints Magnitude(Floats v) { return (Ints)v & (Ints{} + INT32_MAX); }
-Ints Max(Ints a, Ints b) {
-#if defined(__AVX2__) && VIEWING_LANES == 8
-    return (Ints)_mm256_max_epi32((__m256i)a, (__m256i)b);
-#elif defined(__AVX__) && VIEWING_LANES == 4
-    return (Ints)_mm_max_epi32((__m128i)a, (__m128i)b);
-#else
-    const Ints a_larger = (Ints)(a > b);
-    return (a & a_larger) | (b & ~a_larger);
-#endif
-}
-
 // 3N floats of N points, x y z x y z ..., into the N x, y and z.
 template <int J, int... K>
 Floats Coordinate(TwoFloats ab, TwoFloats cc, std::integer_sequence<int, K...>) {
@@ -185,11 +173,6 @@ void StorePoints(Vector* points, Floats x, Floats y, Floats z) {
     __builtin_memcpy(out + 2 * kLanes, &c, sizeof c);
 }
 
-Floats Load(const float* f) {
-    Floats v;
-    __builtin_memcpy(&v, f, sizeof v);
-    return v;
-}
 void Store(float* f, Floats v) { __builtin_memcpy(f, &v, sizeof v); }
 // One instruction where GCC would widen each half and join them.
 Doubles Widen(Floats f) {
@@ -204,35 +187,28 @@ Doubles Widen(Floats f) {
     return __builtin_convertvector(f, Doubles);
 #endif
 }
+// Exact wherever it is used: the doubles are floats.
+Floats Narrow(Doubles d) { return __builtin_convertvector(d, Floats); }
 
-// The floats lo and hi of v -+ bound: where their bits agree, every real
-// within bound / 2 of v rounds to lo. Gives all ones in the lanes where
-// they do (the decided lanes); the caller turns away the lanes where v or
-// the bound is infinite or NaN.
-Ints Decide(Doubles v, Doubles bound, Floats* lo, Floats* hi) {
-    *lo = __builtin_convertvector(v - bound, Floats);
-    *hi = __builtin_convertvector(v + bound, Floats);
-    return (Ints)((Ints)*lo == (Ints)*hi);
+// The decision (kernel.hpp, step 7): all ones in the lanes where v - bound
+// and v + bound lie in one float's cell, that float in *rounded (as a
+// double). The caller keeps out the cells that are not a normal float's.
+Longs Decide(Doubles v, Doubles bound, Doubles* rounded) {
+    constexpr std::uint64_t kHalf = std::uint64_t{1} << 28;
+    constexpr std::uint64_t kCell = ~((std::uint64_t{1} << 29) - 1);
+    const ULongs lo = (((ULongs)(v - bound)) + kHalf) & kCell;
+    const ULongs hi = (((ULongs)(v + bound)) + kHalf) & kCell;
+    *rounded = (Doubles)lo;
+    return (Longs)(lo == hi);
 }
 
-// All ones in the lanes where neither a nor b is NaN (one comparison).
-Ints Ordered(Floats a, Floats b) {
+bool AllLanes(Longs v) {
 #if defined(__AVX512F__) && VIEWING_LANES == 8
-    return (Ints)_mm256_cmp_ps((__m256)a, (__m256)b, _CMP_ORD_Q);
+    return _mm512_cmpneq_epi64_mask((__m512i)v, _mm512_set1_epi64(-1)) == 0;
 #elif defined(__AVX__) && VIEWING_LANES == 4
-    return (Ints)_mm_cmpord_ps((__m128)a, (__m128)b);
+    return _mm256_testc_si256((__m256i)v, _mm256_set1_epi64x(-1)) != 0;
 #else
-    return (Ints)(a == a) & (Ints)(b == b);
-#endif
-}
-
-bool AllLanes(Ints v) {
-#if defined(__AVX__) && VIEWING_LANES == 8
-    return _mm256_testc_si256((__m256i)v, _mm256_set1_epi32(-1)) != 0;
-#elif defined(__AVX__) && VIEWING_LANES == 4
-    return _mm_testc_si128((__m128i)v, _mm_set1_epi32(-1)) != 0;
-#else
-    std::int32_t all = -1;
+    std::int64_t all = -1;
     for (int i = 0; i < kLanes; ++i) all &= v[i];
     return all == -1;
 #endif
@@ -243,6 +219,7 @@ struct Constants {
     Widened kx, ky, hw, hh;
     Doubles row_bound[3], shift_bound[3];
     Doubles screen_bound, hw_bound, hh_bound;
+    Doubles largest_size, largest_screen;
     explicit Constants(const Setup& s) {
         for (int i = 0; i < 12; ++i) m[i] = {Splat(s.m[i])};
         for (int r = 0; r < 3; ++r) {
@@ -256,46 +233,48 @@ struct Constants {
         screen_bound = Splat(s.screen_bound);
         hw_bound = Splat(s.hw_bound);
         hh_bound = Splat(s.hh_bound);
+        largest_size = Splat(s.largest_size);
+        largest_screen = Splat(kLargestScreen);
     }
 };
 
-// The view coordinates of kLanes points, rounded to float where decided.
-Ints ViewLanes(const Constants& c, const Vector* points, Floats view[3]) {
+// The view coordinates of kLanes points, rounded to float (held in doubles)
+// where decided.
+Longs ViewLanes(const Constants& c, const Vector* points, Doubles view[3]) {
     Floats fx, fy, fz;
     LoadPoints(points, &fx, &fy, &fz);
     const Widened x{Widen(fx)}, y{Widen(fy)}, z{Widen(fz)};
-    // The largest magnitude, as the largest of the magnitudes' bits (which
-    // order as their floats do, and put infinities and NaNs above all
-    // finite ones).
-    const Ints size = Max(Max(Magnitude(fx), Magnitude(fy)), Magnitude(fz));
-    Ints decided = (Ints)(size < 0x7F800000);
-    const Doubles largest = Widen((Floats)size);
+    // At least the largest magnitude; NaN or infinite where a coordinate is.
+    const Doubles size = (Abs(x.v) + Abs(y.v)) + Abs(z.v);
+    Longs decided = (Longs)(size < c.largest_size);
     for (int r = 0; r < 3; ++r) {
         const Rounded v = formulas::Row(x, y, z, c.m[3 * r], c.m[3 * r + 1], c.m[3 * r + 2], c.m[9 + r]);
-        const Doubles bound = FusedMultiplyAdd(largest, c.row_bound[r], c.shift_bound[r]);
-        Floats hi;
-        decided &= Decide(v.v, bound, &view[r], &hi);
+        const Doubles bound = FusedMultiplyAdd(size, c.row_bound[r], c.shift_bound[r]);
+        decided &= Decide(v.v, bound, &view[r]);
     }
     return decided;
 }
 
 // The screen of kLanes view points, rounded to float where decided.
-Ints ScreenLanes(const Constants& c, const Floats view[3], Floats* sx, Floats* sy) {
-    const Widened x{Widen(view[0])}, y{Widen(view[1])};
-    const Reciprocal z{1.0 / Widen(view[2])};
+Longs ScreenLanes(const Constants& c, const Doubles view[3], Floats* sx, Floats* sy) {
+    const Widened x{view[0]}, y{view[1]};
+    const Reciprocal z{1.0 / view[2]};
     const Doubles px = formulas::ScreenX(c.kx, x, z, c.hw).v;
     const Doubles py = formulas::ScreenY(c.hh, c.ky, y, z).v;
     const Doubles bx = FusedMultiplyAdd(Abs(px), c.screen_bound, c.hw_bound);
     const Doubles by = FusedMultiplyAdd(Abs(py), c.screen_bound, c.hh_bound);
-    Floats x_hi, y_hi;
-    // A NaN coordinate makes lo NaN; an infinite one gives lo and hi
-    // of differing bits (kernel.hpp, step 9).
-    return Decide(px, bx, sx, &x_hi) & Decide(py, by, sy, &y_hi) & Ordered(*sx, *sy);
+    Doubles rx, ry;
+    // Not where a coordinate is infinite, NaN or too large for a float.
+    const Longs in_range = (Longs)(Abs(px) < c.largest_screen) & (Longs)(Abs(py) < c.largest_screen);
+    const Longs decided = Decide(px, bx, &rx) & Decide(py, by, &ry) & in_range;
+    *sx = Narrow(rx);
+    *sy = Narrow(ry);
+    return decided;
 }
 
 // Gathers the points of the first n that decided leaves undecided into
 // block->lanes.
-std::size_t Undecided(const std::int32_t* decided, Block* block, std::size_t n) {
+std::size_t Undecided(const std::int64_t* decided, Block* block, std::size_t n) {
     std::size_t count = 0;
     for (std::size_t i = 0; i < n; ++i) {
         if (decided[i] == 0) block->lanes[count++] = static_cast<std::uint32_t>(i);
@@ -303,18 +282,25 @@ std::size_t Undecided(const std::int32_t* decided, Block* block, std::size_t n) 
     return count;
 }
 
+Doubles LoadDoubles(const double* d) {
+    Doubles v;
+    __builtin_memcpy(&v, d, sizeof v);
+    return v;
+}
+void StoreDoubles(double* d, Doubles v) { __builtin_memcpy(d, &v, sizeof v); }
+
 // The first pass: kBlock points into the block's view coordinates, decided
 // or recomputed from the points, which it leaves as they are. Only the
 // first n count (the others pad a short block).
 void TransformBlock(const Setup& setup, const Constants& c, const Vector* points, std::size_t n, Block* b,
                     BatchStats* stats) {
-    Ints all = ~Ints{};
+    Longs all = ~Longs{};
     for (std::size_t i = 0; i < kBlock; i += kLanes) {
-        Floats view[3];
-        const Ints decided = ViewLanes(c, points + i, view);
-        Store(&b->vx[i], view[0]);
-        Store(&b->vy[i], view[1]);
-        Store(&b->vz[i], view[2]);
+        Doubles view[3];
+        const Longs decided = ViewLanes(c, points + i, view);
+        StoreDoubles(&b->vx[i], view[0]);
+        StoreDoubles(&b->vy[i], view[1]);
+        StoreDoubles(&b->vz[i], view[2]);
         __builtin_memcpy(&b->decided[i], &decided, sizeof decided);
         all &= decided;
     }
@@ -327,7 +313,8 @@ void TransformBlock(const Setup& setup, const Constants& c, const Vector* points
 
 void WriteViews(const Block* b, Vector* points) {
     for (std::size_t i = 0; i < kBlock; i += kLanes) {
-        StorePoints(points + i, Load(&b->vx[i]), Load(&b->vy[i]), Load(&b->vz[i]));
+        StorePoints(points + i, Narrow(LoadDoubles(&b->vx[i])), Narrow(LoadDoubles(&b->vy[i])),
+                    Narrow(LoadDoubles(&b->vz[i])));
     }
 }
 
@@ -335,14 +322,14 @@ void WriteViews(const Block* b, Vector* points) {
 // screen into sx, sy.
 void ScreenBlock(const Setup& setup, const Constants& c, std::size_t n, Block* b, Vector* points, float* sx,
                  float* sy, BatchStats* stats) {
-    Ints all = ~Ints{};
+    Longs all = ~Longs{};
     for (std::size_t i = 0; i < kBlock; i += kLanes) {
-        const Floats view[3] = {Load(&b->vx[i]), Load(&b->vy[i]), Load(&b->vz[i])};
+        const Doubles view[3] = {LoadDoubles(&b->vx[i]), LoadDoubles(&b->vy[i]), LoadDoubles(&b->vz[i])};
         Floats x, y;
-        const Ints decided = ScreenLanes(c, view, &x, &y);
+        const Longs decided = ScreenLanes(c, view, &x, &y);
         Store(&sx[i], x);
         Store(&sy[i], y);
-        StorePoints(points + i, view[0], view[1], view[2]);
+        StorePoints(points + i, Narrow(view[0]), Narrow(view[1]), Narrow(view[2]));
         __builtin_memcpy(&b->decided[i], &decided, sizeof decided);
         all &= decided;
     }
