@@ -79,7 +79,6 @@ namespace viewing::batch {
 // Every bound below is stored doubled, as the decision uses it.
 inline constexpr double kBoundPerSize = 0x1.9p-52;
 inline constexpr double kLeastBound = 0x1p-140;     // step 7
-inline constexpr double kLargestScreen = 0x1p127;   // step 9
 
 // One call's constants, formed once in the model's build of the library.
 struct Setup {
@@ -103,7 +102,8 @@ struct Block {
     alignas(64) double vx[kBlock];  // the view coordinates of the block's points (floats)
     alignas(64) double vy[kBlock];
     alignas(64) double vz[kBlock];
-    alignas(64) std::int64_t decided[kBlock];  // zero where the bound did not decide
+    alignas(64) std::int64_t view_decided[kBlock];    // zero where the bound did not decide
+    alignas(64) std::int32_t screen_decided[kBlock];
     std::uint32_t lanes[kBlock];               // the undecided points
 };
 

@@ -42,6 +42,7 @@ typedef double Doubles __attribute__((vector_size(8 * kLanes)));
 typedef std::int64_t Longs __attribute__((vector_size(8 * kLanes)));
 typedef std::uint64_t ULongs __attribute__((vector_size(8 * kLanes)));
 typedef float Floats __attribute__((vector_size(4 * kLanes)));
+typedef std::int32_t Ints __attribute__((vector_size(4 * kLanes)));
 typedef float TwoFloats __attribute__((vector_size(8 * kLanes)));
 
 // Not 0 + d, which would turn a -0 into +0.
@@ -202,24 +203,35 @@ Longs Decide(Doubles v, Doubles bound, Doubles* rounded) {
     return (Longs)(lo == hi);
 }
 
-bool AllLanes(Longs v) {
-#if defined(__AVX512F__) && VIEWING_LANES == 8
-    return _mm512_cmpneq_epi64_mask((__m512i)v, _mm512_set1_epi64(-1)) == 0;
-#elif defined(__AVX__) && VIEWING_LANES == 4
-    return _mm256_testc_si256((__m256i)v, _mm256_set1_epi64x(-1)) != 0;
-#else
-    std::int64_t all = -1;
-    for (int i = 0; i < kLanes; ++i) all &= v[i];
-    return all == -1;
-#endif
+// The screen's decision (kernel.hpp, step 8): all ones in the lanes where
+// v - bound and v + bound round to equal floats, the lower in *rounded.
+// An ordered comparison, so that NaN never passes.
+Ints DecideFloat(Doubles v, Doubles bound, Floats* rounded) {
+    *rounded = Narrow(v - bound);
+    return (Ints)(*rounded == Narrow(v + bound));
 }
 
+template <typename Mask>
+bool AllLanes(Mask v) {
+    if constexpr (sizeof(Mask) == 32) {
+#if defined(__AVX__)
+        return _mm256_testc_si256((__m256i)v, _mm256_set1_epi64x(-1)) != 0;
+#endif
+    } else if constexpr (sizeof(Mask) == 16) {
+#if defined(__AVX__)
+        return _mm_testc_si128((__m128i)v, _mm_set1_epi64x(-1)) != 0;
+#endif
+    }
+    auto all = v[0];
+    for (std::size_t i = 1; i < sizeof(Mask) / sizeof(v[0]); ++i) all &= v[i];
+    return all == -1;
+}
 struct Constants {
     Widened m[12];
     Widened kx, ky, hw, hh;
     Doubles row_bound[3], shift_bound[3];
     Doubles screen_bound, hw_bound, hh_bound;
-    Doubles largest_size, largest_screen;
+    Doubles largest_size;
     explicit Constants(const Setup& s) {
         for (int i = 0; i < 12; ++i) m[i] = {Splat(s.m[i])};
         for (int r = 0; r < 3; ++r) {
@@ -234,7 +246,6 @@ struct Constants {
         hw_bound = Splat(s.hw_bound);
         hh_bound = Splat(s.hh_bound);
         largest_size = Splat(s.largest_size);
-        largest_screen = Splat(kLargestScreen);
     }
 };
 
@@ -256,25 +267,20 @@ Longs ViewLanes(const Constants& c, const Vector* points, Doubles view[3]) {
 }
 
 // The screen of kLanes view points, rounded to float where decided.
-Longs ScreenLanes(const Constants& c, const Doubles view[3], Floats* sx, Floats* sy) {
+Ints ScreenLanes(const Constants& c, const Doubles view[3], Floats* sx, Floats* sy) {
     const Widened x{view[0]}, y{view[1]};
     const Reciprocal z{1.0 / view[2]};
     const Doubles px = formulas::ScreenX(c.kx, x, z, c.hw).v;
     const Doubles py = formulas::ScreenY(c.hh, c.ky, y, z).v;
     const Doubles bx = FusedMultiplyAdd(Abs(px), c.screen_bound, c.hw_bound);
     const Doubles by = FusedMultiplyAdd(Abs(py), c.screen_bound, c.hh_bound);
-    Doubles rx, ry;
-    // Not where a coordinate is infinite, NaN or too large for a float.
-    const Longs in_range = (Longs)(Abs(px) < c.largest_screen) & (Longs)(Abs(py) < c.largest_screen);
-    const Longs decided = Decide(px, bx, &rx) & Decide(py, by, &ry) & in_range;
-    *sx = Narrow(rx);
-    *sy = Narrow(ry);
-    return decided;
+    return DecideFloat(px, bx, sx) & DecideFloat(py, by, sy);
 }
 
 // Gathers the points of the first n that decided leaves undecided into
 // block->lanes.
-std::size_t Undecided(const std::int64_t* decided, Block* block, std::size_t n) {
+template <typename Flag>
+std::size_t Undecided(const Flag* decided, Block* block, std::size_t n) {
     std::size_t count = 0;
     for (std::size_t i = 0; i < n; ++i) {
         if (decided[i] == 0) block->lanes[count++] = static_cast<std::uint32_t>(i);
@@ -301,11 +307,11 @@ void TransformBlock(const Setup& setup, const Constants& c, const Vector* points
         StoreDoubles(&b->vx[i], view[0]);
         StoreDoubles(&b->vy[i], view[1]);
         StoreDoubles(&b->vz[i], view[2]);
-        __builtin_memcpy(&b->decided[i], &decided, sizeof decided);
+        __builtin_memcpy(&b->view_decided[i], &decided, sizeof decided);
         all &= decided;
     }
     if (!AllLanes(all)) [[unlikely]] {
-        const std::size_t count = Undecided(b->decided, b, n);
+        const std::size_t count = Undecided(b->view_decided, b, n);
         RecomputeViews(setup, points, b, count);
         if (stats != nullptr) stats->view_fallbacks += count;
     }
@@ -322,19 +328,19 @@ void WriteViews(const Block* b, Vector* points) {
 // screen into sx, sy.
 void ScreenBlock(const Setup& setup, const Constants& c, std::size_t n, Block* b, Vector* points, float* sx,
                  float* sy, BatchStats* stats) {
-    Longs all = ~Longs{};
+    Ints all = ~Ints{};
     for (std::size_t i = 0; i < kBlock; i += kLanes) {
         const Doubles view[3] = {LoadDoubles(&b->vx[i]), LoadDoubles(&b->vy[i]), LoadDoubles(&b->vz[i])};
         Floats x, y;
-        const Longs decided = ScreenLanes(c, view, &x, &y);
+        const Ints decided = ScreenLanes(c, view, &x, &y);
         Store(&sx[i], x);
         Store(&sy[i], y);
         StorePoints(points + i, Narrow(view[0]), Narrow(view[1]), Narrow(view[2]));
-        __builtin_memcpy(&b->decided[i], &decided, sizeof decided);
+        __builtin_memcpy(&b->screen_decided[i], &decided, sizeof decided);
         all &= decided;
     }
     if (!AllLanes(all)) [[unlikely]] {
-        const std::size_t count = Undecided(b->decided, b, n);
+        const std::size_t count = Undecided(b->screen_decided, b, n);
         RecomputeScreens(setup, b, count, sx, sy);
         if (stats != nullptr) stats->screen_fallbacks += count;
     }
