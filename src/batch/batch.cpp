@@ -56,20 +56,21 @@ Setup MakeSetup(const ViewMatrix* matrix, const formulas::RasterScales* scales) 
     Setup s{};
     for (int i = 0; i < 12; ++i) s.m[i] = matrix->m[i];
     const double c2 = 2 * kBoundPerSize;
+    // The largest row and shift of the three: one bound for all three rows.
+    double row = 0, shift = 0;
     for (int r = 0; r < 3; ++r) {
-        const double row = (std::fabs(double(s.m[3 * r])) + std::fabs(double(s.m[3 * r + 1]))) +
-                           std::fabs(double(s.m[3 * r + 2]));
-        s.row_bound[r] = c2 * row;
-        const double shift = std::fabs(double(s.m[9 + r]));
-        s.shift_bound[r] = std::fmax(c2 * shift, kLeastBound);
-        // S row + shift <= 2^126 for every S below the limit (which the
-        // factor keeps below the quotient's rounding).
-        const double limit = shift > 0x1p126 ? 0
-                             : row == 0     ? std::numeric_limits<double>::infinity()
-                                            : (0x1p126 - shift) / row;
-        s.largest_size = r == 0 ? limit : std::fmin(s.largest_size, limit);
+        row = std::fmax(row, (std::fabs(double(s.m[3 * r])) + std::fabs(double(s.m[3 * r + 1]))) +
+                                 std::fabs(double(s.m[3 * r + 2])));
+        shift = std::fmax(shift, std::fabs(double(s.m[9 + r])));
     }
-    s.largest_size *= 1 - 0x1p-40;
+    s.row_bound = c2 * row;
+    s.shift_bound = std::fmax(c2 * shift, kLeastBound);
+    // S row + shift <= 2^126 for every size S below the limit (the factor
+    // makes up for the quotient's rounding).
+    const double limit = shift > 0x1p126 ? 0
+                         : row == 0     ? std::numeric_limits<double>::infinity()
+                                        : (0x1p126 - shift) / row;
+    s.largest_size = limit * (1 - 0x1p-40);
     if (scales != nullptr) {
         s.kx = scales->kx;
         s.ky = scales->ky;

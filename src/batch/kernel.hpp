@@ -83,8 +83,8 @@ inline constexpr double kLeastBound = 0x1p-140;     // step 7
 // One call's constants, formed once in the model's build of the library.
 struct Setup {
     float m[12];
-    double row_bound[3];    // 2c (|m0| + |m1| + |m2|) of each row
-    double shift_bound[3];  // 2c |m9| of each row, at least kLeastBound
+    double row_bound;       // 2c (|m0| + |m1| + |m2|), the largest of the rows'
+    double shift_bound;     // 2c |m9|, the largest of the rows', at least kLeastBound
     double largest_size;    // the sizes below it keep every row's T under 2^126
     // The screen (ProjectPoints only).
     float kx, ky;

@@ -229,15 +229,13 @@ bool AllLanes(Mask v) {
 struct Constants {
     Widened m[12];
     Widened kx, ky, hw, hh;
-    Doubles row_bound[3], shift_bound[3];
+    Doubles row_bound, shift_bound;
     Doubles screen_bound, hw_bound, hh_bound;
     Doubles largest_size;
     explicit Constants(const Setup& s) {
         for (int i = 0; i < 12; ++i) m[i] = {Splat(s.m[i])};
-        for (int r = 0; r < 3; ++r) {
-            row_bound[r] = Splat(s.row_bound[r]);
-            shift_bound[r] = Splat(s.shift_bound[r]);
-        }
+        row_bound = Splat(s.row_bound);
+        shift_bound = Splat(s.shift_bound);
         kx = {Splat(s.kx)};
         ky = {Splat(s.ky)};
         hw = {Splat(s.hw)};
@@ -258,9 +256,9 @@ Longs ViewLanes(const Constants& c, const Vector* points, Doubles view[3]) {
     // At least the largest magnitude; NaN or infinite where a coordinate is.
     const Doubles size = (Abs(x.v) + Abs(y.v)) + Abs(z.v);
     Longs decided = (Longs)(size < c.largest_size);
+    const Doubles bound = FusedMultiplyAdd(size, c.row_bound, c.shift_bound);
     for (int r = 0; r < 3; ++r) {
         const Rounded v = formulas::Row(x, y, z, c.m[3 * r], c.m[3 * r + 1], c.m[3 * r + 2], c.m[9 + r]);
-        const Doubles bound = FusedMultiplyAdd(size, c.row_bound[r], c.shift_bound[r]);
         decided &= Decide(v.v, bound, &view[r]);
     }
     return decided;
