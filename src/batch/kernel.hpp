@@ -33,8 +33,9 @@ namespace viewing::batch {
 //    |v - X| <= |v - S| + |S - X| <= 3 (2^-53 + 2^-64) T (1 + 2^-50)
 //             < 1.5008 2^-52 T.
 // 4. T <= L (|m0| + |m1| + |m2|) + |m9| with L the largest coordinate
-//    magnitude (which the kernel takes, exactly), so
-//    b = c (L (|m0| + |m1| + |m2|) + |m9|) with
+//    magnitude. The kernel takes the size S = d(d(|x| + |y|) + |z|) >= L
+//    and one bound for the three rows, from the largest row sum R and the
+//    largest |m9|, M, of the three: b = c (S R + M) with
 //    c = 0x1.9p-52 = 1.5625 2^-52 bounds |v - X|, and still does after the
 //    few roundings of forming b in double (each at most 2^-53 relative).
 //
@@ -57,35 +58,51 @@ namespace viewing::batch {
 //    A z of 0 makes s infinite or NaN, which never passes below; an
 //    infinite z makes r = 0 and P r exactly the model's signed zero.
 //
-// The decision. The kernel rounds lo = d(v - 2b) and hi = d(v + 2b) to float.
-// 7. |v| <= T (1 + 2^-51), so the rounding of v -+ 2b moves it by at most
-//    2^-53 (|v| + 2b) < b: lo < v - b <= X <= v + b < hi when b > 0. Rounding
-//    to float is monotonic, so where lo and hi give the same float, X gives
-//    it too; comparing their bits keeps -0 apart from +0 (when X is 0,
-//    lo < 0 < hi).
-// 8. b = 0 only where every product and m9 are zeros: then v and X are
-//    the same signed zero (in either order, -0 exactly where all four are
-//    -0), and v -+ 0 keeps it for +0 (a -0 goes to the fallback, as
-//    -0 + 0 is +0).
-// 9. Nothing infinite or NaN passes. With the matrix and the scales finite
-//    (the batch sends any other setup to the scalar path), finite
-//    coordinates give a finite v and b; the kernel turns away the points
-//    with a coordinate that is infinite or NaN. A screen
-//    coordinate s that is infinite or NaN makes its bound so too (the
-//    constants are finite and positive). A NaN s makes lo NaN: the kernel
-//    turns away the points where lo of either coordinate is NaN. An
-//    infinite s makes one of s -+ 2b inf - inf, NaN, and the other
-//    infinite: lo and hi differ.
+// The decision. With B = 2b, as stored, the kernel forms lo = d(v - B) and
+// hi = d(v + B).
+// 7. |v| <= T (1 + 2^-51), so the rounding of v -+ B moves it by at most
+//    2^-53 (|v| + B) < b: lo < v - b <= X <= v + b < hi, as b > 0 (b is at
+//    least kLeastBound / 2, below).
+// 8. A view coordinate, by the cells of its bits. For a double w, let
+//    K(w) = (bits(w) + 2^28) with the low 29 bits cleared, the bits taken as
+//    an unsigned 64-bit integer. Where K(w) is the bits of a float F (as a
+//    double) with 2^-126 <= |F| <= FLT_MAX, w has the sign of F and
+//    |w| lies in [|F| - h-, |F| + h+), h+ half the float spacing above |F|
+//    and h- at most half that below: 2^28 double spacings of |F|'s binade
+//    are half its float spacing; below a power of two the double spacing
+//    halves with the float spacing; below 2^-126, 2^28 of them are 2^-151,
+//    less than half the spacing 2^-149 of the subnormals; FLT_MAX + h+ is
+//    where floats overflow. Every real strictly between two such w rounds
+//    to F. So where K(lo) = K(hi) = bits(F), X rounds to F, and the kernel
+//    takes F; K(lo) is F's double, the next pass's input.
+//    No other cell passes. The kernel takes only points whose size S is
+//    below Setup::largest_size, so that every row's T is at most 2^126 and
+//    |lo|, |hi| < 2^127: K is at most 2^127's, and finite. Below 2^-126
+//    - 2^-151 a cell holds 2^29 doubles spaced at most 2^-179 apart, less
+//    than 2^-150 in all, while hi - lo > 2B - 2^-178 > 2^-150 (B is at least
+//    kLeastBound): lo and hi are never in one such cell. K keeps the sign
+//    bit (the carry of + 2^28 never reaches it from a finite w), so lo and
+//    hi of different signs, as around an X of 0, differ.
+// 9. A screen coordinate, by floats: rounding to float is monotonic, so
+//    where lo and hi round to floats that compare equal, SX rounds to that
+//    float too. An ordered comparison: a NaN s makes lo NaN, and an
+//    infinite one (z = 0) makes B infinite and one of s -+ B NaN, so neither
+//    passes; -0 and +0 compare equal but never both occur, as
+//    hi - lo > 2B >= 2^-49 (|hw|, |hh| >= 1). An s beyond the float range
+//    with lo and hi beyond it too is decided as the model's infinity.
+// Nothing else infinite or NaN passes: with the matrix and the scales
+// finite (the batch sends any other setup to the scalar path), S is
+// infinite or NaN exactly where a coordinate is, and fails the size test.
 // Every bound below is stored doubled, as the decision uses it.
 inline constexpr double kBoundPerSize = 0x1.9p-52;
-inline constexpr double kLeastBound = 0x1p-140;     // step 7
+inline constexpr double kLeastBound = 0x1p-140;  // step 8
 
 // One call's constants, formed once in the model's build of the library.
 struct Setup {
     float m[12];
     double row_bound;       // 2c (|m0| + |m1| + |m2|), the largest of the rows'
     double shift_bound;     // 2c |m9|, the largest of the rows', at least kLeastBound
-    double largest_size;    // the sizes below it keep every row's T under 2^126
+    double largest_size;    // the sizes S below it keep every row's T under 2^126
     // The screen (ProjectPoints only).
     float kx, ky;
     std::int32_t hw, hh;

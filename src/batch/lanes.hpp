@@ -191,7 +191,7 @@ Doubles Widen(Floats f) {
 // Exact wherever it is used: the doubles are floats.
 Floats Narrow(Doubles d) { return __builtin_convertvector(d, Floats); }
 
-// The decision (kernel.hpp, step 7): all ones in the lanes where v - bound
+// The decision (kernel.hpp, step 8): all ones in the lanes where v - bound
 // and v + bound lie in one float's cell, that float in *rounded (as a
 // double). The caller keeps out the cells that are not a normal float's.
 Longs Decide(Doubles v, Doubles bound, Doubles* rounded) {
@@ -203,7 +203,7 @@ Longs Decide(Doubles v, Doubles bound, Doubles* rounded) {
     return (Longs)(lo == hi);
 }
 
-// The screen's decision (kernel.hpp, step 8): all ones in the lanes where
+// The screen's decision (kernel.hpp, step 9): all ones in the lanes where
 // v - bound and v + bound round to equal floats, the lower in *rounded.
 // An ordered comparison, so that NaN never passes.
 Ints DecideFloat(Doubles v, Doubles bound, Floats* rounded) {
@@ -226,6 +226,7 @@ bool AllLanes(Mask v) {
     for (std::size_t i = 1; i < sizeof(Mask) / sizeof(v[0]); ++i) all &= v[i];
     return all == -1;
 }
+
 struct Constants {
     Widened m[12];
     Widened kx, ky, hw, hh;
