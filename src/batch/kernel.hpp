@@ -119,6 +119,9 @@ struct Block {
     alignas(64) double vx[kBlock];  // the view coordinates of the block's points (floats)
     alignas(64) double vy[kBlock];
     alignas(64) double vz[kBlock];
+    alignas(64) float fx[kBlock];
+    alignas(64) float fy[kBlock];
+    alignas(64) float fz[kBlock];
     alignas(64) std::int64_t view_decided[kBlock];    // zero where the bound did not decide
     alignas(64) std::int32_t screen_decided[kBlock];
     std::uint32_t lanes[kBlock];               // the undecided points

@@ -155,12 +155,24 @@ Floats Chunk(TwoFloats xy, TwoFloats zz, std::integer_sequence<int, K...>) {
     return __builtin_shufflevector(xy, zz, Interleaved(Q * kLanes + K)...);
 }
 
+#if VIEWING_LANES == 4
+// The register as it stands, opaque to the optimiser, which cannot merge
+// the permutation before with the blends after (Clang would turn the blends
+// into shuffles, which fewer of the processor's ports run).
+Floats Settled(Floats v) {
+#if defined(__x86_64__) || defined(__i386__)
+    __asm__("" : "+x"(v));
+#endif
+    return v;
+}
+#endif
+
 void StorePoints(Vector* points, Floats x, Floats y, Floats z) {
 #if VIEWING_LANES == 4
     // The load's permutations and blends, undone.
-    const Floats px = __builtin_shufflevector(x, x, 0, 3, 2, 1);
-    const Floats py = __builtin_shufflevector(y, y, 1, 0, 3, 2);
-    const Floats pz = __builtin_shufflevector(z, z, 2, 1, 0, 3);
+    const Floats px = Settled(__builtin_shufflevector(x, x, 0, 3, 2, 1));
+    const Floats py = Settled(__builtin_shufflevector(y, y, 1, 0, 3, 2));
+    const Floats pz = Settled(__builtin_shufflevector(z, z, 2, 1, 0, 3));
     const Floats a = __builtin_shufflevector(__builtin_shufflevector(px, py, 0, 5, 2, 3), pz, 0, 1, 6, 3);
     const Floats b = __builtin_shufflevector(__builtin_shufflevector(py, pz, 0, 5, 2, 3), px, 0, 1, 6, 3);
     const Floats c = __builtin_shufflevector(__builtin_shufflevector(pz, px, 0, 5, 2, 3), py, 0, 1, 6, 3);
@@ -175,6 +187,11 @@ void StorePoints(Vector* points, Floats x, Floats y, Floats z) {
 }
 
 void Store(float* f, Floats v) { __builtin_memcpy(f, &v, sizeof v); }
+Floats Load(const float* f) {
+    Floats v;
+    __builtin_memcpy(&v, f, sizeof v);
+    return v;
+}
 // One instruction where GCC would widen each half and join them.
 Doubles Widen(Floats f) {
 #if defined(__AVX512F__) && VIEWING_LANES == 8
@@ -250,10 +267,8 @@ struct Constants {
 
 // The view coordinates of kLanes points, rounded to float (held in doubles)
 // where decided.
-Longs ViewLanes(const Constants& c, const Vector* points, Doubles view[3]) {
-    Floats fx, fy, fz;
-    LoadPoints(points, &fx, &fy, &fz);
-    const Widened x{Widen(fx)}, y{Widen(fy)}, z{Widen(fz)};
+Longs ViewLanes(const Constants& c, const float* px, const float* py, const float* pz, Doubles view[3]) {
+    const Widened x{Widen(Load(px))}, y{Widen(Load(py))}, z{Widen(Load(pz))};
     // At least the largest magnitude; NaN or infinite where a coordinate is.
     const Doubles size = (Abs(x.v) + Abs(y.v)) + Abs(z.v);
     Longs decided = (Longs)(size < c.largest_size);
@@ -299,10 +314,19 @@ void StoreDoubles(double* d, Doubles v) { __builtin_memcpy(d, &v, sizeof v); }
 // first n count (the others pad a short block).
 void TransformBlock(const Setup& setup, const Constants& c, const Vector* points, std::size_t n, Block* b,
                     BatchStats* stats) {
+    // The coordinates apart first, so that the loop below takes them
+    // straight from memory.
+    for (std::size_t i = 0; i < kBlock; i += kLanes) {
+        Floats fx, fy, fz;
+        LoadPoints(points + i, &fx, &fy, &fz);
+        Store(&b->fx[i], fx);
+        Store(&b->fy[i], fy);
+        Store(&b->fz[i], fz);
+    }
     Longs all = ~Longs{};
     for (std::size_t i = 0; i < kBlock; i += kLanes) {
         Doubles view[3];
-        const Longs decided = ViewLanes(c, points + i, view);
+        const Longs decided = ViewLanes(c, &b->fx[i], &b->fy[i], &b->fz[i], view);
         StoreDoubles(&b->vx[i], view[0]);
         StoreDoubles(&b->vy[i], view[1]);
         StoreDoubles(&b->vz[i], view[2]);
@@ -334,7 +358,9 @@ void ScreenBlock(const Setup& setup, const Constants& c, std::size_t n, Block* b
         const Ints decided = ScreenLanes(c, view, &x, &y);
         Store(&sx[i], x);
         Store(&sy[i], y);
-        StorePoints(points + i, Narrow(view[0]), Narrow(view[1]), Narrow(view[2]));
+        Store(&b->fx[i], Narrow(view[0]));
+        Store(&b->fy[i], Narrow(view[1]));
+        Store(&b->fz[i], Narrow(view[2]));
         __builtin_memcpy(&b->screen_decided[i], &decided, sizeof decided);
         all &= decided;
     }
@@ -342,6 +368,9 @@ void ScreenBlock(const Setup& setup, const Constants& c, std::size_t n, Block* b
         const std::size_t count = Undecided(b->screen_decided, b, n);
         RecomputeScreens(setup, b, count, sx, sy);
         if (stats != nullptr) stats->screen_fallbacks += count;
+    }
+    for (std::size_t i = 0; i < kBlock; i += kLanes) {
+        StorePoints(points + i, Load(&b->fx[i]), Load(&b->fy[i]), Load(&b->fz[i]));
     }
 }
 
