@@ -112,19 +112,21 @@ struct Setup {
 };
 
 // Points are taken some 64 at a time: the kernel decides all of them, then
-// recomputes the undecided ones, so that its loop makes no calls.
+// recomputes the undecided ones, so that its loops make no calls. The
+// coordinates are taken apart and put back together in loops of their own:
+// interleaved with the arithmetic, they measured slower.
 inline constexpr std::size_t kBlock = 64;
 
 struct Block {
     alignas(64) double vx[kBlock];  // the view coordinates of the block's points (floats)
     alignas(64) double vy[kBlock];
     alignas(64) double vz[kBlock];
-    alignas(64) float fx[kBlock];
+    alignas(64) float fx[kBlock];  // the points' coordinates apart, then the views'
     alignas(64) float fy[kBlock];
     alignas(64) float fz[kBlock];
-    alignas(64) std::int64_t view_decided[kBlock];    // zero where the bound did not decide
+    alignas(64) std::int64_t view_decided[kBlock];  // zero where the bound did not decide
     alignas(64) std::int32_t screen_decided[kBlock];
-    std::uint32_t lanes[kBlock];               // the undecided points
+    std::uint32_t lanes[kBlock];  // the undecided points
 };
 
 // The model's arithmetic on the points block->lanes[0, count): the view

@@ -347,8 +347,8 @@ void WriteViews(const Block* b, Vector* points) {
     }
 }
 
-// The second pass, once the views are final: each into its point, and its
-// screen into sx, sy.
+// The second pass, once the views are final: each view's screen into sx,
+// sy, and the views into the points.
 void ScreenBlock(const Setup& setup, const Constants& c, std::size_t n, Block* b, Vector* points, float* sx,
                  float* sy, BatchStats* stats) {
     Ints all = ~Ints{};
