@@ -208,6 +208,17 @@ Doubles Widen(Floats f) {
 // Exact wherever it is used: the doubles are floats.
 Floats Narrow(Doubles d) { return __builtin_convertvector(d, Floats); }
 
+// All ones in the lanes where a and b are equal. SSE2 has no 64-bit
+// comparison, and GCC would compare lane by lane in general registers.
+Longs Equal(ULongs a, ULongs b) {
+#if defined(__SSE2__) && !defined(__SSE4_1__) && VIEWING_LANES == 2
+    const __m128i halves = _mm_cmpeq_epi32((__m128i)a, (__m128i)b);
+    return (Longs)_mm_and_si128(halves, _mm_shuffle_epi32(halves, _MM_SHUFFLE(2, 3, 0, 1)));
+#else
+    return (Longs)(a == b);
+#endif
+}
+
 // The decision (kernel.hpp, step 8): all ones in the lanes where v - bound
 // and v + bound lie in one float's cell, that float in *rounded (as a
 // double). The caller keeps out the cells that are not a normal float's.
@@ -217,7 +228,7 @@ Longs Decide(Doubles v, Doubles bound, Doubles* rounded) {
     const ULongs lo = (((ULongs)(v - bound)) + kHalf) & kCell;
     const ULongs hi = (((ULongs)(v + bound)) + kHalf) & kCell;
     *rounded = (Doubles)lo;
-    return (Longs)(lo == hi);
+    return Equal(lo, hi);
 }
 
 // The screen's decision (kernel.hpp, step 9): all ones in the lanes where
