@@ -15,12 +15,9 @@
 #include "bench/glm_camera.hpp"
 #include "viewing/projection.hpp"
 
-#ifndef VIEWING_BENCH_LOG
-#define VIEWING_BENCH_LOG 20
-#endif
 namespace {
 
-constexpr std::size_t kPoints = std::size_t{1} << VIEWING_BENCH_LOG;
+constexpr std::size_t kPoints = std::size_t{1} << 20;
 constexpr float kFov = 60;
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
