@@ -239,6 +239,7 @@ Ints DecideFloat(Doubles v, Doubles bound, Floats* rounded) {
     return (Ints)(*rounded == Narrow(v + bound));
 }
 
+// Whether every lane of a mask is all ones.
 template <typename Mask>
 bool AllLanes(Mask v) {
     if constexpr (sizeof(Mask) == 32) {
