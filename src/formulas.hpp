@@ -7,8 +7,9 @@
 //
 // T is constructible from float, double and std::int32_t and has + - * /.
 // Results may be of another type than the operands: the batch's lanes keep
-// a product of two floats, which is exact, apart from a rounded value, and
-// its divisor Z is one reciprocal per point.
+// a product of two floats, which is exact, apart from a rounded value, its
+// divisor Z is one reciprocal per point, and it forms a sum of products in
+// its own order and fused, as its error bound allows.
 
 #include <cstdint>
 

@@ -34,6 +34,11 @@ const ViewMatrix kWorkedFrame = Frame({3, 3, -30}, {1, 1, 1});
 // Rows (1, 1, 1 | 0) twice and (0, 0, 0 | 1): the sums' rounding turns on
 // the whole extended significand.
 const ViewMatrix kSumFrame = {{1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 1}};
+// Views among the subnormals and at the least normals, where a float's
+// cell of doubles ends.
+const ViewMatrix kTinyFrame = {{0x1p-100f, 0, 0, 0, 0x1p-100f, 0, 0, 0, 0x1p-100f, 0, 0, 0}};
+// A shift near the float range's end: views that overflow or nearly do.
+const ViewMatrix kFarFrame = {{1, 0, 0, 0, 1, 0, 0, 0, 1, 0x1.fffffep127f, -0x1p127f, 0}};
 
 struct Raster {
     float fov;
@@ -184,7 +189,7 @@ std::vector<Vector> AwkwardPoints() {
 
 TEST(BatchPaths, AwkwardPointsOnEveryRaster) {
     const std::vector<Vector> points = AwkwardPoints();
-    const ViewMatrix* matrices[] = {&kAxisFrame, &kWorkedFrame, &kSumFrame};
+    const ViewMatrix* matrices[] = {&kAxisFrame, &kWorkedFrame, &kSumFrame, &kTinyFrame, &kFarFrame};
     const Raster rasters[] = {{60, 320, 200}, {90, 256, 256}, {45, 100, 100}, {90, 200, 320}, {179.99f, 3, 3},
                               {60, -641, 479}};
     for (const ViewMatrix* m : matrices) {

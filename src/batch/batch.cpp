@@ -56,12 +56,21 @@ Setup MakeSetup(const ViewMatrix* matrix, const formulas::RasterScales* scales) 
     Setup s{};
     for (int i = 0; i < 12; ++i) s.m[i] = matrix->m[i];
     const double c2 = 2 * kBoundPerSize;
+    // The largest row and shift of the three: one bound for all three rows.
+    double row = 0, shift = 0;
     for (int r = 0; r < 3; ++r) {
-        const double row = (std::fabs(double(s.m[3 * r])) + std::fabs(double(s.m[3 * r + 1]))) +
-                           std::fabs(double(s.m[3 * r + 2]));
-        s.row_bound[r] = c2 * row;
-        s.shift_bound[r] = c2 * std::fabs(double(s.m[9 + r]));
+        row = std::fmax(row, (std::fabs(double(s.m[3 * r])) + std::fabs(double(s.m[3 * r + 1]))) +
+                                 std::fabs(double(s.m[3 * r + 2])));
+        shift = std::fmax(shift, std::fabs(double(s.m[9 + r])));
     }
+    s.row_bound = c2 * row;
+    s.shift_bound = std::fmax(c2 * shift, kLeastBound);
+    // S row + shift <= 2^126 for every size S below the limit (the factor
+    // makes up for the quotient's rounding).
+    const double limit = shift > 0x1p126 ? 0
+                         : row == 0     ? std::numeric_limits<double>::infinity()
+                                        : (0x1p126 - shift) / row;
+    s.largest_size = limit * (1 - 0x1p-40);
     if (scales != nullptr) {
         s.kx = scales->kx;
         s.ky = scales->ky;
@@ -103,7 +112,7 @@ void RecomputeScreens(const Setup& setup, Block* b, std::size_t count, float* sx
     const formulas::RasterScales s = ScalesOfSetup(setup);
     for (std::size_t k = 0; k < count; ++k) {
         const std::uint32_t i = b->lanes[k];
-        const Vector view{b->vx[i], b->vy[i], b->vz[i]};
+        const Vector view{float(b->vx[i]), float(b->vy[i]), float(b->vz[i])};
         sx[i] = formulas::ScreenXOf<Extended>(s, view);
         sy[i] = formulas::ScreenYOf<Extended>(s, view);
     }

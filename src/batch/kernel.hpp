@@ -17,60 +17,92 @@ namespace viewing::batch {
 //
 // A row of the transform is, in the model, X = e(e(e(p0 + p1) + p2) + m9)
 // with p0 = x m0, p1 = y m1, p2 = z m2, where e() rounds to 64 significant
-// bits; the kernel forms v the same way with d() rounding to 53 bits.
+// bits; the kernel forms v = d(p0 + d(p1 + d(p2 + m9))) with d() rounding
+// to 53 bits (fused multiply-adds, or exact products and sums where the
+// instruction set has no fused operation): the same four terms, summed in
+// another order, again with three roundings.
 // 1. Each p is a product of two floats: 48 significant bits, of magnitude
 //    0 or within [2^-298, 2^256], so exact in both arithmetics.
-// 2. Every partial sum stays within the normal double range or is exact
-//    (all are multiples of 2^-298 below 2^259), so each rounding errs by at
-//    most u |s| of its result s, u = 2^-53 for d() and 2^-64 for e().
-// 3. With T = |p0| + |p1| + |p2| + |m9|, every partial sum, exact or rounded,
-//    is at most T (1 + u)^3; the three roundings move each result from the
-//    exact sum S by at most 3 u T (1 + u)^3, so
+// 2. Every partial sum, of either order, stays within the normal double
+//    range or is exact (all are multiples of 2^-298 below 2^259), so each
+//    rounding errs by at most u |s| of its result s, u = 2^-53 for d() and
+//    2^-64 for e().
+// 3. With T = |p0| + |p1| + |p2| + |m9|, every partial sum of either order,
+//    exact or rounded, is at most T (1 + u)^3; the three roundings of each
+//    move its result from the exact sum S by at most 3 u T (1 + u)^3, so
 //    |v - X| <= |v - S| + |S - X| <= 3 (2^-53 + 2^-64) T (1 + 2^-50)
 //             < 1.5008 2^-52 T.
-// 4. T <= L (|m0| + |m1| + |m2|) + |m9| with L at least the largest
-//    coordinate magnitude (the kernel takes the float sum of the three), so
-//    b = c (L (|m0| + |m1| + |m2|) + |m9|) with
+// 4. T <= L (|m0| + |m1| + |m2|) + |m9| with L the largest coordinate
+//    magnitude. The kernel takes the size S = d(d(|x| + |y|) + |z|) >= L
+//    and one bound for the three rows, from the largest row sum R and the
+//    largest |m9|, M, of the three: b = c (S R + M) with
 //    c = 0x1.9p-52 = 1.5625 2^-52 bounds |v - X|, and still does after the
 //    few roundings of forming b in double (each at most 2^-53 relative).
 //
 // A screen coordinate is, in the model, SX = e(e(P / z) + hw) with
-// P = kx x exact (step 1); the kernel forms r = d(1 / z), q = d(P r),
-// s = d(q + hw): one rounding more for the quotient.
-// 5. z is a finite nonzero float, so 1/z lies in [2^-128, 2^149] and q in
-//    [2^-426, 2^405] or is 0: all normal. With A = |P / z| and H = |hw|:
-//    |q - e(P/z)| <= A ((1 + u_d)^2 - 1 + u_e), and the sum adds
+// P = kx x exact (step 1); the kernel forms r = d(1 / z) and
+// s = d(P r + hw) with a fused multiply-add, or q = d(P r), s = d(q + hw)
+// where the instruction set has none: one rounding more for the quotient
+// than the model, or none. SY = e(hh - e(P / z)) likewise, with -P.
+// 5. z is a finite nonzero float, so 1/z lies in [2^-128, 2^149] and P r in
+//    [2^-426, 2^405] or is 0: all normal. With A = |P / z| and H = |hw|,
+//    unfused: |q - e(P/z)| <= A ((1 + u_d)^2 - 1 + u_e), and the sum adds
 //    (u_d + u_e)(A (1 + 2.01 u_d) + H), so
-//    |s - SX| <= (3 2^-53 + 2 2^-64)(1 + 2^-50)(A + H) < 1.5006 2^-52 (A + H).
-// 6. From s alone: |q| <= |s| / (1 - u_d) + H and A <= |q| (1 + 2.01 u_d),
-//    so A + H <= (1 + 2^-50)(|s| + 2H) and c (|s| + 2H) bounds |s - SX|.
+//    |s - SX| <= (3 2^-53 + 2 2^-64)(1 + 2^-50)(A + H) < 1.5006 2^-52 (A + H);
+//    fused: |P r - e(P/z)| <= A (u_d + u_e), and the sum adds
+//    u_d (A (1 + u_d) + H) + u_e (A (1 + u_e) + H), so
+//    |s - SX| <= (2 2^-53 + 2 2^-64)(1 + 2^-52)(A + H), less.
+// 6. From s alone: |P r| <= |s| / (1 - u_d) + H (q for P r, unfused) and
+//    A <= |P r| (1 + 2.01 u_d), so A + H <= (1 + 2^-50)(|s| + 2H) and
+//    c (|s| + 2H) bounds |s - SX| either way.
 //    A z of 0 makes s infinite or NaN, which never passes below; an
-//    infinite z makes r = 0 and q exactly the model's signed zero.
+//    infinite z makes r = 0 and P r exactly the model's signed zero.
 //
-// The decision. The kernel rounds lo = d(v - 2b) and hi = d(v + 2b) to float.
-// 7. |v| <= T (1 + 2^-51), so the rounding of v -+ 2b moves it by at most
-//    2^-53 (|v| + 2b) < b: lo < v - b <= X <= v + b < hi when b > 0. Rounding
-//    to float is monotonic, so where lo and hi give the same float, X gives
-//    it too; comparing their bits keeps -0 apart from +0 (when X is 0,
-//    lo < 0 < hi).
-// 8. b = 0 only where every product and m9 are zeros: then v and X are
-//    the same signed zero, and v -+ 0 keeps it for +0 (a -0 goes to the
-//    fallback, as -0 + 0 is +0).
-// 9. Nothing infinite or NaN passes. With the matrix and the scales finite
-//    (the batch sends any other setup to the scalar path), finite
-//    coordinates give a finite v and b; the kernel turns away the points
-//    whose coordinates' magnitudes have no finite float sum. A screen
-//    coordinate s that is infinite or NaN makes its bound so too, and then
-//    lo or hi is NaN (inf - inf, or a NaN operand): the kernel turns away
-//    the points where the sum of the four floats is NaN.
+// The decision. With B = 2b, as stored, the kernel forms lo = d(v - B) and
+// hi = d(v + B).
+// 7. |v| <= T (1 + 2^-51), so the rounding of v -+ B moves it by at most
+//    2^-53 (|v| + B) < b: lo < v - b <= X <= v + b < hi, as b > 0 (b is at
+//    least kLeastBound / 2, below).
+// 8. A view coordinate, by the cells of its bits. For a double w, let
+//    K(w) = (bits(w) + 2^28) with the low 29 bits cleared, the bits taken as
+//    an unsigned 64-bit integer. Where K(w) is the bits of a float F (as a
+//    double) with 2^-126 <= |F| <= FLT_MAX, w has the sign of F and
+//    |w| lies in [|F| - h-, |F| + h+), h+ half the float spacing above |F|
+//    and h- at most half that below: 2^28 double spacings of |F|'s binade
+//    are half its float spacing; below a power of two the double spacing
+//    halves with the float spacing; below 2^-126, 2^28 of them are 2^-151,
+//    less than half the spacing 2^-149 of the subnormals; FLT_MAX + h+ is
+//    where floats overflow. Every real strictly between two such w rounds
+//    to F. So where K(lo) = K(hi) = bits(F), X rounds to F, and the kernel
+//    takes F; K(lo) is F's double, the next pass's input.
+//    No other cell passes. The kernel takes only points whose size S is
+//    below Setup::largest_size, so that every row's T is at most 2^126 and
+//    |lo|, |hi| < 2^127: K is at most 2^127's, and finite. Below 2^-126
+//    - 2^-151 a cell holds 2^29 doubles spaced at most 2^-179 apart, less
+//    than 2^-150 in all, while hi - lo > 2B - 2^-178 > 2^-150 (B is at least
+//    kLeastBound): lo and hi are never in one such cell. K keeps the sign
+//    bit (the carry of + 2^28 never reaches it from a finite w), so lo and
+//    hi of different signs, as around an X of 0, differ.
+// 9. A screen coordinate, by floats: rounding to float is monotonic, so
+//    where lo and hi round to floats that compare equal, SX rounds to that
+//    float too. An ordered comparison: a NaN s makes lo NaN, and an
+//    infinite one (z = 0) makes B infinite and one of s -+ B NaN, so neither
+//    passes; -0 and +0 compare equal but never both occur, as
+//    hi - lo > 2B >= 2^-49 (|hw|, |hh| >= 1). An s beyond the float range
+//    with lo and hi beyond it too is decided as the model's infinity.
+// Nothing else infinite or NaN passes: with the matrix and the scales
+// finite (the batch sends any other setup to the scalar path), S is
+// infinite or NaN exactly where a coordinate is, and fails the size test.
 // Every bound below is stored doubled, as the decision uses it.
 inline constexpr double kBoundPerSize = 0x1.9p-52;
+inline constexpr double kLeastBound = 0x1p-140;  // step 8
 
 // One call's constants, formed once in the model's build of the library.
 struct Setup {
     float m[12];
-    double row_bound[3];    // 2c (|m0| + |m1| + |m2|) of each row
-    double shift_bound[3];  // 2c |m9| of each row
+    double row_bound;       // 2c (|m0| + |m1| + |m2|), the largest of the rows'
+    double shift_bound;     // 2c |m9|, the largest of the rows', at least kLeastBound
+    double largest_size;    // the sizes S below it keep every row's T under 2^126
     // The screen (ProjectPoints only).
     float kx, ky;
     std::int32_t hw, hh;
@@ -80,15 +112,21 @@ struct Setup {
 };
 
 // Points are taken some 64 at a time: the kernel decides all of them, then
-// recomputes the undecided ones, so that its loop makes no calls.
+// recomputes the undecided ones, so that its loops make no calls. The
+// coordinates are taken apart and put back together in loops of their own:
+// interleaved with the arithmetic, they measured slower.
 inline constexpr std::size_t kBlock = 64;
 
 struct Block {
-    alignas(64) float vx[kBlock];  // the view coordinates of the block's points
-    alignas(64) float vy[kBlock];
-    alignas(64) float vz[kBlock];
-    alignas(64) std::int32_t undecided[kBlock];  // nonzero where the bound did not decide
-    std::uint32_t lanes[kBlock];                 // the undecided points
+    alignas(64) double vx[kBlock];  // the view coordinates of the block's points (floats)
+    alignas(64) double vy[kBlock];
+    alignas(64) double vz[kBlock];
+    alignas(64) float fx[kBlock];  // the points' coordinates apart, then the views'
+    alignas(64) float fy[kBlock];
+    alignas(64) float fz[kBlock];
+    alignas(64) std::int64_t view_decided[kBlock];  // zero where the bound did not decide
+    alignas(64) std::int32_t screen_decided[kBlock];
+    std::uint32_t lanes[kBlock];  // the undecided points
 };
 
 // The model's arithmetic on the points block->lanes[0, count): the view

@@ -9,9 +9,10 @@
 //
 // Lanes are GCC/Clang vector extensions: the compiler maps them to SSE2,
 // AVX2, AVX-512 or NEON registers according to the flags. Nothing is fused
-// by the compiler (-ffp-contract=off); the one fused operation written here
-// is proved below to round as the unfused one. The error bound is proved in
-// kernel.hpp.
+// by the compiler (-ffp-contract=off); the fused operations written here are
+// allowed for by the error bound, which is proved in kernel.hpp (and where
+// the instruction set has none, they are the unfused ones, which it allows
+// for too).
 
 #include <cstddef>
 #include <cstdint>
@@ -39,9 +40,10 @@ static_assert(kBlock % kLanes == 0);
 
 typedef double Doubles __attribute__((vector_size(8 * kLanes)));
 typedef std::int64_t Longs __attribute__((vector_size(8 * kLanes)));
+typedef std::uint64_t ULongs __attribute__((vector_size(8 * kLanes)));
 typedef float Floats __attribute__((vector_size(4 * kLanes)));
-typedef float TwoFloats __attribute__((vector_size(8 * kLanes)));
 typedef std::int32_t Ints __attribute__((vector_size(4 * kLanes)));
+typedef float TwoFloats __attribute__((vector_size(8 * kLanes)));
 
 // Not 0 + d, which would turn a -0 into +0.
 Doubles Splat(double d) {
@@ -69,8 +71,10 @@ Doubles FusedMultiplyAdd(Doubles a, Doubles b, Doubles c) {
 // lanes; a Product, only ever of two floats, is exact in double (48
 // significant bits, magnitude 0 or in [2^-298, 2^256]) and is kept
 // unrounded; Rounded holds the double results.
-// A sum with a Product is fused: with the product exact, fl(a b + c) is
-// fl(fl(a b) + c), the model's order with the double's rounding.
+// A row's sum is kept unformed until its last term and then formed as
+// three fused operations from that term up, x m0 + (y m1 + (z m2 + m9)):
+// three roundings of double, as the model's order has, which is all the
+// bound asks of them (kernel.hpp, step 3).
 struct Widened {
     Doubles v;
 };
@@ -80,22 +84,35 @@ struct Product {
 struct Rounded {
     Doubles v;
 };
+struct TwoProducts {
+    Product p, q;
+};
+struct ThreeProducts {
+    Product p, q, r;
+};
 Product operator*(Widened a, Widened b) { return {a.v, b.v}; }
-Rounded operator+(Product p, Product q) { return {FusedMultiplyAdd(p.a, p.b, q.a * q.b)}; }
-Rounded operator+(Rounded s, Product p) { return {FusedMultiplyAdd(p.a, p.b, s.v)}; }
-Rounded operator+(Rounded s, Widened w) { return {s.v + w.v}; }
-Rounded operator-(Widened w, Rounded s) { return {w.v - s.v}; }
+TwoProducts operator+(Product p, Product q) { return {p, q}; }
+ThreeProducts operator+(TwoProducts s, Product r) { return {s.p, s.q, r}; }
+Rounded operator+(ThreeProducts s, Widened w) {
+    const Doubles r = FusedMultiplyAdd(s.r.a, s.r.b, w.v);
+    return {FusedMultiplyAdd(s.p.a, s.p.b, FusedMultiplyAdd(s.q.a, s.q.b, r))};
+}
 
-// The divisor of both screen coordinates, as one reciprocal: one rounding
-// more, which the bound allows for.
+// The divisor of both screen coordinates, as one reciprocal r: the quotient
+// is the exact product P times r, which the sum with the raster's half then
+// rounds once (twice without fused operations); the bound allows for both
+// (kernel.hpp, step 5).
 struct Reciprocal {
     Doubles r;
 };
-Rounded operator/(Product p, Reciprocal z) { return {(p.a * p.b) * z.r}; }
+struct Quotient {
+    Doubles p, r;
+};
+Quotient operator/(Product p, Reciprocal z) { return {p.a * p.b, z.r}; }
+Rounded operator+(Quotient q, Widened w) { return {FusedMultiplyAdd(q.p, q.r, w.v)}; }
+Rounded operator-(Widened w, Quotient q) { return {FusedMultiplyAdd(-q.p, q.r, w.v)}; }
 
 Doubles Abs(Doubles v) { return (Doubles)((Longs)v & (Longs{} + INT64_MAX)); }
-Floats Abs(Floats v) { return (Floats)((Ints)v & (Ints{} + INT32_MAX)); }
-
 // 3N floats of N points, x y z x y z ..., into the N x, y and z.
 template <int J, int... K>
 Floats Coordinate(TwoFloats ab, TwoFloats cc, std::integer_sequence<int, K...>) {
@@ -138,12 +155,24 @@ Floats Chunk(TwoFloats xy, TwoFloats zz, std::integer_sequence<int, K...>) {
     return __builtin_shufflevector(xy, zz, Interleaved(Q * kLanes + K)...);
 }
 
+#if VIEWING_LANES == 4
+// The register as it stands, opaque to the optimiser, which cannot merge
+// the permutation before with the blends after (Clang would turn the blends
+// into shuffles, which fewer of the processor's ports run).
+Floats Settled(Floats v) {
+#if defined(__x86_64__) || defined(__i386__)
+    __asm__("" : "+x"(v));
+#endif
+    return v;
+}
+#endif
+
 void StorePoints(Vector* points, Floats x, Floats y, Floats z) {
 #if VIEWING_LANES == 4
     // The load's permutations and blends, undone.
-    const Floats px = __builtin_shufflevector(x, x, 0, 3, 2, 1);
-    const Floats py = __builtin_shufflevector(y, y, 1, 0, 3, 2);
-    const Floats pz = __builtin_shufflevector(z, z, 2, 1, 0, 3);
+    const Floats px = Settled(__builtin_shufflevector(x, x, 0, 3, 2, 1));
+    const Floats py = Settled(__builtin_shufflevector(y, y, 1, 0, 3, 2));
+    const Floats pz = Settled(__builtin_shufflevector(z, z, 2, 1, 0, 3));
     const Floats a = __builtin_shufflevector(__builtin_shufflevector(px, py, 0, 5, 2, 3), pz, 0, 1, 6, 3);
     const Floats b = __builtin_shufflevector(__builtin_shufflevector(py, pz, 0, 5, 2, 3), px, 0, 1, 6, 3);
     const Floats c = __builtin_shufflevector(__builtin_shufflevector(pz, px, 0, 5, 2, 3), py, 0, 1, 6, 3);
@@ -157,12 +186,12 @@ void StorePoints(Vector* points, Floats x, Floats y, Floats z) {
     __builtin_memcpy(out + 2 * kLanes, &c, sizeof c);
 }
 
+void Store(float* f, Floats v) { __builtin_memcpy(f, &v, sizeof v); }
 Floats Load(const float* f) {
     Floats v;
     __builtin_memcpy(&v, f, sizeof v);
     return v;
 }
-void Store(float* f, Floats v) { __builtin_memcpy(f, &v, sizeof v); }
 // One instruction where GCC would widen each half and join them.
 Doubles Widen(Floats f) {
 #if defined(__AVX512F__) && VIEWING_LANES == 8
@@ -176,49 +205,67 @@ Doubles Widen(Floats f) {
     return __builtin_convertvector(f, Doubles);
 #endif
 }
+// Exact wherever it is used: the doubles are floats.
+Floats Narrow(Doubles d) { return __builtin_convertvector(d, Floats); }
 
-// The floats lo and hi of v -+ bound: where their bits agree, every real
-// within bound / 2 of v rounds to lo. Gives all ones in the lanes where
-// they do not; the caller turns away the lanes where v or the bound is
-// infinite or NaN.
-Ints Decide(Doubles v, Doubles bound, Floats* lo, Floats* hi) {
-    *lo = __builtin_convertvector(v - bound, Floats);
-    *hi = __builtin_convertvector(v + bound, Floats);
-    return (Ints)((Ints)*lo != (Ints)*hi);
-}
-Ints Decide(Doubles v, Doubles bound, float* out) {
-    Floats lo, hi;
-    const Ints undecided = Decide(v, bound, &lo, &hi);
-    Store(out, lo);
-    return undecided;
+// All ones in the lanes where a and b are equal. SSE2 has no 64-bit
+// comparison, and GCC would compare lane by lane in general registers.
+Longs Equal(ULongs a, ULongs b) {
+#if defined(__SSE2__) && !defined(__SSE4_1__) && VIEWING_LANES == 2
+    const __m128i halves = _mm_cmpeq_epi32((__m128i)a, (__m128i)b);
+    return (Longs)_mm_and_si128(halves, _mm_shuffle_epi32(halves, _MM_SHUFFLE(2, 3, 0, 1)));
+#else
+    return (Longs)(a == b);
+#endif
 }
 
-bool AnyLane(Ints v) {
-    std::int32_t any = 0;
-    for (int i = 0; i < kLanes; ++i) any |= v[i];
-    return any != 0;
+// The decision (kernel.hpp, step 8): all ones in the lanes where v - bound
+// and v + bound lie in one float's cell, that float in *rounded (as a
+// double). The caller keeps out the cells that are not a normal float's.
+Longs Decide(Doubles v, Doubles bound, Doubles* rounded) {
+    constexpr std::uint64_t kHalf = std::uint64_t{1} << 28;
+    constexpr std::uint64_t kCell = ~((std::uint64_t{1} << 29) - 1);
+    const ULongs lo = (((ULongs)(v - bound)) + kHalf) & kCell;
+    const ULongs hi = (((ULongs)(v + bound)) + kHalf) & kCell;
+    *rounded = (Doubles)lo;
+    return Equal(lo, hi);
 }
 
-// Gathers the undecided points of the first n into block->lanes.
-std::size_t Undecided(Block* block, std::size_t n) {
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (block->undecided[i] != 0) block->lanes[count++] = static_cast<std::uint32_t>(i);
+// The screen's decision (kernel.hpp, step 9): all ones in the lanes where
+// v - bound and v + bound round to equal floats, the lower in *rounded.
+// An ordered comparison, so that NaN never passes.
+Ints DecideFloat(Doubles v, Doubles bound, Floats* rounded) {
+    *rounded = Narrow(v - bound);
+    return (Ints)(*rounded == Narrow(v + bound));
+}
+
+// Whether every lane of a mask is all ones.
+template <typename Mask>
+bool AllLanes(Mask v) {
+    if constexpr (sizeof(Mask) == 32) {
+#if defined(__AVX__)
+        return _mm256_testc_si256((__m256i)v, _mm256_set1_epi64x(-1)) != 0;
+#endif
+    } else if constexpr (sizeof(Mask) == 16) {
+#if defined(__AVX__)
+        return _mm_testc_si128((__m128i)v, _mm_set1_epi64x(-1)) != 0;
+#endif
     }
-    return count;
+    auto all = v[0];
+    for (std::size_t i = 1; i < sizeof(Mask) / sizeof(v[0]); ++i) all &= v[i];
+    return all == -1;
 }
 
 struct Constants {
     Widened m[12];
     Widened kx, ky, hw, hh;
-    Doubles row_bound[3], shift_bound[3];
+    Doubles row_bound, shift_bound;
     Doubles screen_bound, hw_bound, hh_bound;
+    Doubles largest_size;
     explicit Constants(const Setup& s) {
         for (int i = 0; i < 12; ++i) m[i] = {Splat(s.m[i])};
-        for (int r = 0; r < 3; ++r) {
-            row_bound[r] = Splat(s.row_bound[r]);
-            shift_bound[r] = Splat(s.shift_bound[r]);
-        }
+        row_bound = Splat(s.row_bound);
+        shift_bound = Splat(s.shift_bound);
         kx = {Splat(s.kx)};
         ky = {Splat(s.ky)};
         hw = {Splat(s.hw)};
@@ -226,36 +273,80 @@ struct Constants {
         screen_bound = Splat(s.screen_bound);
         hw_bound = Splat(s.hw_bound);
         hh_bound = Splat(s.hh_bound);
+        largest_size = Splat(s.largest_size);
     }
 };
+
+// The view coordinates of kLanes points, rounded to float (held in doubles)
+// where decided.
+Longs ViewLanes(const Constants& c, const float* px, const float* py, const float* pz, Doubles view[3]) {
+    const Widened x{Widen(Load(px))}, y{Widen(Load(py))}, z{Widen(Load(pz))};
+    // At least the largest magnitude; NaN or infinite where a coordinate is.
+    const Doubles size = (Abs(x.v) + Abs(y.v)) + Abs(z.v);
+    Longs decided = (Longs)(size < c.largest_size);
+    const Doubles bound = FusedMultiplyAdd(size, c.row_bound, c.shift_bound);
+    for (int r = 0; r < 3; ++r) {
+        const Rounded v = formulas::Row(x, y, z, c.m[3 * r], c.m[3 * r + 1], c.m[3 * r + 2], c.m[9 + r]);
+        decided &= Decide(v.v, bound, &view[r]);
+    }
+    return decided;
+}
+
+// The screen of kLanes view points, rounded to float where decided.
+Ints ScreenLanes(const Constants& c, const Doubles view[3], Floats* sx, Floats* sy) {
+    const Widened x{view[0]}, y{view[1]};
+    const Reciprocal z{1.0 / view[2]};
+    const Doubles px = formulas::ScreenX(c.kx, x, z, c.hw).v;
+    const Doubles py = formulas::ScreenY(c.hh, c.ky, y, z).v;
+    const Doubles bx = FusedMultiplyAdd(Abs(px), c.screen_bound, c.hw_bound);
+    const Doubles by = FusedMultiplyAdd(Abs(py), c.screen_bound, c.hh_bound);
+    return DecideFloat(px, bx, sx) & DecideFloat(py, by, sy);
+}
+
+// Gathers the points of the first n that decided leaves undecided into
+// block->lanes.
+template <typename Flag>
+std::size_t Undecided(const Flag* decided, Block* block, std::size_t n) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (decided[i] == 0) block->lanes[count++] = static_cast<std::uint32_t>(i);
+    }
+    return count;
+}
+
+Doubles LoadDoubles(const double* d) {
+    Doubles v;
+    __builtin_memcpy(&v, d, sizeof v);
+    return v;
+}
+void StoreDoubles(double* d, Doubles v) { __builtin_memcpy(d, &v, sizeof v); }
 
 // The first pass: kBlock points into the block's view coordinates, decided
 // or recomputed from the points, which it leaves as they are. Only the
 // first n count (the others pad a short block).
 void TransformBlock(const Setup& setup, const Constants& c, const Vector* points, std::size_t n, Block* b,
                     BatchStats* stats) {
-    Ints any = Ints{};
-    float* const out[3] = {b->vx, b->vy, b->vz};
+    // The coordinates apart first, so that the loop below takes them
+    // straight from memory.
     for (std::size_t i = 0; i < kBlock; i += kLanes) {
         Floats fx, fy, fz;
         LoadPoints(points + i, &fx, &fy, &fz);
-        const Widened x{Widen(fx)}, y{Widen(fy)}, z{Widen(fz)};
-        // At least the largest magnitude (float rounding is monotonic), and
-        // finite only where all three are (or falsely infinite above about
-        // 1e38, which only costs a fallback).
-        const Floats size = (Abs(fx) + Abs(fy)) + Abs(fz);
-        Ints undecided = ~(Ints)(size < __builtin_inff());
-        const Doubles largest = Widen(size);
-        for (int r = 0; r < 3; ++r) {
-            const Rounded v = formulas::Row(x, y, z, c.m[3 * r], c.m[3 * r + 1], c.m[3 * r + 2], c.m[9 + r]);
-            const Doubles bound = FusedMultiplyAdd(largest, c.row_bound[r], c.shift_bound[r]);
-            undecided |= Decide(v.v, bound, &out[r][i]);
-        }
-        __builtin_memcpy(&b->undecided[i], &undecided, sizeof undecided);
-        any |= undecided;
+        Store(&b->fx[i], fx);
+        Store(&b->fy[i], fy);
+        Store(&b->fz[i], fz);
     }
-    if (AnyLane(any)) [[unlikely]] {
-        const std::size_t count = Undecided(b, n);
+    Longs all = ~Longs{};
+    for (std::size_t i = 0; i < kBlock; i += kLanes) {
+        Doubles view[3];
+        const Longs decided = ViewLanes(c, &b->fx[i], &b->fy[i], &b->fz[i], view);
+        StoreDoubles(&b->vx[i], view[0]);
+        StoreDoubles(&b->vy[i], view[1]);
+        StoreDoubles(&b->vz[i], view[2]);
+        __builtin_memcpy(&b->view_decided[i], &decided, sizeof decided);
+        all &= decided;
+    }
+    if (!AllLanes(all)) [[unlikely]] {
+        const std::size_t count = Undecided(b->view_decided, b, n);
         RecomputeViews(setup, points, b, count);
         if (stats != nullptr) stats->view_fallbacks += count;
     }
@@ -263,36 +354,35 @@ void TransformBlock(const Setup& setup, const Constants& c, const Vector* points
 
 void WriteViews(const Block* b, Vector* points) {
     for (std::size_t i = 0; i < kBlock; i += kLanes) {
-        StorePoints(points + i, Load(&b->vx[i]), Load(&b->vy[i]), Load(&b->vz[i]));
+        StorePoints(points + i, Narrow(LoadDoubles(&b->vx[i])), Narrow(LoadDoubles(&b->vy[i])),
+                    Narrow(LoadDoubles(&b->vz[i])));
     }
 }
 
-// The second pass: the screen of the block's view coordinates into sx, sy.
-void ScreenBlock(const Setup& setup, const Constants& c, std::size_t n, Block* b, float* sx, float* sy,
-                 BatchStats* stats) {
-    Ints any = Ints{};
+// The second pass, once the views are final: each view's screen into sx,
+// sy, and the views into the points.
+void ScreenBlock(const Setup& setup, const Constants& c, std::size_t n, Block* b, Vector* points, float* sx,
+                 float* sy, BatchStats* stats) {
+    Ints all = ~Ints{};
     for (std::size_t i = 0; i < kBlock; i += kLanes) {
-        const Widened x{Widen(Load(&b->vx[i]))}, y{Widen(Load(&b->vy[i]))};
-        const Reciprocal z{1.0 / Widen(Load(&b->vz[i]))};
-        const Doubles px = formulas::ScreenX(c.kx, x, z, c.hw).v;
-        const Doubles py = formulas::ScreenY(c.hh, c.ky, y, z).v;
-        const Doubles bx = FusedMultiplyAdd(Abs(px), c.screen_bound, c.hw_bound);
-        const Doubles by = FusedMultiplyAdd(Abs(py), c.screen_bound, c.hh_bound);
-        Floats x_lo, x_hi, y_lo, y_hi;
-        Ints undecided = Decide(px, bx, &x_lo, &x_hi) | Decide(py, by, &y_lo, &y_hi);
-        Store(&sx[i], x_lo);
-        Store(&sy[i], y_lo);
-        // An infinite or NaN coordinate makes its bound so too, and lo or
-        // hi NaN (inf - inf, or a NaN): so is the sum of all four.
-        const Floats all = (x_lo + x_hi) + (y_lo + y_hi);
-        undecided |= (Ints)(all != all);
-        __builtin_memcpy(&b->undecided[i], &undecided, sizeof undecided);
-        any |= undecided;
+        const Doubles view[3] = {LoadDoubles(&b->vx[i]), LoadDoubles(&b->vy[i]), LoadDoubles(&b->vz[i])};
+        Floats x, y;
+        const Ints decided = ScreenLanes(c, view, &x, &y);
+        Store(&sx[i], x);
+        Store(&sy[i], y);
+        Store(&b->fx[i], Narrow(view[0]));
+        Store(&b->fy[i], Narrow(view[1]));
+        Store(&b->fz[i], Narrow(view[2]));
+        __builtin_memcpy(&b->screen_decided[i], &decided, sizeof decided);
+        all &= decided;
     }
-    if (AnyLane(any)) [[unlikely]] {
-        const std::size_t count = Undecided(b, n);
+    if (!AllLanes(all)) [[unlikely]] {
+        const std::size_t count = Undecided(b->screen_decided, b, n);
         RecomputeScreens(setup, b, count, sx, sy);
         if (stats != nullptr) stats->screen_fallbacks += count;
+    }
+    for (std::size_t i = 0; i < kBlock; i += kLanes) {
+        StorePoints(points + i, Load(&b->fx[i]), Load(&b->fy[i]), Load(&b->fz[i]));
     }
 }
 
@@ -331,8 +421,7 @@ void ProjectAll(const Setup& setup, Vector* points, float* sx, float* sy, std::s
     Block block;
     ByBlocks(points, sx, sy, count, [&](Vector* p, float* bsx, float* bsy, std::size_t n) {
         TransformBlock(setup, c, p, n, &block, stats);
-        WriteViews(&block, p);
-        ScreenBlock(setup, c, n, &block, bsx, bsy, stats);
+        ScreenBlock(setup, c, n, &block, p, bsx, bsy, stats);
     });
 }
 
