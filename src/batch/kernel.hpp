@@ -29,8 +29,8 @@ namespace viewing::batch {
 //    2^-64 for e().
 // 3. With T = |p0| + |p1| + |p2| + |m9|, every partial sum of either order,
 //    exact or rounded, is at most T (1 + u)^3; the three roundings of each
-//    move its result from the exact sum S by at most 3 u T (1 + u)^3, so
-//    |v - X| <= |v - S| + |S - X| <= 3 (2^-53 + 2^-64) T (1 + 2^-50)
+//    move its result from the exact sum E by at most 3 u T (1 + u)^3, so
+//    |v - X| <= |v - E| + |E - X| <= 3 (2^-53 + 2^-64) T (1 + 2^-50)
 //             < 1.5008 2^-52 T.
 // 4. T <= L (|m0| + |m1| + |m2|) + |m9| with L the largest coordinate
 //    magnitude. The kernel takes the size S = d(d(|x| + |y|) + |z|) >= L
@@ -87,8 +87,8 @@ namespace viewing::batch {
 //    where lo and hi round to floats that compare equal, SX rounds to that
 //    float too. An ordered comparison: a NaN s makes lo NaN, and an
 //    infinite one (z = 0) makes B infinite and one of s -+ B NaN, so neither
-//    passes; -0 and +0 compare equal but never both occur, as
-//    hi - lo > 2B >= 2^-49 (|hw|, |hh| >= 1). An s beyond the float range
+//    passes; -0 and +0 compare equal but never both occur, as hi - lo is
+//    about 2B, more than 2^-49 (|hw|, |hh| >= 1). An s beyond the float range
 //    with lo and hi beyond it too is decided as the model's infinity.
 // Nothing else infinite or NaN passes: with the matrix and the scales
 // finite (the batch sends any other setup to the scalar path), S is
