@@ -64,9 +64,7 @@ void FrameStepsOf(const Camera* camera, FrameSteps* steps) {
     for (int r = 0; r < 3; ++r) steps->translation[r] = NegatedDot(*rows[r], camera->LookFrom);
 }
 
-void MatrixOf(const Camera* camera, ViewMatrix* matrix) {
-    FrameSteps steps;
-    FrameStepsOf(camera, &steps);
+void MatrixFromSteps(const FrameSteps& steps, ViewMatrix* matrix) {
     const Vector* rows[3] = {&steps.u, &steps.v, &steps.n};
     for (int r = 0; r < 3; ++r) {
         matrix->m[3 * r + 0] = rows[r]->x;
@@ -76,26 +74,12 @@ void MatrixOf(const Camera* camera, ViewMatrix* matrix) {
     }
 }
 
-}  // namespace
-
-void ComputeFrameSteps(const Camera* camera, FrameSteps* steps) {
-    const ModelFpEnvironment environment;
-    FrameStepsOf(camera, steps);
-}
-
-void ComputeViewMatrix(const Camera* camera, ViewMatrix* matrix) {
-    const ModelFpEnvironment environment;
-    MatrixOf(camera, matrix);
-}
-
-FrameDomain CheckFrameDomain(const Camera* camera) {
-    const ModelFpEnvironment environment;
+// The class of a camera whose frame is matrix.
+FrameDomain DomainOf(const Camera* camera, const ViewMatrix& matrix) {
     const Vector& from = camera->LookFrom;
     const Vector& at = camera->LookAt;
     if (from.x == at.x && from.y == at.y && from.z == at.z) return FrameDomain::SamePoint;
 
-    ViewMatrix matrix;
-    MatrixOf(camera, &matrix);
     // An infinite or NaN input, or an overflowing difference or length,
     // leaves no direction at all.
     const float* n = &matrix.m[6];
@@ -111,6 +95,34 @@ FrameDomain CheckFrameDomain(const Camera* camera) {
         if (!std::isfinite(e)) return FrameDomain::OutOfRange;
     }
     return FrameDomain::Usable;
+}
+
+}  // namespace
+
+void ComputeFrameSteps(const Camera* camera, FrameSteps* steps) {
+    const ModelFpEnvironment environment;
+    FrameStepsOf(camera, steps);
+}
+
+void ComputeViewMatrix(const Camera* camera, ViewMatrix* matrix) {
+    const ModelFpEnvironment environment;
+    FrameSteps steps;
+    FrameStepsOf(camera, &steps);
+    MatrixFromSteps(steps, matrix);
+}
+
+FrameDomain CheckFrameDomain(const Camera* camera) {
+    ViewMatrix matrix;
+    return ComputeFrame(camera, &matrix, nullptr);
+}
+
+FrameDomain ComputeFrame(const Camera* camera, ViewMatrix* matrix, FrameSteps* steps) {
+    const ModelFpEnvironment environment;
+    FrameSteps local;
+    FrameSteps* const formed = steps != nullptr ? steps : &local;
+    FrameStepsOf(camera, formed);
+    MatrixFromSteps(*formed, matrix);
+    return DomainOf(camera, *matrix);
 }
 
 }  // namespace viewing

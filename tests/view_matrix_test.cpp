@@ -175,6 +175,17 @@ TEST(CheckFrameDomain, Table) {
             return std::fabs(std::sqrt(x * x + y * y + z * z) - 1) <= kUnitLengthTolerance;
         };
         EXPECT_EQ(finite && unit(0) && unit(3), c.domain == FrameDomain::Usable) << c.what;
+
+        // The one-pass form gives the same class, matrix and steps, with
+        // and without the steps asked for.
+        ViewMatrix one_pass;
+        EXPECT_EQ(ComputeFrame(&camera, &one_pass, nullptr), c.domain) << c.what;
+        EXPECT_EQ(0, std::memcmp(&one_pass, &m, sizeof m)) << c.what;
+        FrameSteps steps, expected_steps;
+        ComputeFrameSteps(&camera, &expected_steps);
+        EXPECT_EQ(ComputeFrame(&camera, &one_pass, &steps), c.domain) << c.what;
+        EXPECT_EQ(0, std::memcmp(&one_pass, &m, sizeof m)) << c.what;
+        EXPECT_EQ(0, std::memcmp(&steps, &expected_steps, sizeof steps)) << c.what;
     }
 }
 

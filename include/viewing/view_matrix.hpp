@@ -96,4 +96,10 @@ struct FrameSteps {
 // Fills steps for camera. Checks nothing, as ComputeViewMatrix.
 VIEWING_API void ComputeFrameSteps(const Camera* camera, FrameSteps* steps);
 
+// The whole of the above in one pass: writes the frame of camera into matrix
+// (as ComputeViewMatrix does) and, where steps is not null, its steps (as
+// ComputeFrameSteps does), and returns what CheckFrameDomain returns. The
+// matrix is written whatever the class; only a Usable one is a frame.
+VIEWING_API FrameDomain ComputeFrame(const Camera* camera, ViewMatrix* matrix, FrameSteps* steps);
+
 }  // namespace viewing
