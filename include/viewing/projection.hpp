@@ -12,16 +12,13 @@
 // wide gives 0), so the vertical opening equals the horizontal one whenever
 // that quotient is 1.
 //
-// Outside the domain the results are IEEE values, not errors: a point in the
-// eye's plane (z = 0) gives infinities or NaN, and a point behind the camera
-// (z < 0) lands mirrored through the centre; there is no clipping. Fov 0
-// makes t = 0, so a scale is infinite where its numerator is nonzero and NaN
-// (0 / 0) where it is zero: kx on a raster 1 wide, ky on one 1 high or
-// taller than wide (1 x 1 gives two NaN scales, 200 x 320 an infinite kx and
-// a NaN ky); any point then lands on an infinity or NaN, one on the view
-// axis too (0 times infinity). A height of 0 (or width INT32_MIN with height
-// -1) has no integer quotient: the point is still transformed, and sx and sy
-// are NaN.
+// Outside the domain the results are IEEE values, not errors, and nothing
+// is clipped: a point in the eye's plane (z = 0) gives infinities or NaN, a
+// point behind the camera (z < 0) lands mirrored through the centre, a scale
+// that is infinite or NaN (fov 0, or a raster 1 wide, 1 high or taller than
+// wide at fov 0) carries into every point, and a raster without an integer
+// quotient (height 0, or width INT32_MIN with height -1) leaves the point
+// transformed and sx and sy NaN.
 
 #include <cstddef>
 #include <cstdint>

@@ -45,9 +45,8 @@ VIEWING_API void ComputeViewMatrix(const Camera* camera, ViewMatrix* matrix);
 
 // How far from 1 the length of a usable U or V may be, |U| and |V| taken in
 // double from the stored floats. A normalization leaves a vector unit to
-// within its two float roundings, 2^-23 (the most seen over 27 million
-// cameras of every shape is 9.9e-8, 2^-23.3); the tolerance is eight times
-// that. Near the vertical, V is the horizontal part of N, normalized: where
+// within its two float roundings, 2^-23; the tolerance is eight times that.
+// Near the vertical, V is the horizontal part of N, normalized: where
 // that part's length is a float subnormal its few significant bits leave V
 // off unit length by up to a half (2^-k for k bits), and beyond the
 // tolerance once fewer than about 20 bits are left.
