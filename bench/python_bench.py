@@ -14,7 +14,12 @@ import time
 import numpy as np
 
 import viewing
-from viewing import _viewing
+
+try:
+    import _viewing_testing
+except ImportError:
+    raise SystemExit("python_bench.py: no _viewing_testing (the test-only extension): run it against the CMake "
+                     "build tree's package, PYTHONPATH=build/default/python/package") from None
 
 POINTS = 1 << 20
 REPEATS = 30
@@ -33,13 +38,13 @@ def main():
     m = viewing.view_matrix((3, 3, -30), (1, 1, 1))
     as_double = points.astype(np.float64)
     scratch, scratch_double = np.empty_like(points), np.empty_like(as_double)
+    whole = _viewing_testing.time_project_points_whole
     runs = {
-        "C++ ProjectPoints (whole array)": lambda: _viewing._time_project_points_whole(m, points, 60, 320, 200, 1),
+        "C++ ProjectPoints (whole array)": lambda: whole(m, points, 60, 320, 200, 1),
         # ProjectPoints writes the view coordinates over its points; the
         # package copies them (a block at a time) to leave the caller's array
         # as it was, as a C++ caller who keeps the points would.
-        "C++ ProjectPoints on a copy": lambda: _viewing._time_project_points_whole(m, points, 60, 320, 200, 1,
-                                                                                   copy_timed=True),
+        "C++ ProjectPoints on a copy": lambda: whole(m, points, 60, 320, 200, 1, copy_timed=True),
         "project_points, float32": lambda: timed(lambda: viewing.project_points(m, points, 60, 320, 200),
                                                  lambda: np.copyto(scratch, points)),
         "project_points, float64": lambda: timed(lambda: viewing.project_points(m, as_double, 60, 320, 200),

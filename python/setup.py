@@ -1,47 +1,38 @@
-# The extension, linked with the library and the program's scene as the
-# project's own CMake build makes them: the static libraries viewing and
-# viewframe_console, built here (position-independent, nothing else of the
-# project) into the build directory. Their sources and each vector kernel's
-# instruction set are listed once, in CMakeLists.txt at the top of the tree.
+# The extension is the CMake build's own target viewing_python (module
+# _viewing), configured for it alone and built here, then copied into the
+# wheel: its sources, the library's and each vector kernel's instruction set
+# are listed once, in the CMake files.
 import os
 import shutil
 import subprocess
+import sys
 
-from pybind11.setup_helpers import ParallelCompile, Pybind11Extension, build_ext
-from setuptools import setup
+from setuptools import Extension, setup
+from setuptools.command.build_ext import build_ext
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 
-EXTENSION_SOURCES = ["src/module.cpp", "src/matrix_array.cpp", "src/point_arrays.cpp", "src/scene_binding.cpp"]
-
 # What the extension needs of the project's build, and nothing more.
 CMAKE_OPTIONS = [
     "-DCMAKE_BUILD_TYPE=Release",
-    "-DBUILD_SHARED_LIBS=OFF",
-    "-DCMAKE_POSITION_INDEPENDENT_CODE=ON",
-    "-DVIEWING_BUILD_PROGRAM=ON",  # viewframe_console: the scene and its clipping
+    "-DBUILD_SHARED_LIBS=OFF",  # the library inside the module, not beside it
+    "-DVIEWING_BUILD_PROGRAM=OFF",
     "-DVIEWING_BUILD_TESTS=OFF",
     "-DVIEWING_BUILD_BENCH=OFF",
+    "-DVIEWING_BUILD_FUZZERS=OFF",
     "-DVIEWING_INSTALL=OFF",
-    "-DVIEWING_BUILD_PYTHON=OFF",
+    "-DVIEWING_BUILD_PYTHON=ON",
+    "-DVIEWING_PYTHON_MODULE_ONLY=ON",
+    f"-DVIEWING_PYTHON={sys.executable}",
 ]
-# In link order: the scene calls the library.
-LIBRARIES = ["viewframe_console", "viewing"]
-
-# The extension's objects a few at a time (VIEWING_BUILD_JOBS to change it).
-ParallelCompile("VIEWING_BUILD_JOBS", default=4).install()
 
 
-class BuildExt(build_ext):
-    """Builds the project's static libraries with CMake, then the extension
-    against them."""
+class CMakeBuild(build_ext):
+    """Configures the project's CMake build for the extension alone, builds
+    it, and copies the module to where setuptools puts the extension."""
 
-    def finalize_options(self):
-        super().finalize_options()
-        self.force = True  # the extension's headers are not listed as dependencies: never take a stale object
-
-    def build_extensions(self):
+    def build_extension(self, ext):
         if not os.path.exists(os.path.join(ROOT, "CMakeLists.txt")):
             raise RuntimeError(f"the package is built from the viewframe source tree: no CMakeLists.txt in {ROOT}")
         cmake = shutil.which("cmake")
@@ -50,30 +41,16 @@ class BuildExt(build_ext):
         cmake_dir = os.path.abspath(os.path.join(self.build_temp, "cmake"))
         jobs = os.environ.get("VIEWING_BUILD_JOBS") or str(os.cpu_count() or 2)
         subprocess.run([cmake, "-S", ROOT, "-B", cmake_dir, *CMAKE_OPTIONS], check=True)
-        subprocess.run([cmake, "--build", cmake_dir, "--parallel", jobs, "--target", *LIBRARIES], check=True)
+        subprocess.run([cmake, "--build", cmake_dir, "--parallel", jobs, "--target", "viewing_python"], check=True)
 
-        archives = [os.path.join(cmake_dir, self.compiler.library_filename(name)) for name in LIBRARIES]
-        for archive in archives:
-            if not os.path.exists(archive):
-                raise RuntimeError(f"CMake built no {archive}")
-        for ext in self.extensions:
-            # The public headers, the generated version header, and the top
-            # of the tree for the program's console/ headers.
-            ext.include_dirs += [os.path.join(ROOT, "include"), os.path.join(cmake_dir, "generated", "include"), ROOT]
-            ext.extra_objects += archives
-            ext.depends += archives
-        super().build_extensions()
+        with open(os.path.join(cmake_dir, "python", "viewing_python_module.txt"), encoding="utf-8") as f:
+            built = f.read()
+        target = self.get_ext_fullpath(ext.name)
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        shutil.copy(built, target)
 
 
 setup(
-    ext_modules=[
-        Pybind11Extension(
-            "viewing._viewing",
-            EXTENSION_SOURCES,
-            cxx_std=20,
-            # The extension holds no formula; still, nothing of it may be fused.
-            extra_compile_args=["-ffp-contract=off"],
-        )
-    ],
-    cmdclass={"build_ext": BuildExt},
+    ext_modules=[Extension("viewing._viewing", sources=[])],
+    cmdclass={"build_ext": CMakeBuild},
 )

@@ -107,71 +107,15 @@ py::array_t<float> ProjectPointsOf(const py::array& matrix, const py::array& poi
     return out;
 }
 
-// The library's batch in one call on the whole array, without blocks: what
-// the tests hold the blocked path to.
-std::vector<Vector> WholePoints(const FloatArray& points) {
-    if (points.ndim() != 2 || points.shape(1) != 3) throw py::value_error("points: expected shape (n, 3)");
-    const auto* first = reinterpret_cast<const Vector*>(points.data());
-    return std::vector<Vector>(first, first + points.shape(0));
-}
-
-FloatArray VectorsArray(const std::vector<Vector>& v) {
-    FloatArray out({static_cast<py::ssize_t>(v.size()), py::ssize_t{3}});
-    std::copy(v.begin(), v.end(), reinterpret_cast<Vector*>(out.mutable_data()));
-    return out;
-}
-
-FloatArray FloatsArray(const std::vector<float>& v) {
-    FloatArray out(static_cast<py::ssize_t>(v.size()));
-    std::copy(v.begin(), v.end(), out.mutable_data());
-    return out;
-}
-
-py::tuple ProjectWhole(const py::array& matrix, const FloatArray& points, float fov, std::int32_t width,
-                       std::int32_t height) {
-    const ViewMatrix m = MatrixOf(matrix);
-    std::vector<Vector> work = WholePoints(points);
-    std::vector<float> sx(work.size()), sy(work.size());
-    viewing::ProjectPoints(&m, work.data(), sx.data(), sy.data(), work.size(), &fov, width, height);
-    return py::make_tuple(VectorsArray(work), FloatsArray(sx), FloatsArray(sy));
-}
-
-FloatArray TransformWhole(const py::array& matrix, const FloatArray& points) {
-    const ViewMatrix m = MatrixOf(matrix);
-    std::vector<Vector> work = WholePoints(points);
-    viewing::TransformPoints(&m, work.data(), work.size());
-    return VectorsArray(work);
-}
-
-// The best of repeats timings of the whole batch, in seconds; the points are
-// restored before each, untimed as the C++ benchmark does, or timed with it
-// (copy_timed): what a caller pays whose points must stay as they are, as
-// the package's must.
-double TimeProjectWhole(const py::array& matrix, const FloatArray& points, float fov, std::int32_t width,
-                        std::int32_t height, int repeats, bool copy_timed) {
-    const ViewMatrix m = MatrixOf(matrix);
-    const std::vector<Vector> original = WholePoints(points);
-    std::vector<Vector> work(original.size());
-    std::vector<float> sx(work.size()), sy(work.size());
-    py::gil_scoped_release release;
-    double best = INFINITY;
-    for (int i = 0; i < repeats; ++i) {
-        auto start = std::chrono::steady_clock::now();
-        work = original;
-        if (!copy_timed) start = std::chrono::steady_clock::now();
-        viewing::ProjectPoints(&m, work.data(), sx.data(), sy.data(), work.size(), &fov, width, height);
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        if (took.count() < best) best = took.count();
-    }
-    return best;
-}
-
 }  // namespace
 }  // namespace viewing_python
 
 PYBIND11_MODULE(_viewing, m) {
     using namespace viewing_python;
-    m.doc() = "The viewing library's exact frame, transform and projection on numpy arrays.";
+    m.doc() = "The viewing library's exact frame, transform and projection on numpy arrays.\n\n"
+              "The viewing package's functions are the interface to use: they refuse any value that is not\n"
+              "exactly a float32. Called directly, these round a Python float argument to float32 as they\n"
+              "take it; arrays are checked as each function states.";
 
     m.def(
         "frame_domain",
@@ -179,28 +123,34 @@ PYBIND11_MODULE(_viewing, m) {
             const Camera camera = MakeCamera(fx, fy, fz, ax, ay, az);
             return DomainName(viewing::CheckFrameDomain(&camera));
         },
-        "Why a camera (Look From x y z, Look At x y z) does or does not yield a frame.");
+        py::arg("fx"), py::arg("fy"), py::arg("fz"), py::arg("ax"), py::arg("ay"), py::arg("az"),
+        "Why the camera Look From (fx, fy, fz), Look At (ax, ay, az), world units, does or does not yield a\n"
+        "frame: \"Usable\", \"SamePoint\", \"Vertical\" or \"OutOfRange\".");
     m.def(
         "view_matrix",
         [](float fx, float fy, float fz, float ax, float ay, float az) {
             const Camera camera = MakeCamera(fx, fy, fz, ax, ay, az);
-            const FrameDomain domain = viewing::CheckFrameDomain(&camera);
+            ViewMatrix matrix;
+            const FrameDomain domain = viewing::ComputeFrame(&camera, &matrix, nullptr);
             if (domain != FrameDomain::Usable) {
                 throw py::value_error(std::string("no viewing frame (") + DomainName(domain) +
                                       "): " + viewframe::FrameDomainMessage(domain));
             }
-            ViewMatrix matrix;
-            viewing::ComputeViewMatrix(&camera, &matrix);
             return MatrixArray(matrix);
         },
-        "The (3, 4) float32 view matrix of a camera (Look From x y z, Look At x y z).");
-    m.def("transform_points", &TransformPointsOf, py::arg("matrix"), py::arg("points"));
+        py::arg("fx"), py::arg("fy"), py::arg("fz"), py::arg("ax"), py::arg("ay"), py::arg("az"),
+        "The (3, 4) float32 view matrix of the camera Look From (fx, fy, fz), Look At (ax, ay, az), world\n"
+        "units: rows (U | m9), (V | m10), (N | m11). ValueError, naming the domain, where it has no frame.");
+    m.def("transform_points", &TransformPointsOf, py::arg("matrix"), py::arg("points"),
+          "World points, an (n, 3) float32 or float64 array of any strides, into view coordinates: an (n, 3)\n"
+          "float32 array. matrix: (3, 4) float32. TypeError for another dtype, ValueError for another shape\n"
+          "or a float64 value that is not exactly a float32.");
     m.def("project_points", &ProjectPointsOf, py::arg("matrix"), py::arg("points"), py::arg("fov"),
-          py::arg("width"), py::arg("height"));
-
-    m.def("_project_points_whole", &ProjectWhole);
-    m.def("_transform_points_whole", &TransformWhole);
-    m.def("_time_project_points_whole", &TimeProjectWhole, py::arg("matrix"), py::arg("points"), py::arg("fov"),
-          py::arg("width"), py::arg("height"), py::arg("repeats"), py::arg("copy_timed") = false);
+          py::arg("width"), py::arg("height"),
+          "World points, an (n, 3) float32 or float64 array of any strides, onto a width x height raster: an\n"
+          "(n, 2) float32 array of (sx, sy) in pixels, origin top-left, y down, in column order (all sx, then\n"
+          "all sy). fov: the full horizontal opening in degrees; width, height: 32-bit integers. matrix:\n"
+          "(3, 4) float32. TypeError for another dtype, ValueError for another shape or a float64 value\n"
+          "that is not exactly a float32.");
     BindScene(m);
 }

@@ -5,6 +5,11 @@ silently: Python floats and ints, and float64 or integer arrays, are taken
 only where every value is exactly a float32 (else ValueError); float32 arrays
 are taken as they are. A wrong shape is a ValueError, a wrong type a
 TypeError.
+
+Points and cameras are in world units; a camera is its Look From and Look At
+points, each three numbers (x, y, z). A view matrix is a (3, 4) float32
+array whose rows are (U | m9), (V | m10), (N | m11): U right, V up, N the
+viewing direction. Raster coordinates are pixels, origin top-left, y down.
 """
 
 import operator
@@ -98,7 +103,9 @@ def _points(points):
 
 
 def view_matrix(look_from, look_at):
-    """The (3, 4) float32 view matrix, rows (U | m9), (V | m10), (N | m11).
+    """The (3, 4) float32 view matrix of the camera at look_from looking at
+    look_at (each three numbers, world units): rows (U | m9), (V | m10),
+    (N | m11), U right, V up, N from look_from toward look_at.
 
     A camera with no frame raises ValueError naming the reason (see
     frame_domain).
@@ -107,20 +114,32 @@ def view_matrix(look_from, look_at):
 
 
 def frame_domain(look_from, look_at):
-    """"Usable", "SamePoint", "Vertical" or "OutOfRange"."""
+    """Whether the camera at look_from looking at look_at (each three
+    numbers, world units) has a frame, as a str: "Usable" (view_matrix
+    gives it), "SamePoint" (the two points are equal: no viewing
+    direction), "Vertical" (looking straight, or all but straight, up or
+    down: no up vector) or "OutOfRange" (an infinite or NaN coordinate, or
+    a value of the frame beyond the float32 range)."""
     return _viewing.frame_domain(*_camera(look_from, look_at))
 
 
 def transform_points(matrix, points):
-    """World points (n, 3) into view coordinates, an (n, 3) float32 array."""
+    """World points, an (n, 3) array (float32, float64 or integers, any
+    strides), into view coordinates under matrix (a (3, 4) view matrix):
+    a new (n, 3) float32 array, each point's (x, y, z) along U, V and N.
+    The points are left as they are."""
     return _viewing.transform_points(_exact(matrix, "matrix", (3, 4)), _points(points))
 
 
 def project_points(matrix, points, fov, width, height):
-    """World points (n, 3) onto a width x height raster: an (n, 2) float32
-    array of (sx, sy), origin top-left, y down; fov is the full horizontal
-    opening in degrees. The array is in column order (all sx, then all sy),
-    as the library's batch writes it."""
+    """World points, an (n, 3) array (float32, float64 or integers, any
+    strides), projected under matrix (a (3, 4) view matrix) onto a width x
+    height raster (integers within 32 bits): a new (n, 2) float32 array of
+    (sx, sy) in pixels, origin top-left, y down; fov is the full horizontal
+    opening in degrees. The array is in column order (all sx, then all
+    sy), as the library's batch writes it. Nothing is clipped or refused
+    for where it lies: a point in the eye's plane gives infinities or NaN,
+    one behind the camera lands mirrored through the centre."""
     return _viewing.project_points(_exact(matrix, "matrix", (3, 4)), _points(points), _scalar(fov, "fov"),
                                    _raster_size(width, "width"), _raster_size(height, "height"))
 
@@ -128,14 +147,19 @@ def project_points(matrix, points, fov, width, height):
 def plot(look_from, look_at, ax=None, fov=60):
     """The scene (ground grid, axes, the cross at Look At) as the camera sees
     it on the program's 800 x 600 SVG raster, drawn from the same projected
-    and clipped segments as its SVG picture, one line collection a part.
-    Draws into ax (a new figure's where None) and returns the figure."""
+    and clipped segments as its SVG picture, one line collection a part;
+    fov is the full horizontal opening in degrees. Draws into ax (a
+    matplotlib Axes; a new figure's where None) and returns the figure.
+    Needs matplotlib; a camera with no frame raises ValueError as
+    view_matrix does."""
     from viewing import _plot
     return _plot.plot(look_from, look_at, ax=ax, fov=fov)
 
 
 def plot_frame(look_from, look_at, ax=None):
-    """The camera's U, V and N drawn in 3D at Look From, with the scene.
-    Returns the figure."""
+    """The camera's U, V and N drawn in 3D at Look From, with the scene, into
+    ax (a matplotlib 3D Axes; a new figure's where None). Returns the
+    figure. Needs matplotlib; a camera with no frame raises ValueError as
+    view_matrix does."""
     from viewing import _plot
     return _plot.plot_frame(look_from, look_at, ax=ax)

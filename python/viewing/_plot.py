@@ -32,6 +32,7 @@ def scene_view(look_from, look_at, fov=60):
 
 
 def plot(look_from, look_at, ax=None, fov=60):
+    """viewing.plot: the scene on the SVG picture's raster."""
     width, height, lines, parts, labels, sees_scene = scene_view(look_from, look_at, fov)
     if ax is None:
         fig, ax = _pyplot().subplots(figsize=(width / 100, height / 100))
@@ -64,13 +65,15 @@ def _triple(p):
 
 
 def plot_frame(look_from, look_at, ax=None):
+    """viewing.plot_frame: the frame in 3D, with the scene's segments."""
     m = viewing.view_matrix(look_from, look_at)
+    at = _at(look_at)
     origin = viewing._exact(look_from, "look_from", (3,)).astype(np.float64)
-    target = np.array(_at(look_at))
+    target = np.array(at)
     if ax is None:
         fig = _pyplot().figure(figsize=(6, 6))
         ax = fig.add_subplot(projection="3d")
-    ends, parts = _viewing._scene_segments(*_at(look_at))
+    ends, parts = _viewing._scene_segments(*at)
     for (a, b), part in zip(ends, parts):
         ax.plot(*zip(a, b), color=COLOURS[part], linewidth=0.8 if part == "grid" else 1.5)
     ax.plot(*zip(origin, target), color="#000", linestyle=":", linewidth=1)

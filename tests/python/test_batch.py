@@ -2,12 +2,23 @@
 # once on the whole array: the blocks the package cuts the array into, and
 # its reading of float64 and strided arrays, change no bit.
 
+import os
+
 import numpy as np
 import pytest
 
 import viewing
-from viewing import _viewing
 from conftest import assert_same_bits
+
+# The whole batch comes from the test-only extension, which the CMake build
+# puts beside the package; an installed package has none. Where the build
+# is tested, its absence is a failure.
+if os.environ.get("VIEWING_TESTING_REQUIRED"):
+    import _viewing_testing
+else:
+    _viewing_testing = pytest.importorskip(
+        "_viewing_testing", reason="the test-only extension _viewing_testing (the library's batch on a whole array) "
+                                   "is built only in the CMake build tree, never installed with the package")
 
 N = 10**6
 
@@ -35,7 +46,7 @@ CAMERAS = [
 @pytest.mark.parametrize("look_from, look_at, fov, width, height", CAMERAS)
 def test_projection_of_a_million_points_equals_the_whole_batch(points, look_from, look_at, fov, width, height):
     m = viewing.view_matrix(look_from, look_at)
-    view, sx, sy = _viewing._project_points_whole(m, points, fov, width, height)
+    view, sx, sy = _viewing_testing.project_points_whole(m, points, fov, width, height)
     expected = np.column_stack([sx, sy])
     assert_same_bits(viewing.project_points(m, points, fov, width, height), expected, what="float32")
     # The same values as float64 and through strided views.
@@ -50,7 +61,7 @@ def test_projection_of_a_million_points_equals_the_whole_batch(points, look_from
 @pytest.mark.parametrize("look_from, look_at", [c[:2] for c in CAMERAS])
 def test_transform_of_a_million_points_equals_the_whole_batch(points, look_from, look_at):
     m = viewing.view_matrix(look_from, look_at)
-    expected = _viewing._transform_points_whole(m, points)
+    expected = _viewing_testing.transform_points_whole(m, points)
     assert_same_bits(viewing.transform_points(m, points), expected, what="float32")
     assert_same_bits(viewing.transform_points(m, points.astype(np.float64)[::-1]), expected[::-1],
                      what="float64, rows reversed")
@@ -59,5 +70,5 @@ def test_transform_of_a_million_points_equals_the_whole_batch(points, look_from,
 def test_the_whole_batch_agrees_with_the_stored_projection():
     # The reference itself: the library's batch, the stored worked example.
     m = viewing.view_matrix((3, 3, -30), (1, 1, 1))
-    _, sx, sy = _viewing._project_points_whole(m, np.array([[1, 1, 1]], np.float32), 60, 320, 200)
+    _, sx, sy = _viewing_testing.project_points_whole(m, np.array([[1, 1, 1]], np.float32), 60, 320, 200)
     assert (sx[0], sy[0]) == (160, 100)
