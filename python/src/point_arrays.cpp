@@ -9,8 +9,7 @@ namespace {
 
 // Small enough for a block (48 KiB of points) to stay in the second-level
 // cache; large enough that the batch's once-per-call setup (the model's
-// environment, the tangent) is noise: at 1024 points a block it still cost
-// a twentieth of the batch's time.
+// environment, the tangent) is noise (bench/README.md).
 constexpr std::size_t kBlock = 4096;
 
 bool ExactFloat(double d, float* f) {
