@@ -1,11 +1,11 @@
 #include "console/command_line_camera.hpp"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
-#include "console/frame_message.hpp"
-#include "console/result_block.hpp"
+#include "text/frame_message.hpp"
+#include "text/messages.hpp"
+#include "text/result_block.hpp"
 
 namespace viewframe {
 
@@ -13,14 +13,14 @@ int RunCommandLineCamera(const viewing::Camera& camera, const Extras& extras, vi
                          viewframe::ByteSink& err) {
     const viewing::FrameDomain domain = viewing::CheckFrameDomain(&camera);
     if (domain != viewing::FrameDomain::Usable) {
-        err.Write("viewframe: " + FrameDomainMessage(domain) + "\n");
+        err.Write(MessageLine(FrameDomainMessage(domain)));
         return 2;
     }
     viewing::ViewMatrix matrix;
     viewing::ComputeViewMatrix(&camera, &matrix);
     const std::string lines = ResultLines(camera, matrix);
     if (!out.Write(lines)) {
-        err.Write(std::string("viewframe: write error: ") + std::strerror(out.error()) + "\n");
+        err.Write(MessageLine(WriteErrorMessage(out.error())));
         return 1;
     }
     if (!extras.any()) return 0;

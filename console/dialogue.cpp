@@ -1,13 +1,13 @@
 #include "console/dialogue.hpp"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <string_view>
 
-#include "console/frame_message.hpp"
 #include "console/number_reader.hpp"
-#include "console/result_block.hpp"
+#include "text/frame_message.hpp"
+#include "text/messages.hpp"
+#include "text/result_block.hpp"
 #include "viewing/view_matrix.hpp"
 #include "viewing/version.hpp"
 
@@ -119,10 +119,10 @@ private:
                     ReadFailed(token.error);
                     return Outcome::Failed;
                 case Token::Kind::NotANumber:
-                    Complain("\"" + token.shown + "\" is not a number");
+                    Complain(NotANumberMessage(token.shown));
                     break;
                 case Token::Kind::OutOfRange:
-                    Complain("\"" + token.shown + "\" is outside the float range");
+                    Complain(OutOfRangeMessage(token.shown));
                     break;
                 }
                 retry = true;
@@ -142,12 +142,12 @@ private:
             if (options_.out_on_input_terminal) Wrote(text);
             return true;
         }
-        Complain(std::string("write error: ") + std::strerror(out_.error()));
+        Complain(WriteErrorMessage(out_.error()));
         return false;
     }
 
     int ReadFailed(int error) {
-        Complain(std::string("read error: ") + std::strerror(error));
+        Complain(ReadErrorMessage(error));
         return 1;
     }
 
@@ -155,7 +155,7 @@ private:
     // written there is nowhere left to report it, and the exit status says it.
     void Complain(const std::string& message) {
         std::string line = options_.err_on_input_terminal && !AtLineStart() ? "\n" : "";
-        line.append("viewframe: ").append(message).append("\n");
+        line += MessageLine(message);
         if (!err_.Write(line)) {
             complaint_lost_ = true;
             return;

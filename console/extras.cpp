@@ -1,14 +1,13 @@
 #include "console/extras.hpp"
 
 #include <algorithm>
-#include <cstring>
 
-#include "console/derivation.hpp"
-#include "console/float_text.hpp"
-#include "console/number_reader.hpp"
-#include "console/scene.hpp"
-#include "console/svg_picture.hpp"
 #include "console/whole_file.hpp"
+#include "scene/scene.hpp"
+#include "scene/svg_picture.hpp"
+#include "text/derivation.hpp"
+#include "text/float_text.hpp"
+#include "text/messages.hpp"
 
 namespace viewframe {
 namespace {
@@ -24,7 +23,7 @@ std::string PointText(const viewing::Vector& v) {
 }
 
 int Complain(viewframe::ByteSink& err, const std::string& message) {
-    err.Write("viewframe: " + message + "\n");
+    err.Write(MessageLine(message));
     return 1;
 }
 
@@ -44,7 +43,7 @@ int WriteExtras(const viewing::Camera& camera, const Extras& extras, int lines_a
         const int rows = std::max(extras.lines - used, kMinPictureRows);
         text.append("\n").append(DrawTerminalPicture(scene, matrix, extras.fov, extras.columns, rows, extras.style));
     }
-    if (!out.Write(text)) return Complain(err, std::string("write error: ") + std::strerror(out.error()));
+    if (!out.Write(text)) return Complain(err, WriteErrorMessage(out.error()));
 
     if (!extras.svg_path.empty()) {
         const std::string title = "viewframe: Look From " + PointText(camera.LookFrom) + ", Look At " +
@@ -52,8 +51,7 @@ int WriteExtras(const viewing::Camera& camera, const Extras& extras, int lines_a
         const std::string svg = SvgPicture(scene, matrix, extras.fov, kSvgWidth, kSvgHeight, title);
         int error = 0;
         if (!WriteWholeFile(extras.svg_path, svg, &error)) {
-            return Complain(err, "cannot write \"" +
-                                   viewframe::EscapeBytes(extras.svg_path.data(), extras.svg_path.size()) + "\": " + std::strerror(error));
+            return Complain(err, FileWriteErrorMessage(extras.svg_path, error));
         }
     }
     return 0;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "console/stream.hpp"
-#include "console/terminal_picture.hpp"
+#include "scene/terminal_picture.hpp"
 #include "viewing/view_matrix.hpp"
 
 namespace viewframe {

@@ -1,6 +1,5 @@
 // viewframe: asks for a camera's Look From and Look At and prints its frame.
 
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -11,6 +10,7 @@
 #include "console/options.hpp"
 #include "console/stream.hpp"
 #include "console/terminal.hpp"
+#include "text/messages.hpp"
 #include "viewing/version.hpp"
 
 namespace {
@@ -62,7 +62,7 @@ int Print(std::string_view text) {
     viewframe::FdSink out(STDOUT_FILENO);
     if (out.Write(text)) return 0;
     viewframe::FdSink err(STDERR_FILENO);
-    err.Write(std::string("viewframe: write error: ") + std::strerror(out.error()) + "\n");
+    err.Write(viewframe::MessageLine(viewframe::WriteErrorMessage(out.error())));
     return 1;
 }
 
@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
     const viewframe::ParsedOptions parsed = viewframe::ParseOptions(argc, argv);
     if (!parsed.error.empty()) {
         viewframe::FdSink err(STDERR_FILENO);
-        err.Write("viewframe: " + parsed.error + "\nTry 'viewframe --help' for more information.\n");
+        err.Write(viewframe::MessageLine(parsed.error) + "Try 'viewframe --help' for more information.\n");
         return 2;
     }
     const viewframe::Options& options = parsed.options;

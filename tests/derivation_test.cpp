@@ -1,4 +1,4 @@
-#include "console/derivation.hpp"
+#include "text/derivation.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "console/number_format.hpp"
-#include "console/result_block.hpp"
+#include "text/number_format.hpp"
+#include "text/result_block.hpp"
 #include "fixture.hpp"
 #include "test_util.hpp"
 

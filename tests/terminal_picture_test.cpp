@@ -1,4 +1,4 @@
-#include "console/terminal_picture.hpp"
+#include "scene/terminal_picture.hpp"
 
 #include <gtest/gtest.h>
 

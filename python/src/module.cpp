@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "console/frame_message.hpp"
+#include "text/frame_message.hpp"
 #include "matrix_array.hpp"
 #include "point_arrays.hpp"
 #include "scene_binding.hpp"

@@ -1,9 +1,9 @@
-#include "console/derivation.hpp"
+#include "text/derivation.hpp"
 
 #include <algorithm>
 #include <string_view>
 
-#include "console/float_text.hpp"
+#include "text/float_text.hpp"
 
 namespace viewframe {
 namespace {

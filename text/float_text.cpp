@@ -1,4 +1,4 @@
-#include "console/float_text.hpp"
+#include "text/float_text.hpp"
 
 #include <charconv>
 
