@@ -6,7 +6,6 @@
 
 #include "console/command_line_camera.hpp"
 #include "console/dialogue.hpp"
-#include "console/extras.hpp"
 #include "console/options.hpp"
 #include "console/stream.hpp"
 #include "console/terminal.hpp"
@@ -66,21 +65,6 @@ int Print(std::string_view text) {
     return 1;
 }
 
-viewframe::Extras ExtrasOf(const viewframe::Options& options, const viewframe::TerminalFacts& terminal) {
-    viewframe::Extras extras;
-    extras.explain = options.explain;
-    extras.matrix = options.matrix;
-    extras.view = options.view != viewframe::ViewStyle::None;
-    extras.style.braille = options.view == viewframe::ViewStyle::Braille ||
-                           (options.view == viewframe::ViewStyle::Auto && terminal.utf8);
-    extras.style.colour = terminal.colour;
-    extras.columns = terminal.columns;
-    extras.lines = terminal.lines;
-    extras.svg_path = options.svg_path;
-    extras.fov = options.fov;
-    return extras;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -95,11 +79,10 @@ int main(int argc, char** argv) {
     if (options.version) return Print(kVersion);
 
     const viewframe::TerminalFacts terminal = viewframe::ProbeTerminal();
-    const viewframe::Extras extras = ExtrasOf(options, terminal);
     viewframe::FdSource in(STDIN_FILENO);
     viewframe::FdSink out(STDOUT_FILENO);
     viewframe::FdSink err(STDERR_FILENO);
-    if (options.has_camera) return viewframe::RunCommandLineCamera(options.camera, extras, out, err);
+    if (options.has_camera) return viewframe::RunCommandLineCamera(options, terminal, out, err);
 
     // A terminal that understands ANSI sequences gets its screen cleared; a
     // pipe, a file or a dumb terminal gets no escape codes.
@@ -108,5 +91,6 @@ int main(int argc, char** argv) {
                                   {.clear_screen = terminal.is_terminal && !terminal.dumb,
                                    .err_on_input_terminal = typed && ::isatty(STDERR_FILENO) == 1,
                                    .out_on_input_terminal = typed && terminal.is_terminal,
-                                   .extras = extras});
+                                   .command_line = options,
+                                   .terminal = terminal});
 }

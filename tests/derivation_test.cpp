@@ -50,7 +50,9 @@ std::string AxisLine(const std::vector<std::string>& derivation, const std::stri
 
 TEST(Derivation, WorkedExample) {
     const Camera camera{{3, 3, -3}, {1, 1, 1}};
-    const std::string text = DerivationText(camera);
+    viewing::FrameSteps steps;
+    viewing::ComputeFrameSteps(&camera, &steps);
+    const std::string text = DerivationText(steps);
     EXPECT_EQ(text, test::ReadFixture("pictures/worked_explain.txt"));
 
     // Its N, V and U are the result block's.

@@ -10,4 +10,10 @@ std::string ShortestFloat(float value) {
     return std::string(buffer, end);
 }
 
+std::string ShortestVector(const viewing::Vector& v) {
+    std::string text = "(";
+    text += ShortestFloat(v.x) + ", " + ShortestFloat(v.y) + ", " + ShortestFloat(v.z) + ")";
+    return text;
+}
+
 }  // namespace viewframe

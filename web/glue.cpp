@@ -98,18 +98,19 @@ char* vf_view(const char* from_x, const char* from_y, const char* from_z, const 
         fov_complaint = "the field of view is not between 0 and 180 degrees";
     }
     std::string json = "{" + FieldsJson(f) + ",\"fov\":" + Json(fov_complaint);
+    // The camera's class, matrix and steps from one computation of its frame.
     std::string camera_complaint;
+    viewing::ViewMatrix matrix;
+    viewing::FrameSteps steps;
     if (f.ok) {
-        const viewing::FrameDomain domain = viewing::CheckFrameDomain(&f.camera);
+        const viewing::FrameDomain domain = viewing::ComputeFrame(&f.camera, &matrix, &steps);
         if (domain != viewing::FrameDomain::Usable) camera_complaint = viewframe::FrameDomainMessage(domain);
     }
     json += ",\"camera\":" + Json(camera_complaint);
     if (f.ok && camera_complaint.empty() && fov_complaint.empty()) {
-        viewing::ViewMatrix matrix;
-        viewing::ComputeViewMatrix(&f.camera, &matrix);
         json += ",\"result\":" + Json(viewframe::ResultLines(f.camera, matrix));
         json += ",\"matrix\":" + Json(viewframe::MatrixText(matrix));
-        json += ",\"steps\":" + Json(viewframe::DerivationText(f.camera));
+        json += ",\"steps\":" + Json(viewframe::DerivationText(steps));
         const viewframe::Scene scene = viewframe::MakeScene(f.camera.LookAt);
         json += ",\"svg\":" + Json(viewframe::SvgPicture(scene, matrix, fov, width, height,
                                                          "What the camera sees"));
