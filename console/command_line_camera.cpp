@@ -1,30 +1,19 @@
 #include "console/command_line_camera.hpp"
 
-#include <algorithm>
-#include <cstring>
-#include <string>
-
-#include "console/frame_message.hpp"
-#include "console/result_block.hpp"
+#include "console/camera_frame.hpp"
+#include "console/frame_report.hpp"
+#include "text/frame_message.hpp"
+#include "text/messages.hpp"
 
 namespace viewframe {
 
-int RunCommandLineCamera(const viewing::Camera& camera, const Extras& extras, viewframe::ByteSink& out,
-                         viewframe::ByteSink& err) {
-    const viewing::FrameDomain domain = viewing::CheckFrameDomain(&camera);
-    if (domain != viewing::FrameDomain::Usable) {
-        err.Write("viewframe: " + FrameDomainMessage(domain) + "\n");
+int RunCommandLineCamera(const Options& options, const TerminalFacts& terminal, ByteSink& out, ByteSink& err) {
+    const CameraFrame frame = FrameOf(options.camera, options.explain);
+    if (frame.domain != viewing::FrameDomain::Usable) {
+        err.Write(MessageLine(FrameDomainMessage(frame.domain)));
         return 2;
     }
-    viewing::ViewMatrix matrix;
-    viewing::ComputeViewMatrix(&camera, &matrix);
-    const std::string lines = ResultLines(camera, matrix);
-    if (!out.Write(lines)) {
-        err.Write(std::string("viewframe: write error: ") + std::strerror(out.error()) + "\n");
-        return 1;
-    }
-    if (!extras.any()) return 0;
-    return WriteExtras(camera, extras, static_cast<int>(std::count(lines.begin(), lines.end(), '\n')), out, err);
+    return WriteFrameReport(frame, "", options, terminal, 0, out, err);
 }
 
 }  // namespace viewframe

@@ -1,13 +1,14 @@
 #include "console/dialogue.hpp"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <string_view>
 
-#include "console/frame_message.hpp"
+#include "console/camera_frame.hpp"
+#include "console/frame_report.hpp"
 #include "console/number_reader.hpp"
-#include "console/result_block.hpp"
+#include "text/frame_message.hpp"
+#include "text/messages.hpp"
 #include "viewing/view_matrix.hpp"
 #include "viewing/version.hpp"
 
@@ -17,7 +18,6 @@ namespace {
 using viewing::Camera;
 using viewing::FrameDomain;
 using viewing::Vector;
-using viewing::ViewMatrix;
 
 constexpr std::string_view kRule =
     "************************************************************************";
@@ -57,10 +57,69 @@ private:
     unsigned long reads_ = 0;
 };
 
+// The screen of the input's terminal as far as the dialogue knows it: the
+// lines written so far, for a picture below them, and whether the cursor
+// stands at a line's start: after the last text written there, or after
+// the echo of input read since.
+class Screen {
+public:
+    explicit Screen(const LineEndTracker& in) : in_(in) {}
+
+    void Wrote(std::string_view text, bool on_terminal) {
+        lines_ += static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+        if (on_terminal) {
+            wrote_at_line_start_ = text.ends_with('\n');
+            reads_at_write_ = in_.reads();
+        }
+    }
+    void TypedLine() { ++lines_; }  // the typed line's newline, where a terminal echoes it
+    bool AtLineStart() const {
+        return in_.reads() == reads_at_write_ ? wrote_at_line_start_ : in_.ended_line();
+    }
+    int lines() const { return lines_; }
+
+private:
+    const LineEndTracker& in_;
+    bool wrote_at_line_start_ = true;
+    unsigned long reads_at_write_ = 0;
+    int lines_ = 0;
+};
+
+// A stream of the dialogue as it shows on the screen. On the input's
+// terminal a message (messages) starts on a line of its own, wherever a
+// prompt or a partly typed line left the cursor.
+class ScreenSink final : public ByteSink {
+public:
+    ScreenSink(ByteSink& sink, Screen& screen, bool on_terminal, bool messages)
+        : sink_(sink), screen_(screen), on_terminal_(on_terminal), messages_(messages) {}
+
+    bool Write(std::string_view text) override {
+        std::string line = messages_ && on_terminal_ && !screen_.AtLineStart() ? "\n" : "";
+        line += text;
+        if (!sink_.Write(line)) {
+            error_ = sink_.error();
+            return false;
+        }
+        screen_.Wrote(line, on_terminal_);
+        return true;
+    }
+
+private:
+    ByteSink& sink_;
+    Screen& screen_;
+    bool on_terminal_;
+    bool messages_;
+};
+
 class Dialogue {
 public:
     Dialogue(ByteSource& in, ByteSink& out, ByteSink& err, const DialogueOptions& options)
-        : in_(in), reader_(in_), out_(out), err_(err), options_(options) {}
+        : in_(in),
+          reader_(in_),
+          screen_(in_),
+          out_(out, screen_, options.out_on_input_terminal, false),
+          err_(err, screen_, options.err_on_input_terminal, true),
+          options_(options) {}
 
     int Run() {
         if (options_.clear_screen && !Write("\x1b[H\x1b[2J")) return 1;
@@ -71,7 +130,8 @@ public:
         if (!Write(banner)) return 1;
 
         Camera camera;
-        for (FrameDomain domain = FrameDomain::OutOfRange; domain != FrameDomain::Usable;) {
+        CameraFrame frame;
+        for (FrameDomain domain = FrameDomain::OutOfRange; domain != FrameDomain::Usable; domain = frame.domain) {
             // A frame beyond the float range may be Look From's doing as well
             // as Look At's: both are asked for again. Otherwise Look From
             // stands and only Look At is asked for.
@@ -82,18 +142,11 @@ public:
             if (ReadGroup(kLookAtPrompt, "Look At", &camera.LookAt) == Outcome::Failed) return 1;
             // What follows the sixth number on its line is not read.
             if (!reader_.DiscardLine()) return ReadFailed(reader_.error());
-            domain = CheckFrameDomain(&camera);
-            if (domain != FrameDomain::Usable) Complain(viewframe::FrameDomainMessage(domain));
+            frame = FrameOf(camera, options_.command_line.explain);
+            if (frame.domain != FrameDomain::Usable) Complain(FrameDomainMessage(frame.domain));
         }
-
-        ViewMatrix matrix;
-        ComputeViewMatrix(&camera, &matrix);
-        std::string block = "\n\n\nHere's the output...\n\n";
-        block += viewframe::ResultLines(camera, matrix);
-        // A complaint that could not be written is a failed write too.
-        if (!Write(block) || complaint_lost_) return 1;
-        if (!options_.extras.any()) return 0;
-        return viewframe::WriteExtras(camera, options_.extras, lines_, out_, err_);
+        return WriteFrameReport(frame, "\n\n\nHere's the output...\n\n", options_.command_line, options_.terminal,
+                                screen_.lines(), out_, err_);
     }
 
 private:
@@ -104,7 +157,7 @@ private:
         float* const fields[3] = {&v->x, &v->y, &v->z};
         for (;;) {
             if (!Write(prompt)) return Outcome::Failed;
-            ++lines_;  // the typed line's newline, where a terminal echoes it
+            screen_.TypedLine();
             bool retry = false;
             for (float* field : fields) {
                 const Token token = reader_.Next();
@@ -119,10 +172,10 @@ private:
                     ReadFailed(token.error);
                     return Outcome::Failed;
                 case Token::Kind::NotANumber:
-                    Complain("\"" + token.shown + "\" is not a number");
+                    Complain(NotANumberMessage(token.shown));
                     break;
                 case Token::Kind::OutOfRange:
-                    Complain("\"" + token.shown + "\" is outside the float range");
+                    Complain(OutOfRangeMessage(token.shown));
                     break;
                 }
                 retry = true;
@@ -137,52 +190,26 @@ private:
     }
 
     bool Write(std::string_view text) {
-        if (out_.Write(text)) {
-            lines_ += static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-            if (options_.out_on_input_terminal) Wrote(text);
-            return true;
-        }
-        Complain(std::string("write error: ") + std::strerror(out_.error()));
+        if (out_.Write(text)) return true;
+        Complain(WriteErrorMessage(out_.error()));
         return false;
     }
 
     int ReadFailed(int error) {
-        Complain(std::string("read error: ") + std::strerror(error));
+        Complain(ReadErrorMessage(error));
         return 1;
     }
 
-    // A message on the error stream, on a line of its own. If it cannot be
-    // written there is nowhere left to report it, and the exit status says it.
-    void Complain(const std::string& message) {
-        std::string line = options_.err_on_input_terminal && !AtLineStart() ? "\n" : "";
-        line.append("viewframe: ").append(message).append("\n");
-        if (!err_.Write(line)) {
-            complaint_lost_ = true;
-            return;
-        }
-        lines_ += static_cast<int>(std::count(line.begin(), line.end(), '\n'));
-        if (options_.err_on_input_terminal) Wrote(line);
-    }
-
-    // Where the cursor of the input's terminal stands: after the last text
-    // written there, or after the echo of input read since.
-    void Wrote(std::string_view text) {
-        wrote_at_line_start_ = text.ends_with('\n');
-        reads_at_write_ = in_.reads();
-    }
-    bool AtLineStart() const {
-        return in_.reads() == reads_at_write_ ? wrote_at_line_start_ : in_.ended_line();
-    }
+    // A message on the error stream. If it cannot be written there is
+    // nowhere left to report it; err_ keeps the failure for the exit status.
+    void Complain(const std::string& message) { err_.Write(MessageLine(message)); }
 
     LineEndTracker in_;
     NumberReader reader_;
-    ByteSink& out_;
-    ByteSink& err_;
+    Screen screen_;
+    ScreenSink out_;
+    ScreenSink err_;
     const DialogueOptions& options_;
-    bool complaint_lost_ = false;
-    bool wrote_at_line_start_ = true;
-    unsigned long reads_at_write_ = 0;
-    int lines_ = 0;  // lines on the screen since the start, for a picture below them
 };
 
 }  // namespace

@@ -3,8 +3,9 @@
 // a function of its streams alone, so that a test or a fuzzer can drive it
 // in memory; the program only wires it to the process.
 
-#include "console/extras.hpp"
+#include "console/options.hpp"
 #include "console/stream.hpp"
+#include "console/terminal.hpp"
 
 namespace viewframe {
 
@@ -15,17 +16,19 @@ struct DialogueOptions {
     // the cursor stands after a prompt or a partly typed line.
     bool err_on_input_terminal = false;
     bool out_on_input_terminal = false;
-    // What follows the result block: the derivation, the matrix, the pictures.
-    viewframe::Extras extras = {};
+    // What the command line asks to follow the result block (the derivation,
+    // the matrix, the pictures), and the terminal they are drawn for.
+    Options command_line = {};
+    TerminalFacts terminal = {};
 };
 
 // Runs one dialogue and returns the process's exit status: 0 after the full
-// result block and its extras, 1 when input ends early or a stream (or the
-// SVG file) fails, a complaint included (with a message on err where it can be written). Input that
-// cannot be used is reported on err and asked for again: a token that is not
-// a number or whose nearest float is infinite with its group, a Look At
-// without a frame alone, and both points when the frame overflows the float
-// range.
+// result block and its extras; 1 when input ends early or a stream or the
+// SVG file fails, err itself included, each failure reported on err as far
+// as err can still take it. Input that cannot be used is reported on err and
+// asked for again: a token that is not a number or whose nearest float is
+// infinite with its group, a Look At without a frame alone, and both points
+// when the frame overflows the float range.
 int RunDialogue(ByteSource& in, ByteSink& out, ByteSink& err, const DialogueOptions& options);
 
 }  // namespace viewframe

@@ -1,14 +1,15 @@
 #include "console/extras.hpp"
 
 #include <algorithm>
-#include <cstring>
+#include <string>
 
-#include "console/derivation.hpp"
-#include "console/float_text.hpp"
-#include "console/number_reader.hpp"
-#include "console/scene.hpp"
-#include "console/svg_picture.hpp"
 #include "console/whole_file.hpp"
+#include "scene/scene.hpp"
+#include "scene/svg_picture.hpp"
+#include "scene/terminal_picture.hpp"
+#include "text/derivation.hpp"
+#include "text/float_text.hpp"
+#include "text/messages.hpp"
 
 namespace viewframe {
 namespace {
@@ -17,43 +18,41 @@ namespace {
 // scrolls the text instead.
 constexpr int kMinPictureRows = 4;
 
-std::string PointText(const viewing::Vector& v) {
-    std::string text = "(";
-    text += ShortestFloat(v.x) + ", " + ShortestFloat(v.y) + ", " + ShortestFloat(v.z) + ")";
-    return text;
-}
-
-int Complain(viewframe::ByteSink& err, const std::string& message) {
-    err.Write("viewframe: " + message + "\n");
+int Complain(ByteSink& err, const std::string& message) {
+    err.Write(MessageLine(message));
     return 1;
 }
 
 }  // namespace
 
-int WriteExtras(const viewing::Camera& camera, const Extras& extras, int lines_above, viewframe::ByteSink& out,
-                viewframe::ByteSink& err) {
-    viewing::ViewMatrix matrix;
-    viewing::ComputeViewMatrix(&camera, &matrix);
+int WriteExtras(const CameraFrame& frame, const Options& options, const TerminalFacts& terminal, int lines_above,
+                ByteSink& out, ByteSink& err) {
+    const bool view = options.view != ViewStyle::None;
+    if (!options.explain && !options.matrix && !view && options.svg_path.empty()) return 0;
     std::string text;
-    if (extras.explain) text.append("\n").append(DerivationText(camera));
-    if (extras.matrix) text.append("\n").append(MatrixText(matrix));
-    const Scene scene = MakeScene(camera.LookAt);
-    if (extras.view) {
+    if (options.explain) text.append("\n").append(DerivationText(frame.steps));
+    if (options.matrix) text.append("\n").append(MatrixText(frame.matrix));
+    const Scene scene = MakeScene(frame.camera.LookAt);
+    if (view) {
+        const TerminalStyle style{
+            .braille = options.view == ViewStyle::Braille || (options.view == ViewStyle::Auto && terminal.utf8),
+            .colour = terminal.colour};
         // One empty line above the picture, the cursor's line below it.
         const int used = lines_above + static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 2;
-        const int rows = std::max(extras.lines - used, kMinPictureRows);
-        text.append("\n").append(DrawTerminalPicture(scene, matrix, extras.fov, extras.columns, rows, extras.style));
+        const int rows = std::max(terminal.lines - used, kMinPictureRows);
+        text.append("\n").append(
+            DrawTerminalPicture(scene, frame.matrix, options.fov, terminal.columns, rows, style));
     }
-    if (!out.Write(text)) return Complain(err, std::string("write error: ") + std::strerror(out.error()));
+    if (!out.Write(text)) return Complain(err, WriteErrorMessage(out.error()));
 
-    if (!extras.svg_path.empty()) {
-        const std::string title = "viewframe: Look From " + PointText(camera.LookFrom) + ", Look At " +
-                                  PointText(camera.LookAt) + ", field of view " + ShortestFloat(extras.fov);
-        const std::string svg = SvgPicture(scene, matrix, extras.fov, kSvgWidth, kSvgHeight, title);
+    if (!options.svg_path.empty()) {
+        const std::string title = "viewframe: Look From " + ShortestVector(frame.camera.LookFrom) + ", Look At " +
+                                  ShortestVector(frame.camera.LookAt) + ", field of view " +
+                                  ShortestFloat(options.fov);
+        const std::string svg = SvgPicture(scene, frame.matrix, options.fov, kSvgWidth, kSvgHeight, title);
         int error = 0;
-        if (!WriteWholeFile(extras.svg_path, svg, &error)) {
-            return Complain(err, "cannot write \"" +
-                                   viewframe::EscapeBytes(extras.svg_path.data(), extras.svg_path.size()) + "\": " + std::strerror(error));
+        if (!WriteWholeFile(options.svg_path, svg, &error)) {
+            return Complain(err, FileWriteErrorMessage(options.svg_path, error));
         }
     }
     return 0;

@@ -1,16 +1,15 @@
 // viewframe: asks for a camera's Look From and Look At and prints its frame.
 
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <unistd.h>
 
 #include "console/command_line_camera.hpp"
 #include "console/dialogue.hpp"
-#include "console/extras.hpp"
 #include "console/options.hpp"
 #include "console/stream.hpp"
 #include "console/terminal.hpp"
+#include "text/messages.hpp"
 #include "viewing/version.hpp"
 
 namespace {
@@ -62,23 +61,8 @@ int Print(std::string_view text) {
     viewframe::FdSink out(STDOUT_FILENO);
     if (out.Write(text)) return 0;
     viewframe::FdSink err(STDERR_FILENO);
-    err.Write(std::string("viewframe: write error: ") + std::strerror(out.error()) + "\n");
+    err.Write(viewframe::MessageLine(viewframe::WriteErrorMessage(out.error())));
     return 1;
-}
-
-viewframe::Extras ExtrasOf(const viewframe::Options& options, const viewframe::TerminalFacts& terminal) {
-    viewframe::Extras extras;
-    extras.explain = options.explain;
-    extras.matrix = options.matrix;
-    extras.view = options.view != viewframe::ViewStyle::None;
-    extras.style.braille = options.view == viewframe::ViewStyle::Braille ||
-                           (options.view == viewframe::ViewStyle::Auto && terminal.utf8);
-    extras.style.colour = terminal.colour;
-    extras.columns = terminal.columns;
-    extras.lines = terminal.lines;
-    extras.svg_path = options.svg_path;
-    extras.fov = options.fov;
-    return extras;
 }
 
 }  // namespace
@@ -87,7 +71,7 @@ int main(int argc, char** argv) {
     const viewframe::ParsedOptions parsed = viewframe::ParseOptions(argc, argv);
     if (!parsed.error.empty()) {
         viewframe::FdSink err(STDERR_FILENO);
-        err.Write("viewframe: " + parsed.error + "\nTry 'viewframe --help' for more information.\n");
+        err.Write(viewframe::MessageLine(parsed.error) + "Try 'viewframe --help' for more information.\n");
         return 2;
     }
     const viewframe::Options& options = parsed.options;
@@ -95,11 +79,10 @@ int main(int argc, char** argv) {
     if (options.version) return Print(kVersion);
 
     const viewframe::TerminalFacts terminal = viewframe::ProbeTerminal();
-    const viewframe::Extras extras = ExtrasOf(options, terminal);
     viewframe::FdSource in(STDIN_FILENO);
     viewframe::FdSink out(STDOUT_FILENO);
     viewframe::FdSink err(STDERR_FILENO);
-    if (options.has_camera) return viewframe::RunCommandLineCamera(options.camera, extras, out, err);
+    if (options.has_camera) return viewframe::RunCommandLineCamera(options, terminal, out, err);
 
     // A terminal that understands ANSI sequences gets its screen cleared; a
     // pipe, a file or a dumb terminal gets no escape codes.
@@ -108,5 +91,6 @@ int main(int argc, char** argv) {
                                   {.clear_screen = terminal.is_terminal && !terminal.dumb,
                                    .err_on_input_terminal = typed && ::isatty(STDERR_FILENO) == 1,
                                    .out_on_input_terminal = typed && terminal.is_terminal,
-                                   .extras = extras});
+                                   .command_line = options,
+                                   .terminal = terminal});
 }

@@ -2,16 +2,9 @@
 
 #include <string_view>
 
-#include "console/decimal.hpp"
+#include "text/number_token.hpp"
 
 namespace viewframe {
-namespace {
-
-bool IsSpace(int c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-}  // namespace
 
 bool NumberReader::Fill() {
     if (begin_ == end_) begin_ = end_ = 0;
@@ -27,11 +20,11 @@ int NumberReader::Peek() {
         started_ = true;
         // Read on only while the bytes so far could still be the mark: a
         // terminal must not be kept waiting for a line the user never typed.
-        constexpr std::string_view kMark = "\xef\xbb\xbf";
-        while (!at_end_ && end_ < kMark.size() && kMark.starts_with(std::string_view(buffer_.data(), end_))) {
+        const std::string_view mark = kByteOrderMark;
+        while (!at_end_ && end_ < mark.size() && mark.starts_with(std::string_view(buffer_.data(), end_))) {
             if (!Fill()) return -2;
         }
-        if (std::string_view(buffer_.data(), end_).starts_with(kMark)) begin_ = kMark.size();
+        if (std::string_view(buffer_.data(), end_).starts_with(mark)) begin_ = mark.size();
     }
     while (begin_ == end_) {
         if (at_end_) return -1;
@@ -43,7 +36,7 @@ int NumberReader::Peek() {
 Token NumberReader::Next() {
     Token token;
     int c;
-    while (IsSpace(c = Peek())) Take();
+    while (IsNumberSpace(c = Peek())) Take();
     if (c == -2) {
         token.kind = Token::Kind::ReadError;
         token.error = source_.error();
@@ -51,17 +44,9 @@ Token NumberReader::Next() {
     }
     if (c == -1) return token;  // Kind::End
 
-    DecimalParser parser;
-    char shown[kShownBytes];
-    std::size_t length = 0;
-    bool longer = false;
-    for (; c >= 0 && !IsSpace(c); c = Peek()) {
-        parser.Feed(static_cast<char>(c));
-        if (length < kShownBytes) {
-            shown[length++] = static_cast<char>(c);
-        } else {
-            longer = true;
-        }
+    NumberToken number;
+    for (; c >= 0 && !IsNumberSpace(c); c = Peek()) {
+        number.Feed(static_cast<char>(c));
         Take();
     }
     if (c == -2) {
@@ -69,9 +54,8 @@ Token NumberReader::Next() {
         token.error = source_.error();
         return token;
     }
-    token.shown = EscapeBytes(shown, length);
-    if (longer) token.shown += "...";
-    switch (parser.Finish(&token.value)) {
+    token.shown = number.Shown();
+    switch (number.Finish(&token.value)) {
     case DecimalParser::Result::Number: token.kind = Token::Kind::Number; break;
     case DecimalParser::Result::NotANumber: token.kind = Token::Kind::NotANumber; break;
     case DecimalParser::Result::OutOfRange: token.kind = Token::Kind::OutOfRange; break;
@@ -87,30 +71,6 @@ bool NumberReader::DiscardLine() {
         Take();
         if (c == '\n' || c == '\r') return true;
     }
-}
-
-std::string EscapeBytes(const char* bytes, std::size_t size) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out;
-    for (std::size_t i = 0; i < size; ++i) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '"': out += "\\\""; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c >= 0x20 && c < 0x7f) {
-                out += static_cast<char>(c);
-            } else {
-                out += "\\x";
-                out += kHex[c >> 4];
-                out += kHex[c & 0xf];
-            }
-        }
-    }
-    return out;
 }
 
 }  // namespace viewframe

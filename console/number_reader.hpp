@@ -1,10 +1,7 @@
 #pragma once
 // Reads whitespace-separated numbers from a byte source, as the dialogue's
-// prompts expect them: any run of blanks, tabs, newlines or "\r" separates
-// two numbers. A UTF-8 byte-order mark at the very start, which some editors
-// write, is skipped. A line ends at "\n", "\r" or "\r\n". Memory stays
-// bounded whatever the input: a token is parsed as it streams past, and only
-// its first kShownBytes bytes are kept, to name it in a message.
+// prompts expect them, by the rules of text/number_token.hpp. A line ends at
+// "\n", "\r" or "\r\n".
 
 #include <array>
 #include <cstddef>
@@ -30,8 +27,6 @@ struct Token {
 
 class NumberReader {
 public:
-    static constexpr std::size_t kShownBytes = 40;
-
     explicit NumberReader(ByteSource& source) : source_(source) {}
 
     // Skips white space and reads one token; the byte that ends it stays
@@ -61,9 +56,5 @@ private:
     bool at_end_ = false;
     bool started_ = false;  // the byte-order mark is looked for before the first byte
 };
-
-// Writes bytes so that a terminal shows them as text: printable ASCII as is,
-// backslash and double quote escaped, everything else as \n, \r, \t or \xNN.
-std::string EscapeBytes(const char* bytes, std::size_t size);
 
 }  // namespace viewframe

@@ -3,31 +3,18 @@
 #include <cmath>
 #include <string_view>
 
-#include "console/number_reader.hpp"
-#include "console/stream.hpp"
+#include "text/escape.hpp"
+#include "text/messages.hpp"
+#include "text/number_token.hpp"
 
 namespace viewframe {
 namespace {
 
-std::string Quoted(std::string_view text) {
-    std::string quoted = "\"";
-    quoted += viewframe::EscapeBytes(text.data(), text.size());
-    quoted += '"';
-    return quoted;
-}
-
 // One number, the whole argument, by the dialogue's rules.
 bool ReadNumber(std::string_view option, std::string_view text, float* value, std::string* error) {
-    viewframe::StringSource source(text);
-    viewframe::NumberReader reader(source);
-    const viewframe::Token token = reader.Next();
-    if (token.kind == viewframe::Token::Kind::Number && reader.Next().kind == viewframe::Token::Kind::End) {
-        *value = token.value;
-        return true;
-    }
-    const std::string why = token.kind == viewframe::Token::Kind::OutOfRange ? " is outside the float range"
-                                                                           : " is not a number";
-    *error = std::string(option) + ": " + Quoted(text) + why;
+    const WholeNumber number = ReadWholeNumber(text, value);
+    if (number == WholeNumber::Number) return true;
+    *error = std::string(option) + ": " + WholeNumberMessage(number, text);
     return false;
 }
 
@@ -73,7 +60,7 @@ public:
                 } else if (value == "ascii") {
                     o.view = ViewStyle::Ascii;
                 } else {
-                    error = "--view: " + Quoted(value) + " is not a style (braille or ascii)";
+                    error = "--view: " + QuotedBytes(value) + " is not a style (braille or ascii)";
                 }
             } else if (name == "--svg") {
                 if (Value(name, has_value, &value, &error)) {
@@ -83,7 +70,7 @@ public:
             } else if (name == "--fov") {
                 if (Value(name, has_value, &value, &error) && ReadNumber(name, value, &o.fov, &error) &&
                     !(std::isfinite(o.fov) && o.fov > 0 && o.fov < 180)) {
-                    error = "--fov: " + Quoted(value) + " is not between 0 and 180 degrees";
+                    error = "--fov: " + QuotedBytes(value) + " is not between 0 and 180 degrees";
                 }
             } else if ((name == "--from" || name == "--at") && no_value()) {
                 viewing::Vector& v = name == "--from" ? o.camera.LookFrom : o.camera.LookAt;
@@ -97,7 +84,7 @@ public:
                     if (!ReadNumber(name, argv_[i_++], field, &error)) break;
                 }
             } else if (error.empty()) {
-                error = "unrecognized argument " + Quoted(arg);
+                error = "unrecognized argument " + QuotedBytes(arg);
             }
         }
         if (parsed.error.empty() && from != at) {

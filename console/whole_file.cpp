@@ -5,22 +5,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "console/stream.hpp"
+
 namespace viewframe {
-namespace {
-
-bool WriteAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t n = ::write(fd, text.data(), text.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-}  // namespace
 
 bool WriteWholeFile(const std::string& path, std::string_view content, int* error) {
     // The temporary name: hidden, beside path, so that the rename stays on
@@ -38,7 +25,8 @@ bool WriteWholeFile(const std::string& path, std::string_view content, int* erro
             return false;
         }
     }
-    bool ok = WriteAll(fd, content) && ::fsync(fd) == 0;
+    // A failed write leaves its errno.
+    bool ok = FdSink(fd).Write(content) && ::fsync(fd) == 0;
     int saved = errno;
     if (::close(fd) != 0 && ok) {
         ok = false;

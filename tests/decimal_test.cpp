@@ -1,4 +1,4 @@
-#include "console/decimal.hpp"
+#include "text/decimal.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "console/derivation.hpp"
+#include "text/derivation.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "console/number_format.hpp"
-#include "console/result_block.hpp"
+#include "text/number_format.hpp"
+#include "text/result_block.hpp"
 #include "fixture.hpp"
 #include "test_util.hpp"
 
@@ -50,7 +50,9 @@ std::string AxisLine(const std::vector<std::string>& derivation, const std::stri
 
 TEST(Derivation, WorkedExample) {
     const Camera camera{{3, 3, -3}, {1, 1, 1}};
-    const std::string text = DerivationText(camera);
+    viewing::FrameSteps steps;
+    viewing::ComputeFrameSteps(&camera, &steps);
+    const std::string text = DerivationText(steps);
     EXPECT_EQ(text, test::ReadFixture("pictures/worked_explain.txt"));
 
     // Its N, V and U are the result block's.

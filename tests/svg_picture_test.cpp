@@ -1,4 +1,4 @@
-#include "console/svg_picture.hpp"
+#include "scene/svg_picture.hpp"
 
 #include <gtest/gtest.h>
 

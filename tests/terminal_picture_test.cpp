@@ -1,4 +1,4 @@
-#include "console/terminal_picture.hpp"
+#include "scene/terminal_picture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +15,14 @@ using viewing::Camera;
 // The picture below the five result lines in a terminal of columns x lines,
 // as the program writes it after the empty line that separates the two.
 std::string Picture(const Camera& camera, TerminalStyle style, int columns = 80, int lines = 24) {
-    Extras extras;
-    extras.view = true;
-    extras.style = style;
-    extras.columns = columns;
-    extras.lines = lines;
+    Options options;
+    options.view = style.braille ? ViewStyle::Braille : ViewStyle::Ascii;
+    TerminalFacts terminal;
+    terminal.colour = style.colour;
+    terminal.columns = columns;
+    terminal.lines = lines;
     viewframe::StringSink out, err;
-    EXPECT_EQ(WriteExtras(camera, extras, 6, out, err), 0);
+    EXPECT_EQ(WriteExtras(FrameOf(camera, false), options, terminal, 6, out, err), 0);
     EXPECT_TRUE(out.text().starts_with('\n'));
     return out.text().substr(1);
 }

@@ -10,14 +10,14 @@
 #include <string>
 #include <string_view>
 
-#include "console/derivation.hpp"
-#include "console/float_text.hpp"
-#include "console/frame_message.hpp"
-#include "console/number_reader.hpp"
-#include "console/result_block.hpp"
-#include "console/scene.hpp"
-#include "console/svg_picture.hpp"
-#include "console/stream.hpp"
+#include "scene/scene.hpp"
+#include "scene/svg_picture.hpp"
+#include "text/derivation.hpp"
+#include "text/float_text.hpp"
+#include "text/frame_message.hpp"
+#include "text/messages.hpp"
+#include "text/number_token.hpp"
+#include "text/result_block.hpp"
 #include "viewing/view_matrix.hpp"
 
 namespace {
@@ -52,17 +52,10 @@ char* Hand(const std::string& json) {
 // One field: one number by the console's rules, the whole text. Returns the
 // complaint, empty when the field is usable.
 std::string ReadField(const char* text, float* value) {
-    viewframe::StringSource source(text);
-    viewframe::NumberReader reader(source);
-    const viewframe::Token token = reader.Next();
-    if (token.kind == viewframe::Token::Kind::End) return "a number is needed";
-    if (token.kind == viewframe::Token::Kind::Number && reader.Next().kind == viewframe::Token::Kind::End) {
-        *value = token.value;
-        return "";
-    }
-    const std::string shown = viewframe::EscapeBytes(text, std::strlen(text));
-    if (token.kind == viewframe::Token::Kind::OutOfRange) return "\"" + shown + "\" is outside the float range";
-    return "\"" + shown + "\" is not a number";
+    const viewframe::WholeNumber number = viewframe::ReadWholeNumber(text, value);
+    if (number == viewframe::WholeNumber::Number) return "";
+    if (number == viewframe::WholeNumber::Empty) return "a number is needed";
+    return viewframe::WholeNumberMessage(number, text);
 }
 
 struct Fields {
@@ -105,18 +98,19 @@ char* vf_view(const char* from_x, const char* from_y, const char* from_z, const 
         fov_complaint = "the field of view is not between 0 and 180 degrees";
     }
     std::string json = "{" + FieldsJson(f) + ",\"fov\":" + Json(fov_complaint);
+    // The camera's class, matrix and steps from one computation of its frame.
     std::string camera_complaint;
+    viewing::ViewMatrix matrix;
+    viewing::FrameSteps steps;
     if (f.ok) {
-        const viewing::FrameDomain domain = viewing::CheckFrameDomain(&f.camera);
+        const viewing::FrameDomain domain = viewing::ComputeFrame(&f.camera, &matrix, &steps);
         if (domain != viewing::FrameDomain::Usable) camera_complaint = viewframe::FrameDomainMessage(domain);
     }
     json += ",\"camera\":" + Json(camera_complaint);
     if (f.ok && camera_complaint.empty() && fov_complaint.empty()) {
-        viewing::ViewMatrix matrix;
-        viewing::ComputeViewMatrix(&f.camera, &matrix);
         json += ",\"result\":" + Json(viewframe::ResultLines(f.camera, matrix));
         json += ",\"matrix\":" + Json(viewframe::MatrixText(matrix));
-        json += ",\"steps\":" + Json(viewframe::DerivationText(f.camera));
+        json += ",\"steps\":" + Json(viewframe::DerivationText(steps));
         const viewframe::Scene scene = viewframe::MakeScene(f.camera.LookAt);
         json += ",\"svg\":" + Json(viewframe::SvgPicture(scene, matrix, fov, width, height,
                                                          "What the camera sees"));

@@ -6,18 +6,14 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <vector>
 
-#include "console/frame_message.hpp"
 #include "matrix_array.hpp"
 #include "point_arrays.hpp"
 #include "scene_binding.hpp"
+#include "text/frame_message.hpp"
 #include "viewing/projection.hpp"
 #include "viewing/vector.hpp"
 #include "viewing/view_matrix.hpp"

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "matrix_array.hpp"
-#include "console/scene.hpp"
-#include "console/scene_view.hpp"
-#include "console/svg_picture.hpp"
+#include "scene/scene.hpp"
+#include "scene/scene_view.hpp"
+#include "scene/svg_picture.hpp"
 #include "viewing/view_matrix.hpp"
 
 namespace py = pybind11;

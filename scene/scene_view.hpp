@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/scene.hpp"
+#include "scene/scene.hpp"
 #include "viewing/view_matrix.hpp"
 
 namespace viewframe {

@@ -1,4 +1,4 @@
-#include "console/decimal.hpp"
+#include "text/decimal.hpp"
 
 #include <charconv>
 #include <system_error>

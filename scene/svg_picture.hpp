@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/scene.hpp"
+#include "scene/scene.hpp"
 #include "viewing/view_matrix.hpp"
 
 namespace viewframe {

@@ -1,4 +1,4 @@
-#include "console/scene.hpp"
+#include "scene/scene.hpp"
 
 namespace viewframe {
 namespace {

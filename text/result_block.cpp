@@ -1,8 +1,8 @@
-#include "console/result_block.hpp"
+#include "text/result_block.hpp"
 
 #include <string_view>
 
-#include "console/number_format.hpp"
+#include "text/number_format.hpp"
 
 namespace viewframe {
 namespace {

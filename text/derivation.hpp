@@ -11,7 +11,7 @@ namespace viewframe {
 
 // One line per step, in the order the library computes the frame: name,
 // the formula in words, the value.
-std::string DerivationText(const viewing::Camera& camera);
+std::string DerivationText(const viewing::FrameSteps& steps);
 
 // The twelve elements as a 3 x 4 matrix, rows U | m[9], V | m[10], N | m[11],
 // columns aligned.

@@ -1,4 +1,4 @@
-#include "console/float_text.hpp"
+#include "text/float_text.hpp"
 
 #include <charconv>
 
@@ -8,6 +8,12 @@ std::string ShortestFloat(float value) {
     char buffer[64];
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
     return std::string(buffer, end);
+}
+
+std::string ShortestVector(const viewing::Vector& v) {
+    std::string text = "(";
+    text += ShortestFloat(v.x) + ", " + ShortestFloat(v.y) + ", " + ShortestFloat(v.z) + ")";
+    return text;
 }
 
 }  // namespace viewframe

@@ -1,20 +1,12 @@
-#include "console/derivation.hpp"
+#include "text/derivation.hpp"
 
 #include <algorithm>
 #include <string_view>
 
-#include "console/float_text.hpp"
+#include "text/float_text.hpp"
 
 namespace viewframe {
 namespace {
-
-using viewing::Vector;
-
-std::string VectorText(const Vector& v) {
-    std::string text = "(";
-    text += ShortestFloat(v.x) + ", " + ShortestFloat(v.y) + ", " + ShortestFloat(v.z) + ")";
-    return text;
-}
 
 // Name, formula in words, value, in columns.
 std::string Step(std::string_view name, std::string_view words, const std::string& value) {
@@ -29,18 +21,16 @@ std::string Step(std::string_view name, std::string_view words, const std::strin
 
 }  // namespace
 
-std::string DerivationText(const viewing::Camera& camera) {
-    viewing::FrameSteps s;
-    viewing::ComputeFrameSteps(&camera, &s);
+std::string DerivationText(const viewing::FrameSteps& s) {
     std::string text = "The frame step by step, in the library's own floats:\n";
-    text += Step("D", "Look From - Look At", VectorText(s.difference));
+    text += Step("D", "Look From - Look At", ShortestVector(s.difference));
     text += Step("|D|", "length of D: sqrt(D . D)", ShortestFloat(s.length));
-    text += Step("N", "-D / |D|: unit, toward Look At", VectorText(s.n_normalized));
-    text += Step("N", "renormalized by the dot product", VectorText(s.n));
+    text += Step("N", "-D / |D|: unit, toward Look At", ShortestVector(s.n_normalized));
+    text += Step("N", "renormalized by the dot product", ShortestVector(s.n));
     text += Step("d", "WorldUp . N, WorldUp = (0, 1, 0)", ShortestFloat(s.up_dot_n));
-    text += Step("V'", "WorldUp - d N: less its part on N", VectorText(s.v_projected));
-    text += Step("V", "V' / |V'|", VectorText(s.v));
-    text += Step("U", "V x N, normalized", VectorText(s.u));
+    text += Step("V'", "WorldUp - d N: less its part on N", ShortestVector(s.v_projected));
+    text += Step("V", "V' / |V'|", ShortestVector(s.v));
+    text += Step("U", "V x N, normalized", ShortestVector(s.u));
     text += Step("m[9]", "-(U . Look From): translation on U", ShortestFloat(s.translation[0]));
     text += Step("m[10]", "-(V . Look From): translation on V", ShortestFloat(s.translation[1]));
     text += Step("m[11]", "-(N . Look From): translation on N", ShortestFloat(s.translation[2]));

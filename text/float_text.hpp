@@ -4,8 +4,13 @@
 
 #include <string>
 
+#include "viewing/vector.hpp"
+
 namespace viewframe {
 
 std::string ShortestFloat(float value);
+
+// "(x, y, z)", each in the shortest form.
+std::string ShortestVector(const viewing::Vector& v);
 
 }  // namespace viewframe

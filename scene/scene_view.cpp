@@ -1,4 +1,4 @@
-#include "console/scene_view.hpp"
+#include "scene/scene_view.hpp"
 
 #include <algorithm>
 #include <cmath>

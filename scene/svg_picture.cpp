@@ -1,7 +1,7 @@
-#include "console/svg_picture.hpp"
+#include "scene/svg_picture.hpp"
 
-#include "console/float_text.hpp"
-#include "console/scene_view.hpp"
+#include "scene/scene_view.hpp"
+#include "text/float_text.hpp"
 
 namespace viewframe {
 

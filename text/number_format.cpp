@@ -1,4 +1,4 @@
-#include "console/number_format.hpp"
+#include "text/number_format.hpp"
 
 #include <charconv>
 #include <string_view>

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console/scene.hpp"
+#include "scene/scene.hpp"
 #include "viewing/view_matrix.hpp"
 
 namespace viewframe {

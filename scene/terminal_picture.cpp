@@ -1,10 +1,10 @@
-#include "console/terminal_picture.hpp"
+#include "scene/terminal_picture.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "console/scene_view.hpp"
+#include "scene/scene_view.hpp"
 
 namespace viewframe {
 namespace {

@@ -1,4 +1,4 @@
-#include "console/frame_message.hpp"
+#include "text/frame_message.hpp"
 
 namespace viewframe {
 

@@ -1,0 +1,21 @@
+#pragma once
+// What the program writes for a camera with a frame, the dialogue's and the
+// command line's alike: the five result lines and whatever the options add.
+
+#include <string_view>
+
+#include "console/camera_frame.hpp"
+#include "console/options.hpp"
+#include "console/stream.hpp"
+#include "console/terminal.hpp"
+
+namespace viewframe {
+
+// Writes lead and the result lines of frame, which must be Usable, then the
+// extras, the text below lines_above lines on the screen. Returns 0, or 1
+// when out or the SVG file cannot be written (after a message on err) or
+// when err has already failed to take a message (error() set).
+int WriteFrameReport(const CameraFrame& frame, std::string_view lead, const Options& options,
+                     const TerminalFacts& terminal, int lines_above, ByteSink& out, ByteSink& err);
+
+}  // namespace viewframe

@@ -1,0 +1,41 @@
+#include "text/messages.hpp"
+
+#include <cstring>
+
+#include "text/escape.hpp"
+
+namespace viewframe {
+namespace {
+
+std::string Quoted(std::string_view shown) {
+    std::string quoted = "\"";
+    quoted.append(shown).append("\"");
+    return quoted;
+}
+
+}  // namespace
+
+std::string MessageLine(std::string_view message) {
+    std::string line = "viewframe: ";
+    line.append(message).append("\n");
+    return line;
+}
+
+std::string NotANumberMessage(std::string_view shown) { return Quoted(shown) + " is not a number"; }
+
+std::string OutOfRangeMessage(std::string_view shown) { return Quoted(shown) + " is outside the float range"; }
+
+std::string WholeNumberMessage(WholeNumber number, std::string_view text) {
+    const std::string shown = EscapeBytes(text.data(), text.size());
+    return number == WholeNumber::OutOfRange ? OutOfRangeMessage(shown) : NotANumberMessage(shown);
+}
+
+std::string ReadErrorMessage(int error) { return std::string("read error: ") + std::strerror(error); }
+
+std::string WriteErrorMessage(int error) { return std::string("write error: ") + std::strerror(error); }
+
+std::string FileWriteErrorMessage(std::string_view path, int error) {
+    return "cannot write " + QuotedBytes(path) + ": " + std::strerror(error);
+}
+
+}  // namespace viewframe

@@ -1,0 +1,28 @@
+#pragma once
+// The program's messages, each text in one place. A message names the
+// trouble only; MessageLine makes the line the program reports it with.
+
+#include <string>
+#include <string_view>
+
+#include "text/number_token.hpp"
+
+namespace viewframe {
+
+// "viewframe: message\n".
+std::string MessageLine(std::string_view message);
+
+// shown is a token or a text already escaped (EscapeBytes); it is quoted.
+std::string NotANumberMessage(std::string_view shown);
+std::string OutOfRangeMessage(std::string_view shown);
+
+// Why a whole text (WholeNumber) is not a number: text is named, escaped.
+// An empty text is not a number either.
+std::string WholeNumberMessage(WholeNumber number, std::string_view text);
+
+// error is an errno value.
+std::string ReadErrorMessage(int error);
+std::string WriteErrorMessage(int error);
+std::string FileWriteErrorMessage(std::string_view path, int error);
+
+}  // namespace viewframe
