@@ -49,29 +49,13 @@ inline Wide MulWidePortable(std::uint64_t a, std::uint64_t b) {
 
 // (a.hi:a.lo) << shift for shift in [0, 63].
 inline Wide ShiftLeftWide(Wide a, int shift) {
-#if defined(__x86_64__) && defined(__GNUC__)
-    // One double shift, where compilers build the high word from three.
-    __asm__("shldq %%cl, %[lo], %[hi]" : [hi] "+r"(a.hi) : [lo] "r"(a.lo), "c"(shift) : "cc");
-    return {a.hi, a.lo << shift};
-#else
     return {(a.hi << shift) | ((a.lo >> 1) >> (~shift & 63)), a.lo << shift};
-#endif
 }
 
 // (a.hi:a.lo) + (b.hi:b.lo), modulo 2^128.
 inline Wide AddWide(Wide a, Wide b) {
-#if defined(__x86_64__) && defined(__GNUC__)
-    // An add and an add-with-carry: compilers otherwise tend to move a
-    // flag-clobbering instruction between the two and rebuild the carry.
-    __asm__("addq %[blo], %[lo]\n\tadcq %[bhi], %[hi]"
-            : [lo] "+&r"(a.lo), [hi] "+r"(a.hi)
-            : [blo] "r"(b.lo), [bhi] "r"(b.hi)
-            : "cc");
-    return a;
-#else
     const std::uint64_t lo = a.lo + b.lo;
     return {a.hi + b.hi + (lo < a.lo ? 1u : 0u), lo};
-#endif
 }
 
 inline Wide MulWide(std::uint64_t a, std::uint64_t b) {
@@ -115,13 +99,7 @@ inline QuotientRemainder DivWidePortable(std::uint64_t hi, std::uint64_t lo, std
 }
 
 inline QuotientRemainder DivWide(std::uint64_t hi, std::uint64_t lo, std::uint64_t d) {
-#if defined(__x86_64__) && defined(__GNUC__)
-    // One divq: the library routine behind a 128-bit division costs a call
-    // and tests we have already made (hi < d cannot fault).
-    std::uint64_t q, r;
-    __asm__("divq %[d]" : "=a"(q), "=d"(r) : [d] "r"(d), "a"(lo), "d"(hi) : "cc");
-    return {q, r};
-#elif defined(__SIZEOF_INT128__)
+#if defined(__SIZEOF_INT128__)
     const Uint128 n = (static_cast<Uint128>(hi) << 64) | lo;
     const std::uint64_t q = static_cast<std::uint64_t>(n / d);
     return {q, lo - q * d};
