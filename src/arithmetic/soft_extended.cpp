@@ -128,8 +128,6 @@ SoftExtended SoftExtended::AddSlow(std::uint64_t sig_a, std::int32_t exp_a, std:
             e -= shift;
         }
     }
-    // Both operands lie on the subnormal grid, so a sum below the normal
-    // range is exact.
     return RoundPack<ExtendedFormat>(a.sign_, e, hi, lo);
 }
 template SoftExtended SoftExtended::AddSlow<false>(std::uint64_t, std::int32_t, std::uint32_t, std::uint64_t,

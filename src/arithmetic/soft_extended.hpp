@@ -354,9 +354,9 @@ private:
         e += static_cast<std::int32_t>(top);
         return {hi, lo};
     }
-    // The quotient of two significands, a / b * 2^64 or 2a / b * 2^64, as
-    // hi:lo: hi's top bit set, the first 65 bits of the quotient and, in lo's
-    // lowest bit, whether a remainder is left; e, the difference of their
+    // The quotient of two significands as hi:lo, a / b * 2^127 (2a / b *
+    // 2^127 where a < b, so that hi's top bit is set) cut to 65 bits, and in
+    // lo's lowest bit whether a remainder is left; e, the difference of their
     // exponents, loses one where a < b.
     static Wide DivSignificands(std::uint64_t a, std::uint64_t b, std::int32_t& e) {
         // The 65-bit quotient 2^64 + q: the high word a - b (or 2a - b, which
