@@ -9,7 +9,7 @@ configure = cmake --preset $(1)$(if $(WERROR), -DVIEWING_WERROR=$(WERROR))
 PYTHON ?= /usr/bin/python3
 VENV ?= build/venv
 
-.PHONY: build run test test-matrix sanitize fuzz bench python install-check deb web serve test-web clean
+.PHONY: build run test test-matrix sanitize fuzz bench python install-check deb web serve test-web format format-check clean
 
 build:
 	$(call configure,$(PRESET)) -DVIEWING_PYTHON=$(PYTHON)
@@ -90,6 +90,14 @@ serve: web
 # The page in headless Chromium against the console program's output.
 test-web: web build
 	bash web/test/run.sh
+
+# The C++ sources in the style of .clang-format (the tangent's tables are the
+# text their generator writes).
+FORMAT_FILES = $(shell git ls-files '*.cpp' '*.hpp' | grep -v '^src/tangent/tangent_tables.hpp$$')
+format:
+	clang-format -i $(FORMAT_FILES)
+format-check:
+	clang-format --dry-run -Werror $(FORMAT_FILES)
 
 clean:
 	rm -rf build
