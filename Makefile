@@ -95,9 +95,9 @@ test-web: web build
 # text their generator writes).
 FORMAT_FILES = $(shell git ls-files '*.cpp' '*.hpp' | grep -v '^src/tangent/tangent_tables.hpp$$')
 format:
-	clang-format -i $(FORMAT_FILES)
+	@clang-format -i $(FORMAT_FILES)
 format-check:
-	clang-format --dry-run -Werror $(FORMAT_FILES)
+	@clang-format --dry-run -Werror $(FORMAT_FILES) && echo "the C++ sources are formatted"
 
 clean:
 	rm -rf build

@@ -4,9 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cmath>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -66,8 +66,8 @@ void Project(benchmark::State& state, BatchPath path) {
         state.PauseTiming();
         work = points;
         state.ResumeTiming();
-        viewing::batch::ProjectPointsWith(path, &m, work.data(), sx.data(), sy.data(), kPoints, &kFov, kWidth,
-                                          kHeight, nullptr);
+        viewing::batch::ProjectPointsWith(path, &m, work.data(), sx.data(), sy.data(), kPoints, &kFov, kWidth, kHeight,
+                                          nullptr);
         benchmark::DoNotOptimize(sx.data());
         benchmark::DoNotOptimize(sy.data());
     }

@@ -138,8 +138,9 @@ void PrintAgainstModel(const std::vector<Sample>& samples) {
     row("U, V, N (9 elements)", axes);
     row("translation (3)", translation);
     row("sx, sy", screen);
-    std::printf("(a difference in units of 2^-24 of max(|viewing's value|, 1): one unit is an ulp of a value in [1/2, "
-                "1))\n");
+    std::printf(
+        "(a difference in units of 2^-24 of max(|viewing's value|, 1): one unit is an ulp of a value in [1/2, "
+        "1))\n");
 }
 
 // The compiler and the instruction sets it was allowed, for the table.
@@ -190,8 +191,7 @@ bool PrintAgainstBuild(const std::vector<Sample>& samples, const char* other) {
     }
     const bool complete = pclose(pipe) == 0 && n == samples.size();
     if (!complete) return false;
-    std::printf("\nThis build (%s) against\n%s (%s), elements that differ:\n", Describe().data(), other,
-                d.data());
+    std::printf("\nThis build (%s) against\n%s (%s), elements that differ:\n", Describe().data(), other, d.data());
     std::printf("%-22s %10s %10s\n", "", "GLM", "viewing");
     std::printf("%-22s %9.2f%% %9.2f%%\n", "view matrix (12)", glm_view.ElementShare(), model_view.ElementShare());
     std::printf("%-22s %9.2f%% %9.2f%%\n", "sx, sy", glm_screen.ElementShare(), model_screen.ElementShare());
@@ -208,9 +208,10 @@ int main(int argc, char** argv) {
         Dump(samples);
         return 0;
     }
-    std::printf("%d cameras (LookFrom, LookAt in [-128, 128)^3, at least 64 apart), %d points each within 16 of "
-                "LookAt per coordinate, fov %g, %d x %d\n\n",
-                kCameras, kPointsPerCamera, double{kFov}, kWidth, kHeight);
+    std::printf(
+        "%d cameras (LookFrom, LookAt in [-128, 128)^3, at least 64 apart), %d points each within 16 of "
+        "LookAt per coordinate, fov %g, %d x %d\n\n",
+        kCameras, kPointsPerCamera, double{kFov}, kWidth, kHeight);
     PrintAgainstModel(samples);
     for (int i = 1; i < argc; ++i) {
         if (!PrintAgainstBuild(samples, argv[i])) {

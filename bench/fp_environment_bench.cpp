@@ -68,7 +68,8 @@ void ProjectPointLoop(benchmark::State& state) {
     });
 }
 void TransformPointLoop(benchmark::State& state) {
-    Loop(state, [](const viewing::ViewMatrix& m, viewing::Vector* p, float*, float*) { viewing::TransformPoint(&m, p); });
+    Loop(state,
+         [](const viewing::ViewMatrix& m, viewing::Vector* p, float*, float*) { viewing::TransformPoint(&m, p); });
 }
 BENCHMARK(ProjectPointLoop)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(TransformPointLoop)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

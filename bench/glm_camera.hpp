@@ -28,6 +28,5 @@ inline GlmCamera ToGlm(const viewing::Camera& camera, float fov, int width, int 
     const viewing::Vector& f = camera.LookFrom;
     const viewing::Vector& a = camera.LookAt;
     return {glm::lookAtLH(glm::vec3(f.x, f.y, f.z), glm::vec3(a.x, a.y, a.z), glm::vec3(0, 1, 0)),
-            glm::perspectiveLH_NO(glm::radians(fov), 1.0f, 0.1f, 1000.0f),
-            glm::vec4(0, height, width, -height)};
+            glm::perspectiveLH_NO(glm::radians(fov), 1.0f, 0.1f, 1000.0f), glm::vec4(0, height, width, -height)};
 }

@@ -21,11 +21,14 @@
 namespace std {
 
 #ifndef __cpp_lib_bit_cast
+// The requires clause on a line of its own, which clang-format 14 does not keep.
+// clang-format off
 template <class To, class From>
     requires(sizeof(To) == sizeof(From) && is_trivially_copyable_v<To> && is_trivially_copyable_v<From>)
 constexpr To bit_cast(const From& from) noexcept {
     return __builtin_bit_cast(To, from);
 }
+// clang-format on
 #endif
 
 namespace compat_detail {
@@ -97,7 +100,8 @@ from_chars_result FromChars(const char* first, const char* last, F& value, chars
     bool nonzero = false;
     for (const char* c = first; c != first + length && !nonzero; ++c) {
         if (*c == 'e' || *c == 'E' || *c == 'p' || *c == 'P') break;
-        nonzero = (*c >= '1' && *c <= '9') || (fmt == chars_format::hex && ((*c >= 'a' && *c <= 'f') || (*c >= 'A' && *c <= 'F')));
+        nonzero = (*c >= '1' && *c <= '9') ||
+                  (fmt == chars_format::hex && ((*c >= 'a' && *c <= 'f') || (*c >= 'A' && *c <= 'F')));
     }
     errno = saved;
     if (text != stack_text) std::free(text);

@@ -9,8 +9,8 @@
 #include "console/number_reader.hpp"
 #include "text/frame_message.hpp"
 #include "text/messages.hpp"
-#include "viewing/view_matrix.hpp"
 #include "viewing/version.hpp"
+#include "viewing/view_matrix.hpp"
 
 namespace viewframe {
 namespace {
@@ -19,8 +19,7 @@ using viewing::Camera;
 using viewing::FrameDomain;
 using viewing::Vector;
 
-constexpr std::string_view kRule =
-    "************************************************************************";
+constexpr std::string_view kRule = "************************************************************************";
 constexpr std::string_view kTitle =
     "viewframe: the viewing frame of a camera                       Release " VIEWING_VERSION_MAJOR_STRING;
 constexpr std::string_view kDate = "Release date: 31 December 2026";
@@ -73,9 +72,7 @@ public:
         }
     }
     void TypedLine() { ++lines_; }  // the typed line's newline, where a terminal echoes it
-    bool AtLineStart() const {
-        return in_.reads() == reads_at_write_ ? wrote_at_line_start_ : in_.ended_line();
-    }
+    bool AtLineStart() const { return in_.reads() == reads_at_write_ ? wrote_at_line_start_ : in_.ended_line(); }
     int lines() const { return lines_; }
 
 private:

@@ -40,15 +40,13 @@ int WriteExtras(const CameraFrame& frame, const Options& options, const Terminal
         // One empty line above the picture, the cursor's line below it.
         const int used = lines_above + static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 2;
         const int rows = std::max(terminal.lines - used, kMinPictureRows);
-        text.append("\n").append(
-            DrawTerminalPicture(scene, frame.matrix, options.fov, terminal.columns, rows, style));
+        text.append("\n").append(DrawTerminalPicture(scene, frame.matrix, options.fov, terminal.columns, rows, style));
     }
     if (!out.Write(text)) return Complain(err, WriteErrorMessage(out.error()));
 
     if (!options.svg_path.empty()) {
         const std::string title = "viewframe: Look From " + ShortestVector(frame.camera.LookFrom) + ", Look At " +
-                                  ShortestVector(frame.camera.LookAt) + ", field of view " +
-                                  ShortestFloat(options.fov);
+                                  ShortestVector(frame.camera.LookAt) + ", field of view " + ShortestFloat(options.fov);
         const std::string svg = SvgPicture(scene, frame.matrix, options.fov, kSvgWidth, kSvgHeight, title);
         int error = 0;
         if (!WriteWholeFile(options.svg_path, svg, &error)) {

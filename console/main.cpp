@@ -1,8 +1,8 @@
 // viewframe: asks for a camera's Look From and Look At and prints its frame.
 
+#include <unistd.h>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 #include "console/command_line_camera.hpp"
 #include "console/dialogue.hpp"
@@ -53,9 +53,9 @@ constexpr std::string_view kUsage =
     "write fails (the SVG file's included), 2 for a bad command line or a\n"
     "camera from --from and --at that gives no frame.\n";
 
-constexpr std::string_view kVersion =
-    "viewframe " VIEWING_VERSION_STRING " (31 December 2026)\n"
-    "License MIT: see the LICENSE file that comes with viewframe.\n";
+constexpr std::string_view kVersion = "viewframe " VIEWING_VERSION_STRING
+                                      " (31 December 2026)\n"
+                                      "License MIT: see the LICENSE file that comes with viewframe.\n";
 
 int Print(std::string_view text) {
     viewframe::FdSink out(STDOUT_FILENO);

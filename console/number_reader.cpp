@@ -56,9 +56,15 @@ Token NumberReader::Next() {
     }
     token.shown = number.Shown();
     switch (number.Finish(&token.value)) {
-    case DecimalParser::Result::Number: token.kind = Token::Kind::Number; break;
-    case DecimalParser::Result::NotANumber: token.kind = Token::Kind::NotANumber; break;
-    case DecimalParser::Result::OutOfRange: token.kind = Token::Kind::OutOfRange; break;
+    case DecimalParser::Result::Number:
+        token.kind = Token::Kind::Number;
+        break;
+    case DecimalParser::Result::NotANumber:
+        token.kind = Token::Kind::NotANumber;
+        break;
+    case DecimalParser::Result::OutOfRange:
+        token.kind = Token::Kind::OutOfRange;
+        break;
     }
     return token;
 }

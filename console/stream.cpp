@@ -1,9 +1,9 @@
 #include "console/stream.hpp"
 
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <unistd.h>
 
 namespace viewframe {
 

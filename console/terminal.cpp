@@ -1,12 +1,12 @@
 #include "console/terminal.hpp"
 
+#include <langinfo.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
-#include <langinfo.h>
 #include <string_view>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 namespace viewframe {
 namespace {

@@ -1,9 +1,9 @@
 #include "console/whole_file.hpp"
 
-#include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdio>
 
 #include "console/stream.hpp"
 

@@ -32,8 +32,7 @@ Vector OnNearPlane(const Vector& a, const Vector& b) {
 // Liang-Barsky against [0, width] x [0, height]. An end the clip leaves in
 // place keeps its bits.
 std::optional<RasterLine> ClipToRaster(RasterLine line, double width, double height) {
-    if (!std::isfinite(line.x0) || !std::isfinite(line.y0) || !std::isfinite(line.x1) ||
-        !std::isfinite(line.y1)) {
+    if (!std::isfinite(line.x0) || !std::isfinite(line.y0) || !std::isfinite(line.x1) || !std::isfinite(line.y1)) {
         return std::nullopt;
     }
     const double x0 = line.x0, y0 = line.y0;

@@ -9,12 +9,23 @@ std::string EscapeXml(std::string_view text) {
     std::string out;
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&apos;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&apos;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -25,17 +36,17 @@ std::string SvgPicture(const Scene& scene, const viewing::ViewMatrix& matrix, fl
     const SceneView view = ViewScene(scene, matrix, fov, width, height);
     const std::string w = std::to_string(width), h = std::to_string(height);
     std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "\" height=\"" + h + "\" viewBox=\"0 0 " +
-           w + " " + h + "\">\n";
+    svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "\" height=\"" + h + "\" viewBox=\"0 0 " + w +
+           " " + h + "\">\n";
     svg += "<title>" + EscapeXml(title) + "</title>\n";
-    svg += "<style>line{stroke-width:1;stroke-linecap:round}.grid{stroke:#aaa}.target{stroke:#000}"
-           ".axis-x{stroke:#c00;fill:#c00}.axis-y{stroke:#080;fill:#080}.axis-z{stroke:#00c;fill:#00c}"
-           "text{font:16px sans-serif;stroke:none}</style>\n";
+    svg +=
+        "<style>line{stroke-width:1;stroke-linecap:round}.grid{stroke:#aaa}.target{stroke:#000}"
+        ".axis-x{stroke:#c00;fill:#c00}.axis-y{stroke:#080;fill:#080}.axis-z{stroke:#00c;fill:#00c}"
+        "text{font:16px sans-serif;stroke:none}</style>\n";
     svg += "<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"#fff\"/>\n";
     for (const RasterLine& l : view.lines) {
         svg += "<line class=\"" + std::string(PartName(l.part)) + "\" x1=\"" + ShortestFloat(l.x0) + "\" y1=\"" +
-               ShortestFloat(l.y0) + "\" x2=\"" + ShortestFloat(l.x1) + "\" y2=\"" + ShortestFloat(l.y1) +
-               "\"/>\n";
+               ShortestFloat(l.y0) + "\" x2=\"" + ShortestFloat(l.x1) + "\" y2=\"" + ShortestFloat(l.y1) + "\"/>\n";
     }
     for (const RasterLabel& l : view.labels) {
         svg += "<text class=\"" + std::string(PartName(l.part)) + "\" x=\"" + ShortestFloat(l.x) + "\" y=\"" +

@@ -28,9 +28,9 @@ std::string_view ColourCode(Part part) {
 }
 
 struct Cell {
-    unsigned dots = 0;   // Braille: one bit a dot
-    char ascii = ' ';    // ASCII: the character
-    char label = 0;      // a label replaces the cell
+    unsigned dots = 0;  // Braille: one bit a dot
+    char ascii = ' ';   // ASCII: the character
+    char label = 0;     // a label replaces the cell
     Part part = Part::Grid;
     bool used = false;
 };
@@ -146,8 +146,8 @@ RasterSize TerminalRaster(int cols, int rows, bool braille) {
     return {2 * height - 1, height};
 }
 
-std::string DrawTerminalPicture(const Scene& scene, const viewing::ViewMatrix& matrix, float fov, int cols,
-                                int rows, const TerminalStyle& style) {
+std::string DrawTerminalPicture(const Scene& scene, const viewing::ViewMatrix& matrix, float fov, int cols, int rows,
+                                const TerminalStyle& style) {
     cols = std::max(cols, 2);  // room for one cell and the remark's line
     rows = std::max(rows, 2);
     const auto draw = [&](int picture_rows, SceneView* view) {

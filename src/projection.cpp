@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <limits>
 
-#include "batch/batch.hpp"
 #include "arithmetic/extended.hpp"
 #include "arithmetic/fp_environment.hpp"
+#include "batch/batch.hpp"
 #include "formulas.hpp"
 #include "raster.hpp"
 #include "tangent/tangent.hpp"
@@ -35,8 +35,8 @@ void TransformPoint(const ViewMatrix* matrix, Vector* p) {
     *p = formulas::Transformed<Extended>(matrix->m, *p);
 }
 
-void ProjectPoint(const ViewMatrix* matrix, Vector* p, float* sx, float* sy, const float* fov,
-                  std::int32_t width, std::int32_t height) {
+void ProjectPoint(const ViewMatrix* matrix, Vector* p, float* sx, float* sy, const float* fov, std::int32_t width,
+                  std::int32_t height) {
     const ModelFpEnvironment environment;
     *p = formulas::Transformed<Extended>(matrix->m, *p);
     if (!detail::HasQuotient(width, height)) {
@@ -66,8 +66,8 @@ void TransformPoints(const ViewMatrix* matrix, Vector* points, std::size_t count
     batch::TransformPointsWith(batch::FastestPath(), matrix, points, count, nullptr);
 }
 
-void ProjectPoints(const ViewMatrix* matrix, Vector* points, float* sx, float* sy, std::size_t count,
-                   const float* fov, std::int32_t width, std::int32_t height) {
+void ProjectPoints(const ViewMatrix* matrix, Vector* points, float* sx, float* sy, std::size_t count, const float* fov,
+                   std::int32_t width, std::int32_t height) {
     const ModelFpEnvironment environment;
     batch::ProjectPointsWith(batch::FastestPath(), matrix, points, sx, sy, count, fov, width, height, nullptr);
 }

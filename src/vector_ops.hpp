@@ -9,7 +9,7 @@ namespace viewing::detail {
 
 float Length(const Vector& v);
 void Normalize(Vector* v);
-float Dot(Vector* a, Vector* b);  // normalizes a and b first
+float Dot(Vector* a, Vector* b);                 // normalizes a and b first
 Vector Cross(const Vector& a, const Vector& b);  // normalized
 
 }  // namespace viewing::detail

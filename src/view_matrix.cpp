@@ -29,8 +29,7 @@ bool IsUnit(const float* axis) {
 
 // -(a . p) with plain products: the operands are not normalized.
 float NegatedDot(const Vector& a, const Vector& p) {
-    return ToFloat(-((Extended(a.x) * Extended(p.x) + Extended(a.y) * Extended(p.y)) +
-                     Extended(a.z) * Extended(p.z)));
+    return ToFloat(-((Extended(a.x) * Extended(p.x) + Extended(a.y) * Extended(p.y)) + Extended(a.z) * Extended(p.z)));
 }
 
 // The frame, step by step: the one computation behind both public forms.
@@ -45,7 +44,7 @@ void FrameStepsOf(const Camera* camera, FrameSteps* steps) {
     n.z = -n.z;
     steps->n_normalized = n;
 
-    Vector v{0.0f, 1.0f, 0.0f};  // start from WorldUp
+    Vector v{0.0f, 1.0f, 0.0f};           // start from WorldUp
     const float d = detail::Dot(&v, &n);  // normalizes V (unchanged) and N once more
     steps->n = n;
     steps->up_dot_n = d;

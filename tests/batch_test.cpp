@@ -68,8 +68,7 @@ Result Run(BatchPath path, const ViewMatrix& m, const Raster& r, const std::vect
     std::vector<float> sx(n + 1, kCanary), sy(n + 1, kCanary);
     Result result;
     if (project) {
-        ProjectPointsWith(path, &m, views.data(), sx.data(), sy.data(), n, &r.fov, r.width, r.height,
-                          &result.stats);
+        ProjectPointsWith(path, &m, views.data(), sx.data(), sy.data(), n, &r.fov, r.width, r.height, &result.stats);
     } else {
         TransformPointsWith(path, &m, views.data(), n, &result.stats);
     }
@@ -134,15 +133,25 @@ TEST(BatchPaths, NearARoundingBoundaryTakesTheFallback) {
         const ViewMatrix* matrix;
         Raster raster;
         Vector point;
-        Vector view;  // the model's
+        Vector view;     // the model's
         bool on_screen;  // the screen undecided rather than the view
     } cases[] = {
         // x' = (1 + 2^-24) + 2^-e: the float midpoint, tipped by 2^-e.
         {"sum on the midpoint", &kSumFrame, {90, 320, 200}, {1, 0x1p-24f, 0}, {1, 1, 1}, false},
         {"sum 2^-64 above", &kSumFrame, {90, 320, 200}, {1, 0x1p-24f, 0x1p-64f}, {1, 1, 1}, false},
-        {"sum 2^-63 above", &kSumFrame, {90, 320, 200}, {1, 0x1p-24f, 0x1p-63f}, {0x1.000002p0f, 0x1.000002p0f, 1}, false},
+        {"sum 2^-63 above",
+         &kSumFrame,
+         {90, 320, 200},
+         {1, 0x1p-24f, 0x1p-63f},
+         {0x1.000002p0f, 0x1.000002p0f, 1},
+         false},
         {"sum 2^-62 below", &kSumFrame, {90, 320, 200}, {1, 0x1p-24f, -0x1p-62f}, {1, 1, 1}, false},
-        {"sum 2^-60 above", &kSumFrame, {90, 320, 200}, {1, 0x1p-24f, 0x1p-60f}, {0x1.000002p0f, 0x1.000002p0f, 1}, false},
+        {"sum 2^-60 above",
+         &kSumFrame,
+         {90, 320, 200},
+         {1, 0x1p-24f, 0x1p-60f},
+         {0x1.000002p0f, 0x1.000002p0f, 1},
+         false},
         {"sum 2^-54 below", &kSumFrame, {90, 320, 200}, {1, 0x1p-24f, -0x1p-54f}, {1, 1, 1}, false},
         // kx = ky = hw = hh = 128: sx = 128 + x 2^-3 on the midpoint
         // 128 + 2^-17, sy = 128 - y 2^-3 on 128 - 2^-18, ties to even.
@@ -168,8 +177,8 @@ TEST(BatchPaths, NearARoundingBoundaryTakesTheFallback) {
 // behind the camera, zeros of either sign, infinite and NaN.
 std::vector<Vector> AwkwardPoints() {
     std::vector<Vector> points;
-    const float specials[] = {0,      -0.0f, 1,    -1,   0x1p-149f, -0x1p-149f, 0x1p-126f, 3e38f,
-                              -3e38f, kInf,  -kInf, kNaN, 1e-20f,   7.25f,      -2.5f};
+    const float specials[] = {0,      -0.0f, 1,     -1,   0x1p-149f, -0x1p-149f, 0x1p-126f, 3e38f,
+                              -3e38f, kInf,  -kInf, kNaN, 1e-20f,    7.25f,      -2.5f};
     for (float a : specials) {
         for (float b : specials) {
             points.push_back({a, b, 5});
@@ -190,8 +199,8 @@ std::vector<Vector> AwkwardPoints() {
 TEST(BatchPaths, AwkwardPointsOnEveryRaster) {
     const std::vector<Vector> points = AwkwardPoints();
     const ViewMatrix* matrices[] = {&kAxisFrame, &kWorkedFrame, &kSumFrame, &kTinyFrame, &kFarFrame};
-    const Raster rasters[] = {{60, 320, 200}, {90, 256, 256}, {45, 100, 100}, {90, 200, 320}, {179.99f, 3, 3},
-                              {60, -641, 479}};
+    const Raster rasters[] = {{60, 320, 200}, {90, 256, 256},  {45, 100, 100},
+                              {90, 200, 320}, {179.99f, 3, 3}, {60, -641, 479}};
     for (const ViewMatrix* m : matrices) {
         for (const Raster& r : rasters) ExpectSameAsScalar(*m, r, points);
     }

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "text/number_format.hpp"
-#include "text/result_block.hpp"
 #include "fixture.hpp"
 #include "test_util.hpp"
+#include "text/number_format.hpp"
+#include "text/result_block.hpp"
 
 namespace viewframe {
 namespace {

@@ -50,15 +50,16 @@ TEST(Dialogue, ClearsTheScreenWhenAsked) {
 
 TEST(Dialogue, InputSpellings) {
     const char* inputs[] = {
-        "3 3 -3 1 1 1\n",              // all six on one line
-        "3\n3\n-3\n1\n1\n1\n",         // one per line
-        "3 3 -3\r\n1 1 1\r\n",         // CRLF line ends
-        "\t 3\t3  -3 \n\n\n 1 1 1",    // any white space; no final newline
+        "3 3 -3 1 1 1\n",                // all six on one line
+        "3\n3\n-3\n1\n1\n1\n",           // one per line
+        "3 3 -3\r\n1 1 1\r\n",           // CRLF line ends
+        "\t 3\t3  -3 \n\n\n 1 1 1",      // any white space; no final newline
         "3 3 -3\n1 1 1 and the rest\n",  // what follows the sixth number is ignored
         "+3 3.0 -3e0\n1. 0.1e1 10e-1\n",
-        "3 3 -3\n1 1 1\n0 0 0\n",      // later lines are never read
-        "3 3 -3\r1 1 1\r",             // old line ends
-        ("\xef\xbb\xbf" "3 3 -3\n1 1 1\n"),  // a UTF-8 byte-order mark from an editor
+        "3 3 -3\n1 1 1\n0 0 0\n",  // later lines are never read
+        "3 3 -3\r1 1 1\r",         // old line ends
+        ("\xef\xbb\xbf"
+         "3 3 -3\n1 1 1\n"),  // a UTF-8 byte-order mark from an editor
         "\xef\xbb\xbf\r\n3 3 -3\r\n1 1 1\r\n",
     };
     for (const char* input : inputs) {
@@ -135,17 +136,21 @@ TEST(Dialogue, RejectedInputIsAskedForAgain) {
         {"3 3 x 7 7 7\r\n3 3 -3\r\n1 1 1\r\n", again_from, "viewframe: \"x\" is not a number\n"},
         {"3 3 x 7 7 7\n\r3 3 -3\n1 1 1\n", again_from, "viewframe: \"x\" is not a number\n"},
         // Only a whole mark at the very start is skipped.
-        {"\xef\xbb" "3 3 -3\n3 3 -3\n1 1 1\n", again_from, "viewframe: \"\\xef\\xbb3\" is not a number\n"},
-        {"\xef\xbb\xbf\xef\xbb\xbf" "3 3 -3\n3 3 -3\n1 1 1\n", again_from,
-         "viewframe: \"\\xef\\xbb\\xbf3\" is not a number\n"},
-        {"3 3 -3\n\xef\xbb\xbf" "1 1 1\n1 1 1\n", again_at, "viewframe: \"\\xef\\xbb\\xbf1\" is not a number\n"},
+        {"\xef\xbb"
+         "3 3 -3\n3 3 -3\n1 1 1\n",
+         again_from, "viewframe: \"\\xef\\xbb3\" is not a number\n"},
+        {"\xef\xbb\xbf\xef\xbb\xbf"
+         "3 3 -3\n3 3 -3\n1 1 1\n",
+         again_from, "viewframe: \"\\xef\\xbb\\xbf3\" is not a number\n"},
+        {"3 3 -3\n\xef\xbb\xbf"
+         "1 1 1\n1 1 1\n",
+         again_at, "viewframe: \"\\xef\\xbb\\xbf1\" is not a number\n"},
         {"\x1b[2J\x01\"\\\x9b\n3 3 -3\n1 1 1\n", again_from,
          "viewframe: \"\\x1b[2J\\x01\\\"\\\\\\x9b\" is not a number\n"},
         {"3 3 -3\n1 inf 1\n1 1 1\n", again_at, "viewframe: \"inf\" is not a number\n"},
         // A bad token after the third number belongs to the next prompt.
         {"3 3 -3 junk\n1 1 1\n", again_at, "viewframe: \"junk\" is not a number\n"},
-        {"3 3 -3\n3 3 -3\n1 1 1\n", again_at,
-         "viewframe: Look At equals Look From: there is no viewing direction\n"},
+        {"3 3 -3\n3 3 -3\n1 1 1\n", again_at, "viewframe: Look At equals Look From: there is no viewing direction\n"},
         {"3 3 -3\n3 9 -3\n1 1 1\n", again_at,
          "viewframe: Look At is straight above or below Look From: there is no up direction\n"},
         {"3 3 -3\n3 -3e38 -3\n1 1 1\n", again_at,
@@ -172,18 +177,18 @@ TEST(Dialogue, InputEndingEarlyFails) {
         const char* out_after_banner;
         const char* err;
     } cases[] = {
-        {"", "Enter camera Look From (eg. 3 3 -3): ",
-         "viewframe: input ended before Look From was complete\n"},
-        {"3 3", "Enter camera Look From (eg. 3 3 -3): ",
-         "viewframe: input ended before Look From was complete\n"},
+        {"", "Enter camera Look From (eg. 3 3 -3): ", "viewframe: input ended before Look From was complete\n"},
+        {"3 3", "Enter camera Look From (eg. 3 3 -3): ", "viewframe: input ended before Look From was complete\n"},
         {"3 3 -3\n1 1", "Enter camera Look From (eg. 3 3 -3): Enter camera Look At (eg. 1 1 1):    ",
          "viewframe: input ended before Look At was complete\n"},
-        {"3 3 -3\n3 3 -3\n", "Enter camera Look From (eg. 3 3 -3): Enter camera Look At (eg. 1 1 1):    "
-                             "Enter camera Look At (eg. 1 1 1):    ",
+        {"3 3 -3\n3 3 -3\n",
+         "Enter camera Look From (eg. 3 3 -3): Enter camera Look At (eg. 1 1 1):    "
+         "Enter camera Look At (eg. 1 1 1):    ",
          "viewframe: Look At equals Look From: there is no viewing direction\n"
          "viewframe: input ended before Look At was complete\n"},
-        {"3e38 3e38 3e38\n1 1 1\n", "Enter camera Look From (eg. 3 3 -3): Enter camera Look At (eg. 1 1 1):    "
-                                     "Enter camera Look From (eg. 3 3 -3): ",
+        {"3e38 3e38 3e38\n1 1 1\n",
+         "Enter camera Look From (eg. 3 3 -3): Enter camera Look At (eg. 1 1 1):    "
+         "Enter camera Look From (eg. 3 3 -3): ",
          "viewframe: Look At is too far from Look From, or the camera too far out, for float arithmetic\n"
          "viewframe: input ended before Look From was complete\n"},
     };
@@ -278,7 +283,9 @@ TEST(Dialogue, MessageOnATerminalStartsOnANewLine) {
         {"ended after a line with a lone CR", {"3 3 -3\n", "1\r"}, true, ended_at},
         {"prompts elsewhere, ended after a whole line", {"3 3 -3\n"}, false, ended_at},
         {"prompts elsewhere, ended in a typed line", {"3 3 -3\n", "1 1"}, false, "\n" + ended_at},
-        {"a message after a whole line", {"abc\n", "3 3 -3\n", "3 3 -3\n"}, true,
+        {"a message after a whole line",
+         {"abc\n", "3 3 -3\n", "3 3 -3\n"},
+         true,
          "viewframe: \"abc\" is not a number\n"
          "viewframe: Look At equals Look From: there is no viewing direction\n\n" +
              ended_at},

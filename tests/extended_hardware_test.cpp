@@ -86,10 +86,14 @@ std::uint64_t ShortSignificand(Rng& rng) {
 
 std::uint64_t Significand(Rng& rng) {
     switch (rng.Below(4)) {
-        case 0: return ShortSignificand(rng);
-        case 1: return ~std::uint64_t{0} << rng.Below(8);                    // near the binade's top
-        case 2: return (std::uint64_t{1} << 63) | (rng.Next() & 0xFFu);      // near its bottom
-        default: return rng.Next();
+    case 0:
+        return ShortSignificand(rng);
+    case 1:
+        return ~std::uint64_t{0} << rng.Below(8);  // near the binade's top
+    case 2:
+        return (std::uint64_t{1} << 63) | (rng.Next() & 0xFFu);  // near its bottom
+    default:
+        return rng.Next();
     }
 }
 
@@ -97,22 +101,28 @@ Bits Special(Rng& rng) {
     const bool negative = (rng.Next() & 1) != 0;
     const std::uint16_t sign = negative ? 0x8000 : 0;
     switch (rng.Below(8)) {
-        case 0: return {sign, 0};                                                   // zero
-        case 1: return {static_cast<std::uint16_t>(sign | 0x7FFF), std::uint64_t{1} << 63};  // infinity
-        case 2: return {static_cast<std::uint16_t>(sign | 0x7FFF), rng.Next() | (std::uint64_t{3} << 62)};  // quiet NaN
-        case 3: return {sign, 1};                                                   // smallest subnormal
-        case 4: return {static_cast<std::uint16_t>(sign | 0x7FFE), ~std::uint64_t{0}};  // largest
-        case 5: return {static_cast<std::uint16_t>(sign | 1), std::uint64_t{1} << 63};  // smallest normal
-        case 6: return {sign, rng.Next() >> 1};                                      // any subnormal
-        default: return {static_cast<std::uint16_t>(sign | 0x3FFF), std::uint64_t{1} << 63};  // one
+    case 0:
+        return {sign, 0};  // zero
+    case 1:
+        return {static_cast<std::uint16_t>(sign | 0x7FFF), std::uint64_t{1} << 63};  // infinity
+    case 2:
+        return {static_cast<std::uint16_t>(sign | 0x7FFF), rng.Next() | (std::uint64_t{3} << 62)};  // quiet NaN
+    case 3:
+        return {sign, 1};  // smallest subnormal
+    case 4:
+        return {static_cast<std::uint16_t>(sign | 0x7FFE), ~std::uint64_t{0}};  // largest
+    case 5:
+        return {static_cast<std::uint16_t>(sign | 1), std::uint64_t{1} << 63};  // smallest normal
+    case 6:
+        return {sign, rng.Next() >> 1};  // any subnormal
+    default:
+        return {static_cast<std::uint16_t>(sign | 0x3FFF), std::uint64_t{1} << 63};  // one
     }
 }
 
 // A NaN payload: a random one, or a few bits only, so that two of them are
 // often equal or differ in one place.
-std::uint64_t Payload(Rng& rng) {
-    return rng.Below(2) == 0 ? rng.Next() : (rng.Next() & 0x7u) << (rng.Below(4) * 20);
-}
+std::uint64_t Payload(Rng& rng) { return rng.Below(2) == 0 ? rng.Next() : (rng.Next() & 0x7u) << (rng.Below(4) * 20); }
 
 // One operand with its hardware twin.
 template <typename L>
@@ -179,9 +189,7 @@ public:
                                    (static_cast<std::uint32_t>(rng_.Between(100, 154)) << 23);
         return FromValue<L>(std::bit_cast<float>(bits));
     }
-    Operand<L> Pattern() {
-        return FromPattern<L>({static_cast<std::uint16_t>(rng_.Next()), rng_.Next()});
-    }
+    Operand<L> Pattern() { return FromPattern<L>({static_cast<std::uint16_t>(rng_.Next()), rng_.Next()}); }
     Operand<L> Near(std::int32_t biased, std::int32_t spread) {
         return FromPattern<L>(Make((rng_.Next() & 1) != 0, biased + rng_.Between(-spread, spread), Significand(rng_)));
     }
@@ -194,23 +202,24 @@ public:
     Operand<L> NaNFrom(std::uint32_t origin, std::uint64_t payload, bool negative) {
         const bool quiet = (rng_.Next() & 1) != 0;
         switch (origin) {
-            case 0: {
-                // Signalling with a zero fraction would be infinity.
-                std::uint32_t bits = static_cast<std::uint32_t>(payload) & 0x3FFFFFu;
-                bits |= quiet || bits == 0 ? 0x400000u : 0u;
-                return FromValue<L>(std::bit_cast<float>(bits | 0x7F800000u | (negative ? 0x80000000u : 0u)));
-            }
-            case 1: {
-                std::uint64_t bits = payload & 0x7FFFFFFFFFFFFu;
-                bits |= quiet || bits == 0 ? std::uint64_t{1} << 51 : 0u;
-                bits |= (std::uint64_t{0x7FF} << 52) | (negative ? std::uint64_t{1} << 63 : 0u);
-                return FromValue<L>(std::bit_cast<double>(bits));
-            }
-            default: {
-                std::uint64_t s = payload & 0x3FFFFFFFFFFFFFFFu;
-                s |= quiet || s == 0 ? std::uint64_t{1} << 62 : 0u;
-                return FromPattern<L>({static_cast<std::uint16_t>(negative ? 0xFFFF : 0x7FFF), s | (std::uint64_t{1} << 63)});
-            }
+        case 0: {
+            // Signalling with a zero fraction would be infinity.
+            std::uint32_t bits = static_cast<std::uint32_t>(payload) & 0x3FFFFFu;
+            bits |= quiet || bits == 0 ? 0x400000u : 0u;
+            return FromValue<L>(std::bit_cast<float>(bits | 0x7F800000u | (negative ? 0x80000000u : 0u)));
+        }
+        case 1: {
+            std::uint64_t bits = payload & 0x7FFFFFFFFFFFFu;
+            bits |= quiet || bits == 0 ? std::uint64_t{1} << 51 : 0u;
+            bits |= (std::uint64_t{0x7FF} << 52) | (negative ? std::uint64_t{1} << 63 : 0u);
+            return FromValue<L>(std::bit_cast<double>(bits));
+        }
+        default: {
+            std::uint64_t s = payload & 0x3FFFFFFFFFFFFFFFu;
+            s |= quiet || s == 0 ? std::uint64_t{1} << 62 : 0u;
+            return FromPattern<L>(
+                {static_cast<std::uint16_t>(negative ? 0xFFFF : 0x7FFF), s | (std::uint64_t{1} << 63)});
+        }
         }
     }
 
@@ -243,46 +252,59 @@ Pair<L> NaNPair(Source<L>& src) {
 template <typename L>
 Pair<L> MakePair(Source<L>& src, Op op, int i) {
     Rng& rng = src.rng();
-    const auto biased = [](const Operand<L>& x) { return static_cast<std::int32_t>(x.soft.ToBits().sign_exponent & 0x7FFF); };
+    const auto biased = [](const Operand<L>& x) {
+        return static_cast<std::int32_t>(x.soft.ToBits().sign_exponent & 0x7FFF);
+    };
     switch (i % 12) {
-        case 0: return {src.RandomFloat(), src.RandomFloat()};
-        case 1: return {src.ModerateFloat(), src.ModerateFloat()};
-        case 2: return {src.RandomDouble(), src.Moderate()};
-        case 3: return {src.Pooled(), src.Pooled()};
-        case 4: {
-            // b a few places to 70 below a: cancellation, the sticky bits
-            // and the ties of an addition.
-            const Operand<L> a = src.Moderate();
-            const std::int32_t e = biased(a) - rng.Between(0, 70);
-            Bits b = Make((rng.Next() & 1) != 0, e, Significand(rng));
-            if (rng.Below(4) == 0) b.significand = std::uint64_t{1} << 63;  // half an ulp of a at 64
-            return {a, FromPattern<L>(b)};
+    case 0:
+        return {src.RandomFloat(), src.RandomFloat()};
+    case 1:
+        return {src.ModerateFloat(), src.ModerateFloat()};
+    case 2:
+        return {src.RandomDouble(), src.Moderate()};
+    case 3:
+        return {src.Pooled(), src.Pooled()};
+    case 4: {
+        // b a few places to 70 below a: cancellation, the sticky bits
+        // and the ties of an addition.
+        const Operand<L> a = src.Moderate();
+        const std::int32_t e = biased(a) - rng.Between(0, 70);
+        Bits b = Make((rng.Next() & 1) != 0, e, Significand(rng));
+        if (rng.Below(4) == 0) b.significand = std::uint64_t{1} << 63;  // half an ulp of a at 64
+        return {a, FromPattern<L>(b)};
+    }
+    case 5: {
+        // Results at the edges of the exponent range: overflow, and the
+        // subnormals with their single rounding.
+        const bool high = (rng.Next() & 1) != 0;
+        if (op == Op::kAdd || op == Op::kSub) {
+            const std::int32_t e = high ? 0x7FFD : 1;
+            return {src.Near(e, 1), src.Near(e, 1)};
         }
-        case 5: {
-            // Results at the edges of the exponent range: overflow, and the
-            // subnormals with their single rounding.
-            const bool high = (rng.Next() & 1) != 0;
-            if (op == Op::kAdd || op == Op::kSub) {
-                const std::int32_t e = high ? 0x7FFD : 1;
-                return {src.Near(e, 1), src.Near(e, 1)};
-            }
-            const Operand<L> a = src.AnyExponent();
-            const std::int32_t target = high ? rng.Between(0x7FFC, 0x8000) : rng.Between(-70, 2);
-            std::int32_t e = op == Op::kMul ? target - biased(a) + kBias : biased(a) - target + kBias;
-            if (e < 1 || e > 0x7FFE) e = rng.Between(1, 0x7FFE);
-            return {a, FromPattern<L>(Make((rng.Next() & 1) != 0, e, Significand(rng)))};
-        }
-        case 6: return {src.Pattern(), src.Pattern()};
-        case 7: return {src.AnyExponent(), src.AnyExponent()};
-        case 8: return {src.SpecialValue(), rng.Next() & 1 ? src.SpecialValue() : src.Moderate()};
-        case 9: return {src.Moderate(), src.SpecialValue()};
-        case 10: return NaNPair(src);
-        default: {
-            // A NaN with a number, an infinity, a zero or an invalid pattern, either way round.
-            const Operand<L> other = rng.Next() & 1 ? src.SpecialValue() : rng.Next() & 1 ? src.Pattern() : src.RandomFloat();
-            const Operand<L> nan = src.NaNValue();
-            return rng.Next() & 1 ? Pair<L>{nan, other} : Pair<L>{other, nan};
-        }
+        const Operand<L> a = src.AnyExponent();
+        const std::int32_t target = high ? rng.Between(0x7FFC, 0x8000) : rng.Between(-70, 2);
+        std::int32_t e = op == Op::kMul ? target - biased(a) + kBias : biased(a) - target + kBias;
+        if (e < 1 || e > 0x7FFE) e = rng.Between(1, 0x7FFE);
+        return {a, FromPattern<L>(Make((rng.Next() & 1) != 0, e, Significand(rng)))};
+    }
+    case 6:
+        return {src.Pattern(), src.Pattern()};
+    case 7:
+        return {src.AnyExponent(), src.AnyExponent()};
+    case 8:
+        return {src.SpecialValue(), rng.Next() & 1 ? src.SpecialValue() : src.Moderate()};
+    case 9:
+        return {src.Moderate(), src.SpecialValue()};
+    case 10:
+        return NaNPair(src);
+    default: {
+        // A NaN with a number, an infinity, a zero or an invalid pattern, either way round.
+        const Operand<L> other = rng.Next() & 1   ? src.SpecialValue()
+                                 : rng.Next() & 1 ? src.Pattern()
+                                                  : src.RandomFloat();
+        const Operand<L> nan = src.NaNValue();
+        return rng.Next() & 1 ? Pair<L>{nan, other} : Pair<L>{other, nan};
+    }
     }
 }
 
@@ -297,10 +319,14 @@ struct Mismatches {
 template <typename T>
 T Apply(Op op, T a, T b) {
     switch (op) {
-        case Op::kAdd: return a + b;
-        case Op::kSub: return a - b;
-        case Op::kMul: return a * b;
-        default: return a / b;
+    case Op::kAdd:
+        return a + b;
+    case Op::kSub:
+        return a - b;
+    case Op::kMul:
+        return a * b;
+    default:
+        return a / b;
     }
 }
 
@@ -332,15 +358,24 @@ template <typename L>
 Operand<L> NarrowingOperand(Source<L>& src, int i) {
     Rng& rng = src.rng();
     switch (i % 9) {
-        case 0: return src.Near(kBias - 126, 28);
-        case 1: return src.Near(kBias + 127, 2);
-        case 2: return src.Near(kBias - 1022, 56);
-        case 3: return src.Near(kBias + 1023, 2);
-        case 4: return src.Pooled();
-        case 5: return src.Pattern();
-        case 6: return rng.Next() & 1 ? src.SpecialValue() : src.AnyExponent();
-        case 7: return src.NaNValue();
-        default: return src.Moderate();
+    case 0:
+        return src.Near(kBias - 126, 28);
+    case 1:
+        return src.Near(kBias + 127, 2);
+    case 2:
+        return src.Near(kBias - 1022, 56);
+    case 3:
+        return src.Near(kBias + 1023, 2);
+    case 4:
+        return src.Pooled();
+    case 5:
+        return src.Pattern();
+    case 6:
+        return rng.Next() & 1 ? src.SpecialValue() : src.AnyExponent();
+    case 7:
+        return src.NaNValue();
+    default:
+        return src.Moderate();
     }
 }
 
@@ -391,18 +426,28 @@ void CompareSqrt(std::uint64_t seed) {
         double d;
         const std::uint64_t r = rng.Next();
         switch (i % 6) {
-            case 0: d = std::bit_cast<double>(r); break;                                   // anything, NaNs and negatives too
-            case 5: d = std::bit_cast<double>(r | (std::uint64_t{0x7FF} << 52)); break;    // NaNs of both signs, infinities
-            case 1: d = std::bit_cast<double>(r & ~(std::uint64_t{1} << 63)); break;        // any positive
-            case 2: d = std::bit_cast<double>(r & 0x000FFFFFFFFFFFFFu); break;              // subnormal
-            case 3: {
-                // k^2 and its neighbours: exact roots, and roots just beside one.
-                const double k = static_cast<double>(r >> 38);
-                d = std::nextafter(k * k, (r & 1) != 0 ? 0.0 : INFINITY);
-                if ((r & 2) != 0) d = k * k;
-                break;
-            }
-            default: d = std::bit_cast<double>((r & 0x800FFFFFFFFFFFFFu) | (std::uint64_t{0x3F0 + (r >> 60)} << 52)) ; break;
+        case 0:
+            d = std::bit_cast<double>(r);
+            break;  // anything, NaNs and negatives too
+        case 5:
+            d = std::bit_cast<double>(r | (std::uint64_t{0x7FF} << 52));
+            break;  // NaNs of both signs, infinities
+        case 1:
+            d = std::bit_cast<double>(r & ~(std::uint64_t{1} << 63));
+            break;  // any positive
+        case 2:
+            d = std::bit_cast<double>(r & 0x000FFFFFFFFFFFFFu);
+            break;  // subnormal
+        case 3: {
+            // k^2 and its neighbours: exact roots, and roots just beside one.
+            const double k = static_cast<double>(r >> 38);
+            d = std::nextafter(k * k, (r & 1) != 0 ? 0.0 : INFINITY);
+            if ((r & 2) != 0) d = k * k;
+            break;
+        }
+        default:
+            d = std::bit_cast<double>((r & 0x800FFFFFFFFFFFFFu) | (std::uint64_t{0x3F0 + (r >> 60)} << 52));
+            break;
         }
         const Bits soft = SoftExtended::SqrtOfDouble(d).ToBits();
         const Bits hard = FromHardware(std::sqrt(static_cast<L>(d)));
@@ -432,25 +477,26 @@ Pair<L> EdgePair(Source<L>& src, Op op, int i) {
     const std::int32_t biased = ab.sign_exponent & 0x7FFF;
     const std::uint64_t delta = rng.Next() >> rng.Below(64);
     switch (i % 4) {
-        case 0: {
-            // Close to a or to a one place down: 60 bits and more cancel.
-            const std::int32_t down = static_cast<std::int32_t>(rng.Below(2));
-            const std::uint64_t s = down != 0 ? (ab.significand << 1) + (delta >> 60) : ab.significand - (delta >> 62);
-            return {a, FromPattern<L>(Make(negative, biased - down, s))};
-        }
-        case 1: {
-            const std::int32_t e = biased - 62 - static_cast<std::int32_t>(rng.Below(4));
-            return {a, FromPattern<L>(Make(negative, e, Significand(rng)))};
-        }
-        case 2: {
-            // The larger one unit in its last place above a power of two, the
-            // smaller a little more than that unit: the difference, just under
-            // the power, rounds up to it or stays below.
-            const Bits big = Make(false, biased, (std::uint64_t{1} << 63) + 1);
-            const Bits small = Make(true, biased - 63, rng.Next() >> rng.Between(1, 63));
-            return {FromPattern<L>(big), FromPattern<L>(small)};
-        }
-        default: return {a, FromPattern<L>(Make(negative, biased - static_cast<std::int32_t>(rng.Below(66)), Significand(rng)))};
+    case 0: {
+        // Close to a or to a one place down: 60 bits and more cancel.
+        const std::int32_t down = static_cast<std::int32_t>(rng.Below(2));
+        const std::uint64_t s = down != 0 ? (ab.significand << 1) + (delta >> 60) : ab.significand - (delta >> 62);
+        return {a, FromPattern<L>(Make(negative, biased - down, s))};
+    }
+    case 1: {
+        const std::int32_t e = biased - 62 - static_cast<std::int32_t>(rng.Below(4));
+        return {a, FromPattern<L>(Make(negative, e, Significand(rng)))};
+    }
+    case 2: {
+        // The larger one unit in its last place above a power of two, the
+        // smaller a little more than that unit: the difference, just under
+        // the power, rounds up to it or stays below.
+        const Bits big = Make(false, biased, (std::uint64_t{1} << 63) + 1);
+        const Bits small = Make(true, biased - 63, rng.Next() >> rng.Between(1, 63));
+        return {FromPattern<L>(big), FromPattern<L>(small)};
+    }
+    default:
+        return {a, FromPattern<L>(Make(negative, biased - static_cast<std::int32_t>(rng.Below(66)), Significand(rng)))};
     }
 }
 
@@ -467,16 +513,28 @@ constexpr const char* kNotX87 =
     "(extended_test still checks SoftExtended)";
 
 TEST(SoftExtendedAgainstHardware, Addition) {
-    if constexpr (kLongDoubleIsX87) CompareBinary<long double>(Op::kAdd, "+", 1); else GTEST_SKIP() << kNotX87;
+    if constexpr (kLongDoubleIsX87)
+        CompareBinary<long double>(Op::kAdd, "+", 1);
+    else
+        GTEST_SKIP() << kNotX87;
 }
 TEST(SoftExtendedAgainstHardware, Subtraction) {
-    if constexpr (kLongDoubleIsX87) CompareBinary<long double>(Op::kSub, "-", 2); else GTEST_SKIP() << kNotX87;
+    if constexpr (kLongDoubleIsX87)
+        CompareBinary<long double>(Op::kSub, "-", 2);
+    else
+        GTEST_SKIP() << kNotX87;
 }
 TEST(SoftExtendedAgainstHardware, Multiplication) {
-    if constexpr (kLongDoubleIsX87) CompareBinary<long double>(Op::kMul, "*", 3); else GTEST_SKIP() << kNotX87;
+    if constexpr (kLongDoubleIsX87)
+        CompareBinary<long double>(Op::kMul, "*", 3);
+    else
+        GTEST_SKIP() << kNotX87;
 }
 TEST(SoftExtendedAgainstHardware, Division) {
-    if constexpr (kLongDoubleIsX87) CompareBinary<long double>(Op::kDiv, "/", 4); else GTEST_SKIP() << kNotX87;
+    if constexpr (kLongDoubleIsX87)
+        CompareBinary<long double>(Op::kDiv, "/", 4);
+    else
+        GTEST_SKIP() << kNotX87;
 }
 TEST(SoftExtendedAgainstHardware, EdgesOfTheStraightLinePaths) {
     if constexpr (kLongDoubleIsX87) {
@@ -488,13 +546,22 @@ TEST(SoftExtendedAgainstHardware, EdgesOfTheStraightLinePaths) {
     }
 }
 TEST(SoftExtendedAgainstHardware, ConversionToFloatAndDouble) {
-    if constexpr (kLongDoubleIsX87) CompareNarrowing<long double>(5); else GTEST_SKIP() << kNotX87;
+    if constexpr (kLongDoubleIsX87)
+        CompareNarrowing<long double>(5);
+    else
+        GTEST_SKIP() << kNotX87;
 }
 TEST(SoftExtendedAgainstHardware, ConversionFromFloatDoubleAndInt) {
-    if constexpr (kLongDoubleIsX87) CompareWidening<long double>(6); else GTEST_SKIP() << kNotX87;
+    if constexpr (kLongDoubleIsX87)
+        CompareWidening<long double>(6);
+    else
+        GTEST_SKIP() << kNotX87;
 }
 TEST(SoftExtendedAgainstHardware, SqrtOfDouble) {
-    if constexpr (kLongDoubleIsX87) CompareSqrt<long double>(7); else GTEST_SKIP() << kNotX87;
+    if constexpr (kLongDoubleIsX87)
+        CompareSqrt<long double>(7);
+    else
+        GTEST_SKIP() << kNotX87;
 }
 
 }  // namespace

@@ -38,13 +38,12 @@ std::string Hex(std::uint64_t bits) {
     return buffer;
 }
 
-#define EXPECT_SAME_EXTENDED(actual, expected)                                                     \
-    do {                                                                                           \
-        const Bits a_ = (actual);                                                                  \
-        const Bits e_ = (expected);                                                                \
-        EXPECT_TRUE(a_ == e_) << Hex(a_) << ", expected " << Hex(e_);                              \
+#define EXPECT_SAME_EXTENDED(actual, expected)                        \
+    do {                                                              \
+        const Bits a_ = (actual);                                     \
+        const Bits e_ = (expected);                                   \
+        EXPECT_TRUE(a_ == e_) << Hex(a_) << ", expected " << Hex(e_); \
     } while (0)
-
 
 struct BinaryCase {
     Bits a;
@@ -55,10 +54,14 @@ struct BinaryCase {
 
 SoftExtended Apply(SoftExtended a, char op, SoftExtended b) {
     switch (op) {
-        case '+': return a + b;
-        case '-': return a - b;
-        case '*': return a * b;
-        default: return a / b;
+    case '+':
+        return a + b;
+    case '-':
+        return a - b;
+    case '*':
+        return a * b;
+    default:
+        return a / b;
     }
 }
 
@@ -244,8 +247,7 @@ TEST(SoftExtendedArithmetic, RoundsEachOperationOnceToNearestEven) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(Hex(c.a) + " " + c.op + " " + Hex(c.b));
-        EXPECT_SAME_EXTENDED(Apply(SoftExtended::FromBits(c.a), c.op, SoftExtended::FromBits(c.b)).ToBits(),
-                             c.result);
+        EXPECT_SAME_EXTENDED(Apply(SoftExtended::FromBits(c.a), c.op, SoftExtended::FromBits(c.b)).ToBits(), c.result);
     }
 }
 

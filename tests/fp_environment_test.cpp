@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "viewing/projection.hpp"
 #include "tangent/tangent.hpp"
+#include "viewing/projection.hpp"
 #include "viewing/vector.hpp"
 #include "viewing/view_matrix.hpp"
 
@@ -133,7 +133,8 @@ const Environment kEnvironments[] = {
 #if defined(__SSE__)
     {"MxcsrFlushToZero", [] { return MxcsrBits(1u << 15); }},
     {"MxcsrDenormalsAreZero", [] { return MxcsrBits(1u << 6); }},
-    {"AllAtOnce", [] { return Rounding(FE_UPWARD) && X87Precision(0) && MxcsrBits(1u << 15 | 1u << 6) && Traps(kInvalid); }},
+    {"AllAtOnce",
+     [] { return Rounding(FE_UPWARD) && X87Precision(0) && MxcsrBits(1u << 15 | 1u << 6) && Traps(kInvalid); }},
 #endif
 #if defined(__aarch64__)
     {"FpcrFlushToZero", [] { return FpcrBits(1u << 24); }},
@@ -168,13 +169,14 @@ Inputs MakeInputs() {
         return std::ldexp(f, exponent(random));
     };
 
-    in.vectors = {{3, 4, 12},         {1, 1e-40f, 0},    {1e-30f, 2e-30f, -3e-30f}, {0x1p-149f, 0, 0},
-                  {1e20f, -3e19f, 7}, {0.1f, 0.2f, 0.3f}, {kInf, 1, 0},             {kNaN, 1, 2}};
+    in.vectors = {{3, 4, 12},        {1, 1e-40f, 0},     {1e-30f, 2e-30f, -3e-30f},
+                  {0x1p-149f, 0, 0}, {1e20f, -3e19f, 7}, {0.1f, 0.2f, 0.3f},
+                  {kInf, 1, 0},      {kNaN, 1, 2}};
     for (int i = 0; i < 24; ++i) in.vectors.push_back({any(), any(), any()});
 
-    in.cameras = {{{3, 3, -3}, {1, 1, 1}},    {{0, 0, 0}, {0, 0, 1}},        {{0, 0, 0}, {1e-4f, 1, 0}},
-                  {{1, 2, 3}, {1, 2, 3}},     {{0, 0, 0}, {1e-40f, 1, 0}},   {{0, 0, 0}, {kInf, 0, 1}},
-                  {{kNaN, 0, 0}, {0, 0, 1}},  {{-3e38f, 0, 0}, {3e38f, 1, 0}}, {{1e-38f, 0, 0}, {0, 1e-39f, 1e-38f}}};
+    in.cameras = {{{3, 3, -3}, {1, 1, 1}},   {{0, 0, 0}, {0, 0, 1}},          {{0, 0, 0}, {1e-4f, 1, 0}},
+                  {{1, 2, 3}, {1, 2, 3}},    {{0, 0, 0}, {1e-40f, 1, 0}},     {{0, 0, 0}, {kInf, 0, 1}},
+                  {{kNaN, 0, 0}, {0, 0, 1}}, {{-3e38f, 0, 0}, {3e38f, 1, 0}}, {{1e-38f, 0, 0}, {0, 1e-39f, 1e-38f}}};
     for (int i = 0; i < 24; ++i) in.cameras.push_back({{any(), any(), any()}, {any(), any(), any()}});
 
     for (int i = 0; i < 3; ++i) {
@@ -187,15 +189,31 @@ Inputs MakeInputs() {
     in.matrices.push_back({{1e-20f, -3e-21f, 2e-20f, 0x1p-70f, 1e-20f, 0, 0, 0, 1, 0, 1e-39f, 1}});
     in.matrices.push_back({{kNaN, 0, 0, 0, kInf, 0, 0, 0, 1, 0, 0, 0}});
 
-    in.points = {{0, 0, 0},        {-0.0f, -0.0f, -0.0f}, {1e-20f, 2e-20f, 1e-19f}, {0x1p-149f, -0x1p-149f, 1},
-                 {kInf, -kInf, 1}, {kNaN, 1, 1},          {1, 1, 0},                {3e38f, 3e38f, 3e38f},
+    in.points = {{0, 0, 0},
+                 {-0.0f, -0.0f, -0.0f},
+                 {1e-20f, 2e-20f, 1e-19f},
+                 {0x1p-149f, -0x1p-149f, 1},
+                 {kInf, -kInf, 1},
+                 {kNaN, 1, 1},
+                 {1, 1, 0},
+                 {3e38f, 3e38f, 3e38f},
                  {1, 0x1p-24f, 0x1p-60f}};
     while (in.points.size() < 1000) in.points.push_back({any(), any(), any()});
 
-    in.rasters = {{60, 320, 200}, {90, 1, 1}, {0, 320, 200}, {kNaN, 640, 480}, {45, 100, 0}, {170, 200, 320}, {1e-30f, 3, 2}};
+    in.rasters = {{60, 320, 200}, {90, 1, 1},      {0, 320, 200}, {kNaN, 640, 480},
+                  {45, 100, 0},   {170, 200, 320}, {1e-30f, 3, 2}};
 
-    in.angles = {0, -0.0, 1e-300, 0x1p-1074, 0.5, -1.2, 1.5707963267948966, 1e22, -1e300,
-                 std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+    in.angles = {0,
+                 -0.0,
+                 1e-300,
+                 0x1p-1074,
+                 0.5,
+                 -1.2,
+                 1.5707963267948966,
+                 1e22,
+                 -1e300,
+                 std::numeric_limits<double>::infinity(),
+                 std::numeric_limits<double>::quiet_NaN()};
     std::uniform_real_distribution<double> wide(-10, 10);
     for (int i = 0; i < 2000; ++i) in.angles.push_back(wide(random));
     return in;

@@ -24,8 +24,7 @@ TEST(FormatFixed2, WidthRoundingAndSign) {
         {-0.005, "-0.01"},  // the double just below -0.005 rounds away
         {0.895, " 0.90"},   // the double nearest 0.895 lies above it
         {1e18, "1000000000000000000.00"},
-        {static_cast<double>(std::numeric_limits<float>::max()),
-         "340282346638528859811704183484516925440.00"},
+        {static_cast<double>(std::numeric_limits<float>::max()), "340282346638528859811704183484516925440.00"},
     };
     for (const auto& c : cases) EXPECT_EQ(FormatFixed2(c.value), c.text) << c.value;
 }

@@ -21,8 +21,8 @@ TEST(Options, Accepted) {
     EXPECT_FALSE(none.options.has_camera);
     EXPECT_EQ(none.options.view, ViewStyle::None);
 
-    const ParsedOptions all = Parse({"--from", "3", "3", "-3", "--at", "1e0", "+1", "1.", "--view=ascii",
-                                     "--svg", "out.svg", "--explain", "--matrix", "--fov=90"});
+    const ParsedOptions all = Parse({"--from", "3", "3", "-3", "--at", "1e0", "+1", "1.", "--view=ascii", "--svg",
+                                     "out.svg", "--explain", "--matrix", "--fov=90"});
     ASSERT_EQ(all.error, "");
     const Options& o = all.options;
     EXPECT_TRUE(o.has_camera);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
@@ -9,7 +10,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "fixture.hpp"
@@ -101,7 +101,8 @@ TEST(ProgramOptions, RejectedCommandLines) {
 }
 
 TEST(ProgramOptions, MatrixReadsBackToTheLibrarysFloats) {
-    const viewing::Camera cameras[] = {{{3, 3, -3}, {1, 1, 1}}, {{0.5f, -2, 7.25f}, {-1, 3, 0}}, {{0, 0, -5}, {0, 0, 0}}};
+    const viewing::Camera cameras[] = {
+        {{3, 3, -3}, {1, 1, 1}}, {{0.5f, -2, 7.25f}, {-1, 3, 0}}, {{0, 0, -5}, {0, 0, 0}}};
     for (const viewing::Camera& camera : cameras) {
         std::vector<std::string> args = {"--matrix", "--from"};
         for (float v : {camera.LookFrom.x, camera.LookFrom.y, camera.LookFrom.z}) args.push_back(std::to_string(v));

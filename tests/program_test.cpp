@@ -50,7 +50,10 @@ TEST(Program, CommandLine) {
         {{"--help"}, 0, "Usage: viewframe [OPTION]\n", ""},
         {{"--version"}, 0, "viewframe " VIEWING_VERSION_STRING " (31 December 2026)\n", ""},
         {{"-x"}, 2, "", "viewframe: unrecognized argument \"-x\"\nTry 'viewframe --help' for more information.\n"},
-        {{"3", "3", "-3"}, 2, "", "viewframe: unrecognized argument \"3\"\nTry 'viewframe --help' for more information.\n"},
+        {{"3", "3", "-3"},
+         2,
+         "",
+         "viewframe: unrecognized argument \"3\"\nTry 'viewframe --help' for more information.\n"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> args{kProgram};
@@ -77,32 +80,44 @@ TEST(Program, HugeLinesAndTokensInBoundedMemory) {
     } cases[] = {
         {"a long number that reads as 1",
          {.text = "3 3 -3\n1.", .fill = '0', .fill_count = kHuge, .tail = "1 1 1\n"},
-         0, kWorkedTranscript, ""},
+         0,
+         kWorkedTranscript,
+         ""},
         {"a long number below the float range that reads as -0",
          {.text = "0 0 -5\n-0.", .fill = '0', .fill_count = kHuge, .tail = "1 0 0\n"},
-         0, kBanner + kLookFromPrompt + kLookAtPrompt + "\n\n\nHere's the output...\n\n" +
-         "Camera LookFrom = ( 0.00,  0.00, -5.00)\n"
-         "Camera LookAt   = ( 0.00,  0.00,  0.00)\n\n"
-         "U = ( 1.00,  0.00,  0.00)\nV = ( 0.00,  1.00,  0.00)\nN = ( 0.00,  0.00,  1.00)\n", ""},
+         0,
+         kBanner + kLookFromPrompt + kLookAtPrompt + "\n\n\nHere's the output...\n\n" +
+             "Camera LookFrom = ( 0.00,  0.00, -5.00)\n"
+             "Camera LookAt   = ( 0.00,  0.00,  0.00)\n\n"
+             "U = ( 1.00,  0.00,  0.00)\nV = ( 0.00,  1.00,  0.00)\nN = ( 0.00,  0.00,  1.00)\n",
+         ""},
         {"a long number beyond the float range",
          {.text = "1", .fill = '0', .fill_count = kHuge, .tail = " 3 -3\n3 3 -3\n1 1 1\n"},
-         0, kBanner + kLookFromPrompt + kLookFromPrompt + kLookAtPrompt + kWorkedResult,
+         0,
+         kBanner + kLookFromPrompt + kLookFromPrompt + kLookAtPrompt + kWorkedResult,
          "viewframe: \"1" + std::string(39, '0') + "...\" is outside the float range\n"},
         {"a long word",
          {.text = "", .fill = 'x', .fill_count = kHuge, .tail = "\n3 3 -3\n1 1 1\n"},
-         0, kBanner + kLookFromPrompt + kLookFromPrompt + kLookAtPrompt + kWorkedResult,
+         0,
+         kBanner + kLookFromPrompt + kLookFromPrompt + kLookAtPrompt + kWorkedResult,
          "viewframe: \"" + letters40 + "...\" is not a number\n"},
         {"a long run of spaces",
          {.text = "3 3", .fill = ' ', .fill_count = kHuge, .tail = "-3\n1 1 1\n"},
-         0, kWorkedTranscript, ""},
+         0,
+         kWorkedTranscript,
+         ""},
         {"a long rest of the line after the sixth number",
          {.text = "3 3 -3 1 1 1 ", .fill = 'x', .fill_count = kHuge, .tail = "\n"},
-         0, kWorkedTranscript, ""},
+         0,
+         kWorkedTranscript,
+         ""},
         {"digits without a newline, then the end",
          {.text = "3 3 -3\n", .fill = '7', .fill_count = kHuge},
-         1, kBanner + kLookFromPrompt + kLookAtPrompt + kLookAtPrompt,
-         "viewframe: \"" + std::string(40, '7') + "...\" is outside the float range\n"
-         "viewframe: input ended before Look At was complete\n"},
+         1,
+         kBanner + kLookFromPrompt + kLookAtPrompt + kLookAtPrompt,
+         "viewframe: \"" + std::string(40, '7') +
+             "...\" is outside the float range\n"
+             "viewframe: input ended before Look At was complete\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -125,10 +140,13 @@ TEST(Program, InputAndOutputErrors) {
         {"a complaint to a full device", {.text = "x\n3 3 -3\n1 1 1\n", .stderr_file = "/dev/full"}, ""},
         {"a complaint to a closed standard error", {.text = "3 3 -3\n3 3 -3\n1 1 1\n", .closed_stderr = true}, ""},
         {"a write error and its message to a full device",
-         {.text = "3 3 -3\n1 1 1\n", .stdout_file = "/dev/full", .stderr_file = "/dev/full"}, ""},
-        {"standard output on a full device", {.text = "3 3 -3\n1 1 1\n", .stdout_file = "/dev/full"},
+         {.text = "3 3 -3\n1 1 1\n", .stdout_file = "/dev/full", .stderr_file = "/dev/full"},
+         ""},
+        {"standard output on a full device",
+         {.text = "3 3 -3\n1 1 1\n", .stdout_file = "/dev/full"},
          "viewframe: write error: No space left on device\n"},
-        {"standard output closed", {.text = "3 3 -3\n1 1 1\n", .closed_stdout = true},
+        {"standard output closed",
+         {.text = "3 3 -3\n1 1 1\n", .closed_stdout = true},
          "viewframe: write error: Bad file descriptor\n"},
         {"standard input closed", {.closed_stdin = true}, "viewframe: read error: Bad file descriptor\n"},
         {"standard input a directory", {.file = "/"}, "viewframe: read error: Is a directory\n"},

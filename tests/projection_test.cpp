@@ -9,8 +9,8 @@
 #include <random>
 #include <vector>
 
-#include "test_util.hpp"
 #include "batch/batch.hpp"
+#include "test_util.hpp"
 
 namespace viewing {
 namespace {
@@ -26,7 +26,7 @@ ViewMatrix Frame(Vector from, Vector at) {
     return m;
 }
 
-const ViewMatrix kAxisFrame = Frame({0, 0, 0}, {0, 0, 1});    // view = world
+const ViewMatrix kAxisFrame = Frame({0, 0, 0}, {0, 0, 1});  // view = world
 const ViewMatrix kWorkedFrame = Frame({3, 3, -3}, {1, 1, 1});
 // Rows (1, 1, 1 | 0) twice and (0, 0, 0 | 1): sums of three terms whose
 // rounding turns on the whole 64-bit significand, at depth 1.
@@ -53,19 +53,31 @@ const ProjectCase kProjectCases[] = {
     {&kWorkedFrame, 90, 640, 480, {1, 1, 1}, {5.96046448e-08f, 2.98023224e-08f, 4.89897966f}, 320, 240},
     {&kWorkedFrame, 45, 100, 100, {1, 1, 1}, {5.96046448e-08f, 2.98023224e-08f, 4.89897966f}, 50, 50},
     // Found by search: a double-precision model parts from these.
-    {&kWorkedFrame, 60, 320, 200, {0x1.f3cdcp+19f, -0x1.750726p+13f, 0x1.09dc6p-33f},
-     {0x1.bf0992p+19f, -0x1.824a4p+17f, -0x1.935302p+18f}, -0x1.c653e8p+8f, 0x1.10e19ap+4f},
-    {&kWorkedFrame, 60, 320, 200, {-0x1.4728fap-37f, -0x1.3d0114p+22f, -0x1.3da144p+21f},
-     {-0x1.1c18ep+20f, -0x1.5b6p+22f, -0x1.054766p+12f}, 0x1.2df4ap+16f, -0x1.cc5cfcp+17f},
+    {&kWorkedFrame,
+     60,
+     320,
+     200,
+     {0x1.f3cdcp+19f, -0x1.750726p+13f, 0x1.09dc6p-33f},
+     {0x1.bf0992p+19f, -0x1.824a4p+17f, -0x1.935302p+18f},
+     -0x1.c653e8p+8f,
+     0x1.10e19ap+4f},
+    {&kWorkedFrame,
+     60,
+     320,
+     200,
+     {-0x1.4728fap-37f, -0x1.3d0114p+22f, -0x1.3da144p+21f},
+     {-0x1.1c18ep+20f, -0x1.5b6p+22f, -0x1.054766p+12f},
+     0x1.2df4ap+16f,
+     -0x1.cc5cfcp+17f},
     // 1 + 2^-24 + 2^-60 rounds up to float only if the sum kept all 64 bits.
     {&kSumFrame, 90, 320, 200, {1, 0x1p-24f, 0x1p-60f}, {0x1.000002p0f, 0x1.000002p0f, 1}, 0x1.400002p8f, -0x1.9p-17f},
     // Outside the domain: IEEE results.
-    {&kAxisFrame, 90, 320, 200, {1, -1, 0}, {1, -1, 0}, kInf, kInf},    // the eye's plane
-    {&kAxisFrame, 0, 320, 200, {1, 1, 5}, {1, 1, 5}, kInf, -kInf},      // fov 0: t = 0
-    {&kAxisFrame, 0, 320, 200, {0, 0, 5}, {0, 0, 5}, kNaN, kNaN},       // on the axis: 0 * inf
-    {&kAxisFrame, 0, 1, 1, {1, 1, 5}, {1, 1, 5}, kNaN, kNaN},           // scales 0 / 0
+    {&kAxisFrame, 90, 320, 200, {1, -1, 0}, {1, -1, 0}, kInf, kInf},  // the eye's plane
+    {&kAxisFrame, 0, 320, 200, {1, 1, 5}, {1, 1, 5}, kInf, -kInf},    // fov 0: t = 0
+    {&kAxisFrame, 0, 320, 200, {0, 0, 5}, {0, 0, 5}, kNaN, kNaN},     // on the axis: 0 * inf
+    {&kAxisFrame, 0, 1, 1, {1, 1, 5}, {1, 1, 5}, kNaN, kNaN},         // scales 0 / 0
     {&kAxisFrame, 0, 200, 320, {1, 1, 5}, {1, 1, 5}, kInf, kNaN},
-    {&kAxisFrame, 90, 320, 0, {1, 1, 5}, {1, 1, 5}, kNaN, kNaN},        // no quotient
+    {&kAxisFrame, 90, 320, 0, {1, 1, 5}, {1, 1, 5}, kNaN, kNaN},  // no quotient
     {&kAxisFrame, 90, kMin, -1, {1, 1, 5}, {1, 1, 5}, kNaN, kNaN},
 };
 

@@ -1,14 +1,14 @@
 #include "run_program.hpp"
 
-#include <cerrno>
-#include <csignal>
 #include <fcntl.h>
 #include <poll.h>
-#include <sstream>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
+#include <cerrno>
+#include <csignal>
+#include <sstream>
+#include <thread>
 
 namespace viewing::test {
 namespace {

@@ -15,18 +15,18 @@ struct ProcessResult {
 };
 
 struct ProcessInput {
-    std::string text = {};        // written to a pipe on standard input,
-    char fill = 0;                // then fill_count copies of fill,
-    std::size_t fill_count = 0;   //   made as they are written, so that this
-    std::string tail = {};        //   process stays small; then tail
-    std::string file = {};        // or, if not empty, this file is standard input
-    bool closed_stdin = false;    // or standard input is closed
-    std::string stdout_file = {}; // if not empty, standard output goes to this file
+    std::string text = {};         // written to a pipe on standard input,
+    char fill = 0;                 // then fill_count copies of fill,
+    std::size_t fill_count = 0;    //   made as they are written, so that this
+    std::string tail = {};         //   process stays small; then tail
+    std::string file = {};         // or, if not empty, this file is standard input
+    bool closed_stdin = false;     // or standard input is closed
+    std::string stdout_file = {};  // if not empty, standard output goes to this file
     bool closed_stdout = false;
-    std::string stderr_file = {}; // the same for standard error
+    std::string stderr_file = {};  // the same for standard error
     bool closed_stderr = false;
     std::vector<std::string> environment = {};  // NAME=value settings for the program
-    long file_size_limit = 0;     // if not 0, the largest file it may write, in bytes
+    long file_size_limit = 0;                   // if not 0, the largest file it may write, in bytes
 };
 
 // The emulator that runs a cross-built program (none for a native build).

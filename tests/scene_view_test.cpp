@@ -57,11 +57,17 @@ TEST(ViewScene, ClippingCases) {
         // the raster; of the lines across, z = 2 ... 5 are on it (z = 1 falls
         // below its bottom edge), the others behind the eye. Of the axes only
         // Z is in front. The cross at Look At is in the middle, as always.
-        {"standing on the grid, looking along it", {{0, 1, 0}, {0, 1, 1}},
-         {{Part::Grid, 5 + 4}, {Part::Target, 3}, {Part::AxisZ, 1}}, "Z", 32},
+        {"standing on the grid, looking along it",
+         {{0, 1, 0}, {0, 1, 1}},
+         {{Part::Grid, 5 + 4}, {Part::Target, 3}, {Part::AxisZ, 1}},
+         "Z",
+         32},
         {"looking straight away from the scene", {{0, 1, 10}, {0, 1, 20}}, {{Part::Target, 3}}, "", 32},
-        {"far away", {{300, 300, -300}, {0, 0, 0}},
-         {{Part::Grid, 22}, {Part::Target, 3}, {Part::AxisX, 1}, {Part::AxisY, 1}, {Part::AxisZ, 1}}, "XYZ", 2},
+        {"far away",
+         {{300, 300, -300}, {0, 0, 0}},
+         {{Part::Grid, 22}, {Part::Target, 3}, {Part::AxisX, 1}, {Part::AxisY, 1}, {Part::AxisZ, 1}},
+         "XYZ",
+         2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -21,10 +21,10 @@
 #include <type_traits>
 #include <vector>
 
-#include "test_util.hpp"
 #include "batch/batch.hpp"
-#include "viewing/projection.hpp"
 #include "tangent/tangent.hpp"
+#include "test_util.hpp"
+#include "viewing/projection.hpp"
 #include "viewing/vector.hpp"
 #include "viewing/view_matrix.hpp"
 
@@ -264,7 +264,8 @@ void CheckFrame(const Cases& cases, Comparison& check) {
         if (check.Unreadable(c.line, in)) continue;
         ViewMatrix m;
         ComputeViewMatrix(&camera, &m);
-        static const char* const kElements[] = {"m0", "m1", "m2", "m3", "m4", "m5", "m6", "m7", "m8", "m9", "m10", "m11"};
+        static const char* const kElements[] = {"m0", "m1", "m2", "m3", "m4",  "m5",
+                                                "m6", "m7", "m8", "m9", "m10", "m11"};
         for (int i = 0; i < 12; ++i) check.Float(c.line, kElements[i], m.m[i], stored.m[i]);
     }
 }
@@ -434,8 +435,8 @@ TEST_P(StoredCases, SameBits) {
     ASSERT_NE(found, Stored().cases.end()) << "no " << f.tag << " cases in " << VIEWING_CASES_PATH;
     Comparison check;
     f.check(found->second, check);
-    EXPECT_EQ(check.differences, 0) << check.differences << " differences in " << found->second.size() << " "
-                                    << f.tag << " cases of " << VIEWING_CASES_PATH << check.report;
+    EXPECT_EQ(check.differences, 0) << check.differences << " differences in " << found->second.size() << " " << f.tag
+                                    << " cases of " << VIEWING_CASES_PATH << check.report;
 }
 
 INSTANTIATE_TEST_SUITE_P(stored, StoredCases, testing::ValuesIn(kFunctions),

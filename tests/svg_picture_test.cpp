@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <expat.h>
+#include <charconv>
 #include <map>
 #include <string>
 #include <utility>
@@ -98,9 +98,7 @@ TEST(SvgPicture, WorkedExample) {
     EXPECT_EQ(labels, "XYZ");
 }
 
-TEST(SvgPicture, EscapesText) {
-    EXPECT_EQ(EscapeXml("a<b>&\"c'"), "a&lt;b&gt;&amp;&quot;c&apos;");
-}
+TEST(SvgPicture, EscapesText) { EXPECT_EQ(EscapeXml("a<b>&\"c'"), "a&lt;b&gt;&amp;&quot;c&apos;"); }
 
 }  // namespace
 }  // namespace viewframe

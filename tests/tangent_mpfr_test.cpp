@@ -12,8 +12,8 @@
 #include <random>
 #include <vector>
 
-#include "test_util.hpp"
 #include "arithmetic/extended.hpp"
+#include "test_util.hpp"
 
 namespace viewing {
 namespace {
@@ -50,9 +50,7 @@ int CountDifferences(const std::vector<double>& args) {
 }
 
 // The argument the projection forms from a field of view.
-double HalfFieldOfView(float fov) {
-    return ToDouble(Extended(fov) / Extended(2.0) * Extended(0.017453292519943295));
-}
+double HalfFieldOfView(float fov) { return ToDouble(Extended(fov) / Extended(2.0) * Extended(0.017453292519943295)); }
 
 TEST(TangentAgainstMpfr, EveryFieldOfViewInSteps) {
     // Every float from 0.01 to 179.99 degrees in steps of 1/4096 degree,

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "test_util.hpp"
 #include "tangent/tangent_tables_mpfr.hpp"
+#include "test_util.hpp"
 
 namespace viewing {
 namespace {

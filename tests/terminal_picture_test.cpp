@@ -80,9 +80,9 @@ TEST(TerminalPicture, FitsItsSpace) {
         RasterSize raster;
         int picture_cols, picture_rows;
     } cases[] = {
-        {80, 16, true, {64, 64}, 32, 16},    // tall enough for a square of dots
-        {20, 30, true, {40, 40}, 20, 10},    // the width decides
-        {80, 16, false, {31, 16}, 31, 16},   // ASCII: w = 2h - 1 characters
+        {80, 16, true, {64, 64}, 32, 16},   // tall enough for a square of dots
+        {20, 30, true, {40, 40}, 20, 10},   // the width decides
+        {80, 16, false, {31, 16}, 31, 16},  // ASCII: w = 2h - 1 characters
         {21, 30, false, {21, 11}, 21, 11},
     };
     for (const auto& c : cases) {

@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "run_program.hpp"
@@ -92,8 +92,8 @@ void StartProgram(Tmux& tmux) {
     std::string program;
     for (const std::string& word : EmulatorWords()) program += Quote(word) + " ";
     program += Quote(VIEWFRAME_PATH);
-    const std::string shell = "printf 'text already on the screen\\n'; read go; " + program +
-                              "; printf 'exit status %s' $?; read done";
+    const std::string shell =
+        "printf 'text already on the screen\\n'; read go; " + program + "; printf 'exit status %s' $?; read done";
     tmux.Run("new-session -d -s viewframe -x 80 -y 30 " + Quote(shell));
     ASSERT_TRUE(tmux.WaitFor("text already on the screen"));
     tmux.Run("send-keys -t viewframe Enter");

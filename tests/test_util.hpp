@@ -23,18 +23,17 @@ inline std::string Hex(double d) {
 }
 inline std::string Hex(float f) { return Hex(static_cast<double>(f)); }
 
-#define EXPECT_SAME_FLOAT(actual, expected)                                                   \
-    EXPECT_EQ(::viewing::test::Bits(actual), ::viewing::test::Bits(expected))                 \
-        << #actual " = " << ::viewing::test::Hex(actual) << ", expected "                     \
-        << ::viewing::test::Hex(expected)
+#define EXPECT_SAME_FLOAT(actual, expected)                                   \
+    EXPECT_EQ(::viewing::test::Bits(actual), ::viewing::test::Bits(expected)) \
+        << #actual " = " << ::viewing::test::Hex(actual) << ", expected " << ::viewing::test::Hex(expected)
 
-#define EXPECT_SAME_VECTOR(actual, expected)       \
-    do {                                           \
-        const ::viewing::Vector a_ = (actual);     \
-        const ::viewing::Vector e_ = (expected);   \
-        EXPECT_SAME_FLOAT(a_.x, e_.x);             \
-        EXPECT_SAME_FLOAT(a_.y, e_.y);             \
-        EXPECT_SAME_FLOAT(a_.z, e_.z);             \
+#define EXPECT_SAME_VECTOR(actual, expected)     \
+    do {                                         \
+        const ::viewing::Vector a_ = (actual);   \
+        const ::viewing::Vector e_ = (expected); \
+        EXPECT_SAME_FLOAT(a_.x, e_.x);           \
+        EXPECT_SAME_FLOAT(a_.y, e_.y);           \
+        EXPECT_SAME_FLOAT(a_.z, e_.z);           \
     } while (0)
 
 }  // namespace viewing::test

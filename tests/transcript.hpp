@@ -6,11 +6,10 @@
 namespace viewing::test {
 
 inline const std::string kRule(72, '*');
-inline const std::string kBanner =
-    kRule + "\n\n" +
-    "viewframe: the viewing frame of a camera                       Release 1\n"
-    "Release date: 31 December 2026\n" +
-    kRule + "\n\n";
+inline const std::string kBanner = kRule + "\n\n" +
+                                   "viewframe: the viewing frame of a camera                       Release 1\n"
+                                   "Release date: 31 December 2026\n" +
+                                   kRule + "\n\n";
 inline const std::string kLookFromPrompt = "Enter camera Look From (eg. 3 3 -3): ";
 inline const std::string kLookAtPrompt = "Enter camera Look At (eg. 1 1 1):    ";
 

@@ -24,30 +24,24 @@ struct FrameCase {
 TEST(ComputeViewMatrix, KnownFrames) {
     const FrameCase cases[] = {
         {{{3, 3, -3}, {1, 1, 1}},
-         {0.89442718f, 0.0f, 0.44721359f,                 // U, element 1 exactly +0
-          -0.182574183f, 0.912870884f, 0.365148365f,      // V
-          -0.408248305f, -0.408248305f, 0.816496611f,     // N, normalized twice
+         {0.89442718f, 0.0f, 0.44721359f,              // U, element 1 exactly +0
+          -0.182574183f, 0.912870884f, 0.365148365f,   // V
+          -0.408248305f, -0.408248305f, 0.816496611f,  // N, normalized twice
           -1.34164071f, -1.09544504f, 4.89897966f}},
-        {{{0, 0, -5}, {0, 0, 0}},
-         {1, -0.0f, 0, 0, 1, 0, -0.0f, -0.0f, 1, -0.0f, -0.0f, 5}},
-        {{{0, 0, 0}, {0, 0, 1}},
-         {1, -0.0f, 0, 0, 1, 0, -0.0f, -0.0f, 1, -0.0f, -0.0f, -0.0f}},
-        {{{10, 0, 0}, {0, 0, 0}},
-         {0, 0, 1, 0, 1, 0, -1, -0.0f, -0.0f, -0.0f, -0.0f, 10}},
+        {{{0, 0, -5}, {0, 0, 0}}, {1, -0.0f, 0, 0, 1, 0, -0.0f, -0.0f, 1, -0.0f, -0.0f, 5}},
+        {{{0, 0, 0}, {0, 0, 1}}, {1, -0.0f, 0, 0, 1, 0, -0.0f, -0.0f, 1, -0.0f, -0.0f, -0.0f}},
+        {{{10, 0, 0}, {0, 0, 0}}, {0, 0, 1, 0, 1, 0, -1, -0.0f, -0.0f, -0.0f, -0.0f, 10}},
         {{{1, 2, 3}, {4, 5, 6}},
-         {0.707106769f, 0, -0.707106769f,
-          -0.408248246f, 0.816496551f, -0.408248246f,
-          0.577350259f, 0.577350259f, 0.577350259f,
-          1.41421354f, -1.1920929e-07f, -3.46410155f}},
+         {0.707106769f, 0, -0.707106769f, -0.408248246f, 0.816496551f, -0.408248246f, 0.577350259f, 0.577350259f,
+          0.577350259f, 1.41421354f, -1.1920929e-07f, -3.46410155f}},
     };
     for (const auto& c : cases) {
         const Camera camera = c.camera;
         ViewMatrix matrix;
         ComputeViewMatrix(&camera, &matrix);
         for (int i = 0; i < 12; ++i) {
-            EXPECT_SAME_FLOAT(matrix.m[i], c.m[i]) << "element " << i << " of the camera at ("
-                                                   << c.camera.LookFrom.x << ", " << c.camera.LookFrom.y
-                                                   << ", " << c.camera.LookFrom.z << ")";
+            EXPECT_SAME_FLOAT(matrix.m[i], c.m[i]) << "element " << i << " of the camera at (" << c.camera.LookFrom.x
+                                                   << ", " << c.camera.LookFrom.y << ", " << c.camera.LookFrom.z << ")";
         }
         EXPECT_EQ(0, std::memcmp(&camera, &c.camera, sizeof camera)) << "the camera was changed";
     }
@@ -91,7 +85,8 @@ TEST(ComputeViewMatrix, NearVerticalFramesAreExact) {
         ViewMatrix m;
         ComputeViewMatrix(&camera, &m);
         const float expected[6] = {c.u.x, c.u.y, c.u.z, c.v.x, c.v.y, c.v.z};
-        for (int i = 0; i < 6; ++i) EXPECT_SAME_FLOAT(m.m[i], expected[i]) << "element " << i << ", At.y " << c.camera.LookAt.y;
+        for (int i = 0; i < 6; ++i)
+            EXPECT_SAME_FLOAT(m.m[i], expected[i]) << "element " << i << ", At.y " << c.camera.LookAt.y;
     }
 }
 
@@ -151,8 +146,7 @@ TEST(CheckFrameDomain, Table) {
         {"tiny over huge", {{0, 0, 0}, {1e-8f, 1e30f, 0}}, FrameDomain::Usable},
         {"smallest normal horizontal part", {{0, 0, 0}, {0x1p-126f, 1, 0}}, FrameDomain::Usable},
         {"near vertical", {{0, 0, 0}, {1e-4f, 1, 0}}, FrameDomain::Usable},
-        {"translation overflows, axes finite", {{2e38f, 2e38f, 2e38f}, {3e38f, 3e38f, 3e38f}},
-         FrameDomain::OutOfRange},
+        {"translation overflows, axes finite", {{2e38f, 2e38f, 2e38f}, {3e38f, 3e38f, 3e38f}}, FrameDomain::OutOfRange},
         {"difference overflows", {{-3e38f, 0, 0}, {3e38f, 0, 0}}, FrameDomain::OutOfRange},
         {"length overflows", {{0, 0, 0}, {3e38f, 3e38f, 0}}, FrameDomain::OutOfRange},
         {"infinite coordinate", {{kInf, 0, 0}, {0, 0, 0}}, FrameDomain::OutOfRange},
@@ -199,10 +193,8 @@ namespace {
 // are its elements bit for bit, on frames and outside the domain alike.
 TEST(ComputeFrameSteps, AreTheMatrixsIntermediates) {
     const Camera cameras[] = {
-        {{3, 3, -3}, {1, 1, 1}},
-        {{0.5f, -2, 7.25f}, {-1, 3, 0}},
-        {{0, 0, 0}, {1e-4f, 1, 0}},
-        {{1, 1, 1}, {1, 1, 1}},  // no frame: NaNs, compared by their bits
+        {{3, 3, -3}, {1, 1, 1}},    {{0.5f, -2, 7.25f}, {-1, 3, 0}},
+        {{0, 0, 0}, {1e-4f, 1, 0}}, {{1, 1, 1}, {1, 1, 1}},  // no frame: NaNs, compared by their bits
         {{kInf, 0, 0}, {0, 0, 0}},
     };
     for (const Camera& camera : cameras) {

@@ -84,16 +84,15 @@ void DecimalParser::Feed(char c) {
 }
 
 DecimalParser::Result DecimalParser::Finish(float* value) const {
-    const bool complete = state_ == State::Integer || state_ == State::Fraction ||
-                          state_ == State::Exponent || (state_ == State::Point && any_digit_);
+    const bool complete = state_ == State::Integer || state_ == State::Fraction || state_ == State::Exponent ||
+                          (state_ == State::Point && any_digit_);
     if (!complete) return Result::NotANumber;
 
     if (kept_ == 0) {  // every digit is zero
         *value = negative_ ? -0.0f : 0.0f;
         return Result::Number;
     }
-    const std::int64_t exponent =
-        point_exponent_ + (exponent_negative_ ? -exponent_ : exponent_);
+    const std::int64_t exponent = point_exponent_ + (exponent_negative_ ? -exponent_ : exponent_);
     const float zero = negative_ ? -0.0f : 0.0f;
     // 0.d * 10^e lies in [10^(e-1), 10^e): beyond these it is certainly
     // infinite or zero as a float, and the text below stays short.

@@ -35,12 +35,12 @@ private:
     State state_ = State::Start;
     bool negative_ = false;
     bool any_digit_ = false;
-    bool sticky_ = false;             // a nonzero digit beyond the kept ones
+    bool sticky_ = false;  // a nonzero digit beyond the kept ones
     std::size_t kept_ = 0;
-    char digits_[kKeptDigits];        // significant digits, no leading zeros
-    std::int64_t point_exponent_ = 0; // value = 0.digits * 10^(point + exponent)
+    char digits_[kKeptDigits];         // significant digits, no leading zeros
+    std::int64_t point_exponent_ = 0;  // value = 0.digits * 10^(point + exponent)
     bool exponent_negative_ = false;
-    std::int64_t exponent_ = 0;       // saturates far beyond any float
+    std::int64_t exponent_ = 0;  // saturates far beyond any float
 };
 
 }  // namespace viewframe

@@ -9,8 +9,7 @@ std::string FormatFixed2(double value) {
     // to_chars is exact and ignores the locale; a double needs at most 309
     // integer digits.
     char buffer[400];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                   std::chars_format::fixed, 2).ptr;
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2).ptr;
     std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
     if (text.starts_with('-') && text.find_first_not_of("-0.") == std::string_view::npos) {
         text.remove_prefix(1);

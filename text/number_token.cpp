@@ -4,9 +4,7 @@
 
 namespace viewframe {
 
-bool IsNumberSpace(int c) {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
+bool IsNumberSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
 void NumberToken::Feed(char c) {
     parser_.Feed(c);

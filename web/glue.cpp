@@ -112,8 +112,7 @@ char* vf_view(const char* from_x, const char* from_y, const char* from_z, const 
         json += ",\"matrix\":" + Json(viewframe::MatrixText(matrix));
         json += ",\"steps\":" + Json(viewframe::DerivationText(steps));
         const viewframe::Scene scene = viewframe::MakeScene(f.camera.LookAt);
-        json += ",\"svg\":" + Json(viewframe::SvgPicture(scene, matrix, fov, width, height,
-                                                         "What the camera sees"));
+        json += ",\"svg\":" + Json(viewframe::SvgPicture(scene, matrix, fov, width, height, "What the camera sees"));
     }
     return Hand(json + "}");
 }

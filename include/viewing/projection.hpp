@@ -38,7 +38,7 @@ VIEWING_API void TransformPoint(const ViewMatrix* matrix, Vector* p);
 // with kx = (width / 2) / t, ky = ((height / 2) * (width / height)) / t and
 // t = tan((fov / 2) * pi/180), the halves and the quotient in integers.
 VIEWING_API void ProjectPoint(const ViewMatrix* matrix, Vector* p, float* sx, float* sy, const float* fov,
-                  std::int32_t width, std::int32_t height);
+                              std::int32_t width, std::int32_t height);
 
 // The raster scales kx and ky of ProjectPoint (NaN where the raster has no
 // integer quotient).
@@ -51,6 +51,6 @@ VIEWING_API void ProjectionScales(const float* fov, std::int32_t width, std::int
 // points, sx and sy must not overlap one another, nor the matrix or fov.
 VIEWING_API void TransformPoints(const ViewMatrix* matrix, Vector* points, std::size_t count);
 VIEWING_API void ProjectPoints(const ViewMatrix* matrix, Vector* points, float* sx, float* sy, std::size_t count,
-                   const float* fov, std::int32_t width, std::int32_t height);
+                               const float* fov, std::int32_t width, std::int32_t height);
 
 }  // namespace viewing

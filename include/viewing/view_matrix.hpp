@@ -73,23 +73,21 @@ enum class FrameDomain {
 // frame exactly when this returns FrameDomain::Usable.
 VIEWING_API FrameDomain CheckFrameDomain(const Camera* camera);
 
-inline bool YieldsFrame(const Camera* camera) {
-    return CheckFrameDomain(camera) == FrameDomain::Usable;
-}
+inline bool YieldsFrame(const Camera* camera) { return CheckFrameDomain(camera) == FrameDomain::Usable; }
 
 // The intermediate floats of the frame, in the order it is formed. A matrix
 // built by ComputeViewMatrix is rows u, v, n and translation, bit for bit:
 // both come from one computation.
 struct FrameSteps {
-    Vector difference;       // LookFrom - LookAt
-    float length;            // |difference|, the divisor of its normalization
-    Vector n_normalized;     // -(difference / length)
-    Vector n;                // N: n_normalized normalized again by the dot product
-    float up_dot_n;          // WorldUp . N
-    Vector v_projected;      // WorldUp - (WorldUp . N) N
-    Vector v;                // V: v_projected normalized
-    Vector u;                // U = V x N, normalized
-    float translation[3];    // -(U . LookFrom), -(V . LookFrom), -(N . LookFrom)
+    Vector difference;     // LookFrom - LookAt
+    float length;          // |difference|, the divisor of its normalization
+    Vector n_normalized;   // -(difference / length)
+    Vector n;              // N: n_normalized normalized again by the dot product
+    float up_dot_n;        // WorldUp . N
+    Vector v_projected;    // WorldUp - (WorldUp . N) N
+    Vector v;              // V: v_projected normalized
+    Vector u;              // U = V x N, normalized
+    float translation[3];  // -(U . LookFrom), -(V . LookFrom), -(N . LookFrom)
 };
 
 // Fills steps for camera. Checks nothing, as ComputeViewMatrix.

@@ -32,21 +32,19 @@ using FloatArray = py::array_t<float, py::array::c_style>;
 
 const char* DomainName(FrameDomain domain) {
     switch (domain) {
-        case FrameDomain::Usable:
-            return "Usable";
-        case FrameDomain::SamePoint:
-            return "SamePoint";
-        case FrameDomain::Vertical:
-            return "Vertical";
-        case FrameDomain::OutOfRange:
-            return "OutOfRange";
+    case FrameDomain::Usable:
+        return "Usable";
+    case FrameDomain::SamePoint:
+        return "SamePoint";
+    case FrameDomain::Vertical:
+        return "Vertical";
+    case FrameDomain::OutOfRange:
+        return "OutOfRange";
     }
     return "?";
 }
 
-Camera MakeCamera(float fx, float fy, float fz, float ax, float ay, float az) {
-    return {{fx, fy, fz}, {ax, ay, az}};
-}
+Camera MakeCamera(float fx, float fy, float fz, float ax, float ay, float az) { return {{fx, fy, fz}, {ax, ay, az}}; }
 
 PointArray PointsOf(const py::array& a) {
     Element element;
@@ -108,10 +106,11 @@ py::array_t<float> ProjectPointsOf(const py::array& matrix, const py::array& poi
 
 PYBIND11_MODULE(_viewing, m) {
     using namespace viewing_python;
-    m.doc() = "The viewing library's exact frame, transform and projection on numpy arrays.\n\n"
-              "The viewing package's functions are the interface to use: they refuse any value that is not\n"
-              "exactly a float32. Called directly, these round a Python float argument to float32 as they\n"
-              "take it; arrays are checked as each function states.";
+    m.doc() =
+        "The viewing library's exact frame, transform and projection on numpy arrays.\n\n"
+        "The viewing package's functions are the interface to use: they refuse any value that is not\n"
+        "exactly a float32. Called directly, these round a Python float argument to float32 as they\n"
+        "take it; arrays are checked as each function states.";
 
     m.def(
         "frame_domain",
@@ -141,8 +140,8 @@ PYBIND11_MODULE(_viewing, m) {
           "World points, an (n, 3) float32 or float64 array of any strides, into view coordinates: an (n, 3)\n"
           "float32 array. matrix: (3, 4) float32. TypeError for another dtype, ValueError for another shape\n"
           "or a float64 value that is not exactly a float32.");
-    m.def("project_points", &ProjectPointsOf, py::arg("matrix"), py::arg("points"), py::arg("fov"),
-          py::arg("width"), py::arg("height"),
+    m.def("project_points", &ProjectPointsOf, py::arg("matrix"), py::arg("points"), py::arg("fov"), py::arg("width"),
+          py::arg("height"),
           "World points, an (n, 3) float32 or float64 array of any strides, onto a width x height raster: an\n"
           "(n, 2) float32 array of (sx, sy) in pixels, origin top-left, y down, in column order (all sx, then\n"
           "all sy). fov: the full horizontal opening in degrees; width, height: 32-bit integers. matrix:\n"

@@ -52,7 +52,8 @@ py::tuple SceneView(const py::array& matrix, float ax, float ay, float az, float
         parts.append(std::string(viewframe::PartName(line.part)));
     }
     for (const viewframe::RasterLabel& label : view.labels) {
-        labels.append(py::make_tuple(label.x, label.y, std::string(1, label.text), std::string(viewframe::PartName(label.part))));
+        labels.append(
+            py::make_tuple(label.x, label.y, std::string(1, label.text), std::string(viewframe::PartName(label.part))));
     }
     return py::make_tuple(view.width, view.height, lines, parts, labels, view.SeesScene());
 }

@@ -91,8 +91,8 @@ PYBIND11_MODULE(_viewing_testing, m) {
     using namespace viewing_python_testing;
     m.doc() = "The library's batch on a whole array at once, for the viewing package's tests and benchmark.";
 
-    m.def("project_points_whole", &ProjectWhole, py::arg("matrix"), py::arg("points"), py::arg("fov"),
-          py::arg("width"), py::arg("height"),
+    m.def("project_points_whole", &ProjectWhole, py::arg("matrix"), py::arg("points"), py::arg("fov"), py::arg("width"),
+          py::arg("height"),
           "ProjectPoints on a copy of points ((n, 3) float32, C order) in one call: (view, sx, sy), the view\n"
           "coordinates it leaves in the points, (n, 3) float32, and the raster coordinates, two (n,) float32.");
     m.def("transform_points_whole", &TransformWhole, py::arg("matrix"), py::arg("points"),

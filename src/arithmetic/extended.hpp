@@ -36,8 +36,8 @@ inline constexpr bool kLongDoubleIsX87 = std::numeric_limits<long double>::digit
 
 // Where long double is the x87 format it is used as is; elsewhere, or when
 // VIEWING_SOFT_EXTENDED asks for it, the software form gives the same bits.
-using Extended = std::conditional_t<extended_detail::kLongDoubleIsX87 && !extended_detail::kSoftRequested,
-                                    long double, SoftExtended>;
+using Extended = std::conditional_t<extended_detail::kLongDoubleIsX87 && !extended_detail::kSoftRequested, long double,
+                                    SoftExtended>;
 
 // e, hidden from the optimizer's knowledge of where it came from. Given an
 // extended operation on two floats rounded to float, GCC and Clang emit the

@@ -75,7 +75,8 @@ public:
     ModelFpEnvironment() noexcept {
 #if !defined(VIEWING_FP_ENVIRONMENT_OFF)
         Read();
-        if (!IsModel()) [[unlikely]] Enter();
+        if (!IsModel()) [[unlikely]]
+            Enter();
 #endif
     }
 
@@ -90,7 +91,8 @@ public:
     ~ModelFpEnvironment() {
 #if !defined(VIEWING_FP_ENVIRONMENT_OFF)
         asm volatile("" ::: "memory");
-        if (changed_ != 0) [[unlikely]] Leave();
+        if (changed_ != 0) [[unlikely]]
+            Leave();
 #endif
     }
 

@@ -78,8 +78,8 @@ template std::uint64_t SoftExtended::NarrowOutside<SoftExtended::DoubleFormat>()
 template std::uint32_t SoftExtended::NarrowOutside<SoftExtended::FloatFormat>() const;
 
 template <bool kSubtract>
-SoftExtended SoftExtended::AddSlow(std::uint64_t sig_a, std::int32_t exp_a, std::uint32_t sign_a,
-                                   std::uint64_t sig_b, std::int32_t exp_b, std::uint32_t sign_b) {
+SoftExtended SoftExtended::AddSlow(std::uint64_t sig_a, std::int32_t exp_a, std::uint32_t sign_a, std::uint64_t sig_b,
+                                   std::int32_t exp_b, std::uint32_t sign_b) {
     SoftExtended a(sig_a, exp_a, sign_a), b(sig_b, exp_b, sign_b);
     if (!BothFinite(a, b)) return AddSpecial(a, b, kSubtract);
     if (a.exp_ < b.exp_ || (a.exp_ == b.exp_ && a.sig_ < b.sig_)) std::swap(a, b);
@@ -147,8 +147,8 @@ SoftExtended SoftExtended::AddSpecial(SoftExtended a, SoftExtended b, bool subtr
     return a;
 }
 
-SoftExtended SoftExtended::MulSlow(std::uint64_t sig_a, std::int32_t exp_a, std::uint32_t sign_a,
-                                   std::uint64_t sig_b, std::int32_t exp_b, std::uint32_t sign_b) {
+SoftExtended SoftExtended::MulSlow(std::uint64_t sig_a, std::int32_t exp_a, std::uint32_t sign_a, std::uint64_t sig_b,
+                                   std::int32_t exp_b, std::uint32_t sign_b) {
     const SoftExtended a(sig_a, exp_a, sign_a), b(sig_b, exp_b, sign_b);
     const std::uint32_t sign = a.sign_ ^ b.sign_;
     if (a.IsNaN() || b.IsNaN()) return PropagateNaN(a, b);
@@ -159,8 +159,8 @@ SoftExtended SoftExtended::MulSlow(std::uint64_t sig_a, std::int32_t exp_a, std:
     return RoundPack<ExtendedFormat>(sign, e, hi, lo);
 }
 
-SoftExtended SoftExtended::DivSlow(std::uint64_t sig_a, std::int32_t exp_a, std::uint32_t sign_a,
-                                   std::uint64_t sig_b, std::int32_t exp_b, std::uint32_t sign_b) {
+SoftExtended SoftExtended::DivSlow(std::uint64_t sig_a, std::int32_t exp_a, std::uint32_t sign_a, std::uint64_t sig_b,
+                                   std::int32_t exp_b, std::uint32_t sign_b) {
     const SoftExtended a(sig_a, exp_a, sign_a), b(sig_b, exp_b, sign_b);
     const std::uint32_t sign = a.sign_ ^ b.sign_;
     if (a.IsNaN() || b.IsNaN()) return PropagateNaN(a, b);
@@ -204,7 +204,7 @@ SoftExtended SoftExtended::SqrtOfDouble(double d) {
     // every bit, whatever the host's sqrt returned.
     const std::uint64_t n = m << 10;
     const double estimate = std::sqrt(static_cast<double>(m));
-    std::uint64_t r = estimate >= 0x1p27 ? ~std::uint64_t{0}
+    std::uint64_t r = estimate >= 0x1p27  ? ~std::uint64_t{0}
                       : estimate < 0x1p26 ? kTop
                                           : static_cast<std::uint64_t>(estimate * 0x1p37);
     {

@@ -217,8 +217,7 @@ private:
     static constexpr std::uint64_t kQuietNaN = kTop | kQuietBit;
     static constexpr std::uint64_t kDoubleFraction = (std::uint64_t{1} << 52) - 1;
 
-    SoftExtended(std::uint64_t sig, std::int32_t exp, std::uint32_t sign)
-        : sig_(sig), exp_(exp), sign_(sign) {}
+    SoftExtended(std::uint64_t sig, std::int32_t exp, std::uint32_t sign) : sig_(sig), exp_(exp), sign_(sign) {}
 
     static SoftExtended Zero(std::uint32_t sign) { return {0, kZeroExp, sign}; }
     static SoftExtended Infinity(std::uint32_t sign) { return {kTop, kSpecialExp, sign}; }
@@ -237,8 +236,7 @@ private:
     static SoftExtended PropagateNaN(SoftExtended a, SoftExtended b);
 
     static bool BothFinite(SoftExtended a, SoftExtended b) {
-        return (static_cast<std::uint32_t>(a.exp_ - kMinExp) |
-                static_cast<std::uint32_t>(b.exp_ - kMinExp)) < 0x10000u;
+        return (static_cast<std::uint32_t>(a.exp_ - kMinExp) | static_cast<std::uint32_t>(b.exp_ - kMinExp)) < 0x10000u;
     }
 
     // this = m * 2^e, m nonzero.
@@ -267,7 +265,8 @@ private:
         static constexpr std::int32_t kMinExp = kMinNormalExp;
         static constexpr std::int32_t kMaxExp = SoftExtended::kMaxExp;
         static SoftExtended Normal(std::uint32_t sign, std::int32_t e, std::uint64_t m) {
-            if (m == 0) [[unlikely]] return e == kMaxExp ? Infinity(sign) : SoftExtended(kTop, e + 1, sign);
+            if (m == 0) [[unlikely]]
+                return e == kMaxExp ? Infinity(sign) : SoftExtended(kTop, e + 1, sign);
             return {m, e, sign};
         }
         // Subnormals are held normalised, below the normal exponents.
@@ -334,7 +333,8 @@ private:
     // its normal range, onto its subnormal grid below it, to infinity above.
     template <typename F>
     static typename F::Result RoundPack(std::uint32_t sign, std::int32_t e, std::uint64_t hi, std::uint64_t lo) {
-        if (!InNormalRange<F>(e)) [[unlikely]] return RoundPackOutside<F>(sign, e, hi, lo);
+        if (!InNormalRange<F>(e)) [[unlikely]]
+            return RoundPackOutside<F>(sign, e, hi, lo);
         return F::Normal(sign, e, RoundShifted(hi, lo, 64 - F::kPrecision));
     }
     // RoundPack outside F's normal range.
@@ -376,18 +376,19 @@ private:
     // They take their operands field by field, so that the fast paths need
     // not pack them into registers for a call they seldom make.
     template <bool kSubtract>
-    static SoftExtended AddSlow(std::uint64_t sig_a, std::int32_t exp_a, std::uint32_t sign_a,
-                                std::uint64_t sig_b, std::int32_t exp_b, std::uint32_t sign_b);
-    static SoftExtended MulSlow(std::uint64_t sig_a, std::int32_t exp_a, std::uint32_t sign_a,
-                                std::uint64_t sig_b, std::int32_t exp_b, std::uint32_t sign_b);
-    static SoftExtended DivSlow(std::uint64_t sig_a, std::int32_t exp_a, std::uint32_t sign_a,
-                                std::uint64_t sig_b, std::int32_t exp_b, std::uint32_t sign_b);
+    static SoftExtended AddSlow(std::uint64_t sig_a, std::int32_t exp_a, std::uint32_t sign_a, std::uint64_t sig_b,
+                                std::int32_t exp_b, std::uint32_t sign_b);
+    static SoftExtended MulSlow(std::uint64_t sig_a, std::int32_t exp_a, std::uint32_t sign_a, std::uint64_t sig_b,
+                                std::int32_t exp_b, std::uint32_t sign_b);
+    static SoftExtended DivSlow(std::uint64_t sig_a, std::int32_t exp_a, std::uint32_t sign_a, std::uint64_t sig_b,
+                                std::int32_t exp_b, std::uint32_t sign_b);
     static SoftExtended AddSpecial(SoftExtended a, SoftExtended b, bool subtract);
 
     // The value narrowed to F (a float or double).
     template <typename F>
     typename F::Result Narrow() const {
-        if (InNormalRange<F>(exp_)) [[likely]] return RoundPack<F>(sign_, exp_, sig_, 0);
+        if (InNormalRange<F>(exp_)) [[likely]]
+            return RoundPack<F>(sign_, exp_, sig_, 0);
         return NarrowOutside<F>();
     }
     // Narrow for a NaN, and for values outside F's normal range.
@@ -409,7 +410,8 @@ inline SoftExtended SoftExtended::Add(SoftExtended a, SoftExtended b) {
     // Zero, infinity and NaN fail one of those tests too: see kZeroExp.
     const std::int32_t diff = a.exp_ - b.exp_;
     const std::uint32_t distance = static_cast<std::uint32_t>(diff < 0 ? -diff : diff);
-    if (distance > 63) [[unlikely]] return AddSlow<kSubtract>(a.sig_, a.exp_, a.sign_, b.sig_, b.exp_, b.sign_);
+    if (distance > 63) [[unlikely]]
+        return AddSlow<kSubtract>(a.sig_, a.exp_, a.sign_, b.sig_, b.exp_, b.sign_);
 
     // The larger magnitude first: by exponent, then by significand.
     const std::uint64_t borrow = a.sig_ < b.sig_ ? 1u : 0u;
@@ -432,7 +434,8 @@ inline SoftExtended SoftExtended::Add(SoftExtended a, SoftExtended b) {
     const Wide sum = soft_extended_detail::AddWide({ahi, alo}, {bhi, blo});
 
     // Cancellation of 63 bits or more leaves the high word empty.
-    if (sum.hi == 0) [[unlikely]] return AddSlow<kSubtract>(a.sig_, a.exp_, a.sign_, b.sig_, b.exp_, b.sign_);
+    if (sum.hi == 0) [[unlikely]]
+        return AddSlow<kSubtract>(a.sig_, a.exp_, a.sign_, b.sig_, b.exp_, b.sign_);
     const int shift = std::countl_zero(sum.hi);
     const auto [hi, lo] = soft_extended_detail::ShiftLeftWide(sum, shift);
     e -= shift;

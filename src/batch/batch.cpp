@@ -5,8 +5,8 @@
 #include <limits>
 #include <type_traits>
 
-#include "batch/kernel.hpp"
 #include "arithmetic/extended.hpp"
+#include "batch/kernel.hpp"
 #include "formulas.hpp"
 #include "raster.hpp"
 
@@ -17,30 +17,40 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
 const Kernel* KernelOf(BatchPath path) {
     switch (path) {
-        case BatchPath::Scalar: return nullptr;
-        case BatchPath::Double: return &kDoubleKernel;
+    case BatchPath::Scalar:
+        return nullptr;
+    case BatchPath::Double:
+        return &kDoubleKernel;
 #if defined(__x86_64__) || defined(__i386__)
-        case BatchPath::Sse2: return &kSse2Kernel;
-        case BatchPath::Avx2: return &kAvx2Kernel;
-        case BatchPath::Avx512: return &kAvx512Kernel;
+    case BatchPath::Sse2:
+        return &kSse2Kernel;
+    case BatchPath::Avx2:
+        return &kAvx2Kernel;
+    case BatchPath::Avx512:
+        return &kAvx512Kernel;
 #endif
 #if defined(__aarch64__)
-        case BatchPath::Neon: return &kNeonKernel;
+    case BatchPath::Neon:
+        return &kNeonKernel;
 #endif
-        default: return nullptr;
+    default:
+        return nullptr;
     }
 }
 
 bool ProcessorHas(BatchPath path) {
 #if defined(__x86_64__) || defined(__i386__)
     switch (path) {
-        case BatchPath::Double:
-        case BatchPath::Sse2: return __builtin_cpu_supports("sse2");
-        case BatchPath::Avx2: return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-        case BatchPath::Avx512:
-            return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
-                   __builtin_cpu_supports("avx512dq");
-        default: return true;
+    case BatchPath::Double:
+    case BatchPath::Sse2:
+        return __builtin_cpu_supports("sse2");
+    case BatchPath::Avx2:
+        return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+    case BatchPath::Avx512:
+        return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl") &&
+               __builtin_cpu_supports("avx512dq");
+    default:
+        return true;
     }
 #else
     (void)path;
@@ -68,8 +78,8 @@ Setup MakeSetup(const ViewMatrix* matrix, const formulas::RasterScales* scales) 
     // S row + shift <= 2^126 for every size S below the limit (the factor
     // makes up for the quotient's rounding).
     const double limit = shift > 0x1p126 ? 0
-                         : row == 0     ? std::numeric_limits<double>::infinity()
-                                        : (0x1p126 - shift) / row;
+                         : row == 0      ? std::numeric_limits<double>::infinity()
+                                         : (0x1p126 - shift) / row;
     s.largest_size = limit * (1 - 0x1p-40);
     if (scales != nullptr) {
         s.kx = scales->kx;
@@ -120,12 +130,18 @@ void RecomputeScreens(const Setup& setup, Block* b, std::size_t count, float* sx
 
 const char* PathName(BatchPath path) {
     switch (path) {
-        case BatchPath::Scalar: return "Scalar";
-        case BatchPath::Double: return "Double";
-        case BatchPath::Sse2: return "Sse2";
-        case BatchPath::Avx2: return "Avx2";
-        case BatchPath::Avx512: return "Avx512";
-        case BatchPath::Neon: return "Neon";
+    case BatchPath::Scalar:
+        return "Scalar";
+    case BatchPath::Double:
+        return "Double";
+    case BatchPath::Sse2:
+        return "Sse2";
+    case BatchPath::Avx2:
+        return "Avx2";
+    case BatchPath::Avx512:
+        return "Avx512";
+    case BatchPath::Neon:
+        return "Neon";
     }
     return "?";
 }

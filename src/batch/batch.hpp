@@ -45,7 +45,6 @@ struct BatchStats {
 void TransformPointsWith(BatchPath path, const ViewMatrix* matrix, Vector* points, std::size_t count,
                          BatchStats* stats);
 void ProjectPointsWith(BatchPath path, const ViewMatrix* matrix, Vector* points, float* sx, float* sy,
-                       std::size_t count, const float* fov, std::int32_t width, std::int32_t height,
-                       BatchStats* stats);
+                       std::size_t count, const float* fov, std::int32_t width, std::int32_t height, BatchStats* stats);
 
 }  // namespace viewing::batch

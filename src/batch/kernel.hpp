@@ -100,9 +100,9 @@ inline constexpr double kLeastBound = 0x1p-140;  // step 8
 // One call's constants, formed once in the model's build of the library.
 struct Setup {
     float m[12];
-    double row_bound;       // 2c (|m0| + |m1| + |m2|), the largest of the rows'
-    double shift_bound;     // 2c |m9|, the largest of the rows', at least kLeastBound
-    double largest_size;    // the sizes S below it keep every row's T under 2^126
+    double row_bound;     // 2c (|m0| + |m1| + |m2|), the largest of the rows'
+    double shift_bound;   // 2c |m9|, the largest of the rows', at least kLeastBound
+    double largest_size;  // the sizes S below it keep every row's T under 2^126
     // The screen (ProjectPoints only).
     float kx, ky;
     std::int32_t hw, hh;
@@ -139,8 +139,7 @@ void RecomputeScreens(const Setup& setup, Block* block, std::size_t count, float
 // such kernel.
 struct Kernel {
     void (*transform)(const Setup& setup, Vector* points, std::size_t count, BatchStats* stats);
-    void (*project)(const Setup& setup, Vector* points, float* sx, float* sy, std::size_t count,
-                    BatchStats* stats);
+    void (*project)(const Setup& setup, Vector* points, float* sx, float* sy, std::size_t count, BatchStats* stats);
 };
 
 extern const Kernel kDoubleKernel;

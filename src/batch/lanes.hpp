@@ -361,8 +361,8 @@ void WriteViews(const Block* b, Vector* points) {
 
 // The second pass, once the views are final: each view's screen into sx,
 // sy, and the views into the points.
-void ScreenBlock(const Setup& setup, const Constants& c, std::size_t n, Block* b, Vector* points, float* sx,
-                 float* sy, BatchStats* stats) {
+void ScreenBlock(const Setup& setup, const Constants& c, std::size_t n, Block* b, Vector* points, float* sx, float* sy,
+                 BatchStats* stats) {
     Ints all = ~Ints{};
     for (std::size_t i = 0; i < kBlock; i += kLanes) {
         const Doubles view[3] = {LoadDoubles(&b->vx[i]), LoadDoubles(&b->vy[i]), LoadDoubles(&b->vz[i])};

@@ -147,11 +147,10 @@ struct Binary {
 
 Binary Decompose(double ax) {  // ax normal and positive
     const uint64_t bits = std::bit_cast<uint64_t>(ax);
-    return {(bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52),
-            static_cast<int>(bits >> 52) - 1075};
+    return {(bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52), static_cast<int>(bits >> 52) - 1075};
 }
 
-constexpr double kTiny = 0x1p-27;  // below it tan(x) rounds to x: tan x - x < x^3/2 < ulp(x)/4
+constexpr double kTiny = 0x1p-27;                    // below it tan(x) rounds to x: tan x - x < x^3/2 < ulp(x)/4
 constexpr double kQuarterPi = 0x1.921fb54442d18p-1;  // kHalfPi1 / 2, just below pi/4
 constexpr double kCodyWaiteEnd = 2.356;              // below 3 pi/4
 
@@ -232,8 +231,7 @@ bool Fast(double x, double* result) {
         }
         const double lead = static_cast<double>(static_cast<int64_t>(hi >> 11)) * Pow2(-53 - zeros);
         const double next =
-            static_cast<double>(static_cast<int64_t>(((hi & 0x7ff) << 42) | (lo >> 22))) *
-            Pow2(-106 - zeros);
+            static_cast<double>(static_cast<int64_t>(((hi & 0x7ff) << 42) | (lo >> 22))) * Pow2(-106 - zeros);
         const DD f = FastTwoSum(lead, next);
         DD p = TwoProduct(f.hi, kHalfPi1);
         p.lo += f.hi * kHalfPi2 + f.lo * kHalfPi1;
@@ -248,8 +246,7 @@ bool Fast(double x, double* result) {
     // t = tan b = b + C + b.lo b^2 (the last term from tan' = 1 + tan^2).
     const double z = b.hi * b.hi;
     const double poly =
-        0x1.5555555555555p-2 +
-        z * (0x1.1111111111111p-3 + z * (0x1.ba1ba1ba1ba1cp-5 + z * 0x1.664f4882c10fap-6));
+        0x1.5555555555555p-2 + z * (0x1.1111111111111p-3 + z * (0x1.ba1ba1ba1ba1cp-5 + z * 0x1.664f4882c10fap-6));
     const double c = (b.hi * z) * poly;
     DD t = FastTwoSum(b.hi, c);
     t = FastTwoSum(t.hi, t.lo + (b.lo + b.lo * z));
@@ -266,8 +263,7 @@ bool Fast(double x, double* result) {
     const DD q = odd ? Divide(den, num) : Divide(num, den);
     const double ac = c < 0 ? -c : c;
     const double aq = q.hi < 0 ? -q.hi : q.hi;
-    const double bound =
-        1.05 * (12.1 * kU * ac * (odd ? aq * aq : 1.0) + (0x1p-98 + 1.6 * reduction) * aq);
+    const double bound = 1.05 * (12.1 * kU * ac * (odd ? aq * aq : 1.0) + (0x1p-98 + 1.6 * reduction) * aq);
     // Rounding is monotonic: if both ends of the interval round alike, so
     // does every point inside.
     const double low = q.hi + (q.lo - bound);
@@ -430,7 +426,7 @@ Outcome Accurate(double ax) {
     constexpr int kTop = 32 * (F + 1) - 1;
     uint32_t a[F + 2] = {};
     uint32_t d[F + 2] = {};
-    auto load = [](uint32_t (&dst)[F + 2], const Fixed<F>& src, int shift) {
+    auto load = [](uint32_t(&dst)[F + 2], const Fixed<F>& src, int shift) {
         const int word = shift / 32;
         const int bit = shift % 32;
         for (int j = F + 1; j >= 0; --j) {
@@ -443,13 +439,13 @@ Outcome Accurate(double ax) {
     load(a, num, kTop - num_bit);
     load(d, den, kTop - den_bit);
     int exponent = num_bit - den_bit;  // q in [2^exponent, 2^(exponent + 1))
-    auto less = [](const uint32_t (&u)[F + 2], const uint32_t (&v)[F + 2]) {
+    auto less = [](const uint32_t(&u)[F + 2], const uint32_t(&v)[F + 2]) {
         for (int j = F + 1; j >= 0; --j) {
             if (u[j] != v[j]) return u[j] < v[j];
         }
         return false;
     };
-    auto double_it = [](uint32_t (&u)[F + 2]) {
+    auto double_it = [](uint32_t(&u)[F + 2]) {
         for (int j = F + 1; j > 0; --j) u[j] = (u[j] << 1) | (u[j - 1] >> 31);
         u[0] <<= 1;
     };

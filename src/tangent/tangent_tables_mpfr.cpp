@@ -44,7 +44,7 @@ void Pi(mpfr_ptr pi, mpfr_rnd_t direction) { mpfr_const_pi(pi, direction); }
 std::vector<std::uint32_t> FractionWords(mpfr_ptr v, int count) {
     std::vector<std::uint32_t> words;
     for (int j = 0; j < count; ++j) {
-        mpfr_frac(v, v, MPFR_RNDZ);     // exact
+        mpfr_frac(v, v, MPFR_RNDZ);         // exact
         mpfr_mul_2ui(v, v, 32, MPFR_RNDZ);  // exact
         words.push_back(static_cast<std::uint32_t>(mpfr_get_ui(v, MPFR_RNDZ)));
     }
@@ -148,13 +148,19 @@ std::string TablesSource() {
     text +=
         "\n"
         "// pi/2 = kHalfPi1 + kHalfPi2 + kHalfPi3 + O(2^-163).\n"
-        "inline constexpr double kHalfPi1 = " + Hex(pieces[0]) + ";\n"
-        "inline constexpr double kHalfPi2 = " + Hex(pieces[1]) + ";\n"
-        "inline constexpr double kHalfPi3 = " + Hex(pieces[2]) + ";\n"
+        "inline constexpr double kHalfPi1 = " +
+        Hex(pieces[0]) +
+        ";\n"
+        "inline constexpr double kHalfPi2 = " +
+        Hex(pieces[1]) +
+        ";\n"
+        "inline constexpr double kHalfPi3 = " +
+        Hex(pieces[2]) +
+        ";\n"
         "\n"
         "// tan(i/512) as hi + lo with |tan - hi - lo| <= 2^-106 tan, for i = 0 .. " +
-        std::to_string(kTanTableCount - 1) + ".\n" +
-        "inline constexpr double kTanTable[" + std::to_string(kTanTableCount) + "][2] = {\n";
+        std::to_string(kTanTableCount - 1) + ".\n" + "inline constexpr double kTanTable[" +
+        std::to_string(kTanTableCount) + "][2] = {\n";
     for (int i = 0; i < kTanTableCount; ++i) {
         const std::array<double, 2> entry = TanEntry(i);
         text += "    {" + Hex(entry[0]) + ", " + Hex(entry[1]) + (i + 1 < kTanTableCount ? "},\n" : "}\n");

@@ -26,8 +26,8 @@
 
 #include "arithmetic/extended.hpp"
 #include "formulas.hpp"
-#include "viewing/projection.hpp"
 #include "tangent/tangent.hpp"
+#include "viewing/projection.hpp"
 #include "viewing/vector.hpp"
 #include "viewing/view_matrix.hpp"
 
@@ -84,9 +84,7 @@ struct Model {
         return Normalized({F(T(a.y) * T(b.z) - T(a.z) * T(b.y)), F(T(a.z) * T(b.x) - T(a.x) * T(b.z)),
                            F(T(a.x) * T(b.y) - T(a.y) * T(b.x))});
     }
-    static float NegatedDot(Vector a, Vector p) {
-        return F(-((T(a.x) * T(p.x) + T(a.y) * T(p.y)) + T(a.z) * T(p.z)));
-    }
+    static float NegatedDot(Vector a, Vector p) { return F(-((T(a.x) * T(p.x) + T(a.y) * T(p.y)) + T(a.z) * T(p.z))); }
     static ViewMatrix Frame(const Camera& c) {
         Vector v{0.0f, 1.0f, 0.0f};
         Vector n = Normalized({F(T(c.LookFrom.x) - T(c.LookAt.x)), F(T(c.LookFrom.y) - T(c.LookAt.y)),
@@ -108,8 +106,7 @@ struct Model {
     static Vector Transform(const ViewMatrix& matrix, Vector p) { return formulas::Transformed<T>(matrix.m, p); }
     static double HalfFovArgument(float fov) { return formulas::HalfFovArgument<T>(fov); }
     // The view point, then sx and sy.
-    static std::vector<float> Project(const ViewMatrix& matrix, Vector p, float fov, int32_t width,
-                                      int32_t height) {
+    static std::vector<float> Project(const ViewMatrix& matrix, Vector p, float fov, int32_t width, int32_t height) {
         const Vector view = Transform(matrix, p);
         if (height == 0 || (width == kMinInt && height == -1)) return {view.x, view.y, view.z, kNaN, kNaN};
         const formulas::RasterScales s = formulas::ScalesOf<T>(width, height, Tangent(HalfFovArgument(fov)));
@@ -148,38 +145,69 @@ Floats Of(Vector v) { return {v.x, v.y, v.z}; }
 Floats Of(const ViewMatrix& m) { return Floats(m.m, m.m + 12); }
 
 Outcome LengthOutcome(Vector v) {
-    return Run([&] { float l; VectorLength(&v, &l); return Floats{l}; },
-               [&](auto t) { return Floats{Model<typename decltype(t)::type>::Length(v)}; });
+    return Run(
+        [&] {
+            float l;
+            VectorLength(&v, &l);
+            return Floats{l};
+        },
+        [&](auto t) { return Floats{Model<typename decltype(t)::type>::Length(v)}; });
 }
 
 Outcome NormalizeOutcome(Vector v) {
-    return Run([&] { Vector w = v; Normalize(&w); return Of(w); },
-               [&](auto t) { return Of(Model<typename decltype(t)::type>::Normalized(v)); });
+    return Run(
+        [&] {
+            Vector w = v;
+            Normalize(&w);
+            return Of(w);
+        },
+        [&](auto t) { return Of(Model<typename decltype(t)::type>::Normalized(v)); });
 }
 
 Outcome DotOutcome(Vector a, Vector b) {
     auto with = [](float d, Vector x, Vector y) { return Floats{d, x.x, x.y, x.z, y.x, y.y, y.z}; };
-    return Run([&] { Vector x = a, y = b; float d; DotProduct(&x, &y, &d); return with(d, x, y); },
-               [&](auto t) {
-                   Vector x = a, y = b;
-                   const float d = Model<typename decltype(t)::type>::Dot(x, y);
-                   return with(d, x, y);
-               });
+    return Run(
+        [&] {
+            Vector x = a, y = b;
+            float d;
+            DotProduct(&x, &y, &d);
+            return with(d, x, y);
+        },
+        [&](auto t) {
+            Vector x = a, y = b;
+            const float d = Model<typename decltype(t)::type>::Dot(x, y);
+            return with(d, x, y);
+        });
 }
 
 Outcome CrossOutcome(Vector a, Vector b) {
-    return Run([&] { Vector r; CrossProduct(&a, &b, &r); return Of(r); },
-               [&](auto t) { return Of(Model<typename decltype(t)::type>::Cross(a, b)); });
+    return Run(
+        [&] {
+            Vector r;
+            CrossProduct(&a, &b, &r);
+            return Of(r);
+        },
+        [&](auto t) { return Of(Model<typename decltype(t)::type>::Cross(a, b)); });
 }
 
 Outcome FrameOutcome(const Camera& c) {
-    return Run([&] { ViewMatrix m; ComputeViewMatrix(&c, &m); return Of(m); },
-               [&](auto t) { return Of(Model<typename decltype(t)::type>::Frame(c)); });
+    return Run(
+        [&] {
+            ViewMatrix m;
+            ComputeViewMatrix(&c, &m);
+            return Of(m);
+        },
+        [&](auto t) { return Of(Model<typename decltype(t)::type>::Frame(c)); });
 }
 
 Outcome TransformOutcome(const ViewMatrix& m, Vector p) {
-    return Run([&] { Vector q = p; TransformPoint(&m, &q); return Of(q); },
-               [&](auto t) { return Of(Model<typename decltype(t)::type>::Transform(m, p)); });
+    return Run(
+        [&] {
+            Vector q = p;
+            TransformPoint(&m, &q);
+            return Of(q);
+        },
+        [&](auto t) { return Of(Model<typename decltype(t)::type>::Transform(m, p)); });
 }
 
 struct Raster {
@@ -208,7 +236,8 @@ public:
     Line& operator<<(double d) {
         char buffer[48];
         if (std::isnan(d)) {
-            std::snprintf(buffer, sizeof buffer, " nan:%016llx", static_cast<unsigned long long>(std::bit_cast<uint64_t>(d)));
+            std::snprintf(buffer, sizeof buffer, " nan:%016llx",
+                          static_cast<unsigned long long>(std::bit_cast<uint64_t>(d)));
         } else {
             std::snprintf(buffer, sizeof buffer, " %a", d);
         }
@@ -250,9 +279,8 @@ struct Tally {
     long wider = 0;     // a quad model gives other bits
 };
 
-Tally g_tan{"Tangent"}, g_len{"VectorLength"}, g_norm{"Normalize"}, g_dot{"DotProduct"},
-    g_cross{"CrossProduct"}, g_frame{"ComputeViewMatrix"}, g_domain{"CheckFrameDomain"},
-    g_xform{"TransformPoint"}, g_proj{"ProjectPoint"};
+Tally g_tan{"Tangent"}, g_len{"VectorLength"}, g_norm{"Normalize"}, g_dot{"DotProduct"}, g_cross{"CrossProduct"},
+    g_frame{"ComputeViewMatrix"}, g_domain{"CheckFrameDomain"}, g_xform{"TransformPoint"}, g_proj{"ProjectPoint"};
 
 class Output {
 public:
@@ -314,9 +342,7 @@ public:
         return Sign() * std::ldexp(m, e - 23);
     }
     // A double of 53 random bits in [2^e, 2^(e+1)).
-    double ScaledDouble(int e) {
-        return std::ldexp(static_cast<double>((Next() >> 11) | (uint64_t{1} << 52)), e - 52);
-    }
+    double ScaledDouble(int e) { return std::ldexp(static_cast<double>((Next() >> 11) | (uint64_t{1} << 52)), e - 52); }
     template <typename T, std::size_t N>
     T Pick(const T (&table)[N]) {
         return table[Below(N)];
@@ -330,24 +356,52 @@ enum class Shape { Any, Moderate, SmallInt, Subnormal, Huge, Tiny, Special, Mixe
 constexpr Shape kShapes[] = {Shape::Any,  Shape::Moderate, Shape::SmallInt, Shape::Subnormal,
                              Shape::Huge, Shape::Tiny,     Shape::Special,  Shape::Mixed};
 
-const float kSpecials[] = {0.0f, -0.0f, 1.0f, -1.0f, 0.5f, 2.0f, 3.0f, 0x1p-126f, -0x1p-126f, 0x1p-149f,
-                           -0x1p-149f, 0x1.fffffep127f, -0x1.fffffep127f, 3e38f, -3e38f, 1e38f, 1e-20f,
-                           1e20f, 7.25f, 0x1p-24f, 0x1.000002p0f, kInf, -kInf, kNaN};
+const float kSpecials[] = {0.0f,
+                           -0.0f,
+                           1.0f,
+                           -1.0f,
+                           0.5f,
+                           2.0f,
+                           3.0f,
+                           0x1p-126f,
+                           -0x1p-126f,
+                           0x1p-149f,
+                           -0x1p-149f,
+                           0x1.fffffep127f,
+                           -0x1.fffffep127f,
+                           3e38f,
+                           -3e38f,
+                           1e38f,
+                           1e-20f,
+                           1e20f,
+                           7.25f,
+                           0x1p-24f,
+                           0x1.000002p0f,
+                           kInf,
+                           -kInf,
+                           kNaN};
 
 float Draw(Random& r, Shape s) {
     switch (s) {
-        case Shape::Any:
-            for (;;) {
-                const float f = std::bit_cast<float>(static_cast<uint32_t>(r.Next()));
-                if (std::isfinite(f)) return f;
-            }
-        case Shape::Moderate: return r.Scaled(r.Between(-12, 12));
-        case Shape::SmallInt: return static_cast<float>(r.Between(-16, 16));
-        case Shape::Subnormal: return std::bit_cast<float>(static_cast<uint32_t>(r.Next()) & 0x807FFFFFu);
-        case Shape::Huge: return r.Scaled(r.Between(100, 127));
-        case Shape::Tiny: return r.Scaled(r.Between(-149, -100));
-        case Shape::Special: return r.Pick(kSpecials);
-        case Shape::Mixed: break;
+    case Shape::Any:
+        for (;;) {
+            const float f = std::bit_cast<float>(static_cast<uint32_t>(r.Next()));
+            if (std::isfinite(f)) return f;
+        }
+    case Shape::Moderate:
+        return r.Scaled(r.Between(-12, 12));
+    case Shape::SmallInt:
+        return static_cast<float>(r.Between(-16, 16));
+    case Shape::Subnormal:
+        return std::bit_cast<float>(static_cast<uint32_t>(r.Next()) & 0x807FFFFFu);
+    case Shape::Huge:
+        return r.Scaled(r.Between(100, 127));
+    case Shape::Tiny:
+        return r.Scaled(r.Between(-149, -100));
+    case Shape::Special:
+        return r.Pick(kSpecials);
+    case Shape::Mixed:
+        break;
     }
     return Draw(r, kShapes[r.Below(7)]);
 }
@@ -463,11 +517,27 @@ private:
     }
 
     void Tangents() {
-        const double specials[] = {0.0, -0.0, 0x1p-1074, -0x1p-1074, 0x1p-1022, 0x1.fffffffffffffp1023,
-                                   -0x1.fffffffffffffp1023, 1e300, -1e300, 0x1.6ac5b262ca1ffp+849,
-                                   0x1.921fb54442d18p+1023, 0x1.921fb54442d18p+0, 0x1.921fb54442d19p+0,
-                                   0x1.921fb54442d17p+0, 0x1.921fb54442d18p-1, 0x1p-27, 1e-300, 1.0, -1.0,
-                                   std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+        const double specials[] = {0.0,
+                                   -0.0,
+                                   0x1p-1074,
+                                   -0x1p-1074,
+                                   0x1p-1022,
+                                   0x1.fffffffffffffp1023,
+                                   -0x1.fffffffffffffp1023,
+                                   1e300,
+                                   -1e300,
+                                   0x1.6ac5b262ca1ffp+849,
+                                   0x1.921fb54442d18p+1023,
+                                   0x1.921fb54442d18p+0,
+                                   0x1.921fb54442d19p+0,
+                                   0x1.921fb54442d17p+0,
+                                   0x1.921fb54442d18p-1,
+                                   0x1p-27,
+                                   1e-300,
+                                   1.0,
+                                   -1.0,
+                                   std::numeric_limits<double>::infinity(),
+                                   -std::numeric_limits<double>::infinity(),
                                    std::numeric_limits<double>::quiet_NaN()};
         for (double x : specials) Tan(x);
         for (int e = 1; e <= 1023; ++e) {
@@ -552,18 +622,28 @@ private:
         for (Shape s : kShapes) {
             for (int i = 0; i < 2100; ++i) Len(DrawVector(random_, s));
         }
-        Search("vector lengths near a float midpoint", 500, 4000000, [&] { return LengthNearMidpoint(); },
-               LengthOutcome, [&](Vector v) {
-                   if (!Len(v)) return false;
-                   parting_vectors_.push_back(v);
-                   return true;
-               });
+        Search(
+            "vector lengths near a float midpoint", 500, 4000000, [&] { return LengthNearMidpoint(); }, LengthOutcome,
+            [&](Vector v) {
+                if (!Len(v)) return false;
+                parting_vectors_.push_back(v);
+                return true;
+            });
     }
 
     void Normalizations() {
-        const Vector crafted[] = {{3, 0, 4}, {1, 1, 0}, {3, 3, 0}, {1, 3, 0}, {0.316227764f, 0.948683262f, 0},
-                                  {0, 1, 0}, {0, 0, -1}, {-0.0f, 0, 5}, {0x1p-149f, 0x1p-149f, 0},
-                                  {0, 0, 0}, {3e38f, 3e38f, 0}, {kInf, 1, 0}};
+        const Vector crafted[] = {{3, 0, 4},
+                                  {1, 1, 0},
+                                  {3, 3, 0},
+                                  {1, 3, 0},
+                                  {0.316227764f, 0.948683262f, 0},
+                                  {0, 1, 0},
+                                  {0, 0, -1},
+                                  {-0.0f, 0, 5},
+                                  {0x1p-149f, 0x1p-149f, 0},
+                                  {0, 0, 0},
+                                  {3e38f, 3e38f, 0},
+                                  {kInf, 1, 0}};
         for (const Vector& v : crafted) Norm(v);
         for (Shape s : kShapes) {
             for (int i = 0; i < 1400; ++i) Norm(DrawVector(random_, s));
@@ -573,8 +653,11 @@ private:
     }
 
     void Dots() {
-        const Vector crafted[][2] = {{{2, 0, 0}, {0, 0, 5}}, {{1, 1, 0}, {1, 0, 0}}, {{0, 3, 0}, {0, -2, 0}},
-                                     {{0, 0, 0}, {1, 0, 0}}, {{3e38f, 3e38f, 0}, {1, 1, 1}}};
+        const Vector crafted[][2] = {{{2, 0, 0}, {0, 0, 5}},
+                                     {{1, 1, 0}, {1, 0, 0}},
+                                     {{0, 3, 0}, {0, -2, 0}},
+                                     {{0, 0, 0}, {1, 0, 0}},
+                                     {{3e38f, 3e38f, 0}, {1, 1, 1}}};
         for (const auto& c : crafted) Dot(c[0], c[1]);
         for (Shape s : kShapes) {
             for (int i = 0; i < 500; ++i) {
@@ -616,37 +699,44 @@ private:
                 Cross(a, DrawVector(random_, s));
             }
         }
-        Search("cross products near a float midpoint", 300, 2000000, [&] { return CrossNearMidpoint(); },
-               [](const std::pair<Vector, Vector>& ab) { return CrossOutcome(ab.first, ab.second); },
-               [&](const std::pair<Vector, Vector>& ab) { return Cross(ab.first, ab.second); });
+        Search(
+            "cross products near a float midpoint", 300, 2000000, [&] { return CrossNearMidpoint(); },
+            [](const std::pair<Vector, Vector>& ab) { return CrossOutcome(ab.first, ab.second); },
+            [&](const std::pair<Vector, Vector>& ab) { return Cross(ab.first, ab.second); });
     }
 
     Camera DrawCamera(int kind) {
         Random& r = random_;
         switch (kind) {
-            case 0: return {DrawVector(r, Shape::Mixed), DrawVector(r, Shape::Mixed)};
-            case 1: return {DrawVector(r, Shape::Moderate), DrawVector(r, Shape::Moderate)};
-            case 2: return {DrawVector(r, Shape::SmallInt), DrawVector(r, Shape::SmallInt)};
-            case 3: {  // near vertical: a horizontal part far below the vertical one
-                const Vector from = DrawVector(r, Shape::Moderate);
-                const int e = Exponent(from.y) - r.Between(0, 180);
-                const Vector step{r.Coin() ? r.Scaled(std::max(e, -149)) : 0.0f, r.Scaled(r.Between(-10, 10)),
-                                  r.Coin() ? r.Scaled(std::max(e - r.Between(0, 3), -149)) : 0.0f};
-                return {from, {from.x + step.x, from.y + step.y, from.z + step.z}};
-            }
-            case 4: return {DrawVector(r, Shape::Huge), DrawVector(r, r.Coin() ? Shape::Huge : Shape::Moderate)};
-            case 5: return {DrawVector(r, Shape::Subnormal), DrawVector(r, r.Coin() ? Shape::Subnormal : Shape::Tiny)};
-            case 6: {  // zeros of either sign and small integers
-                auto c = [&] { return r.Pick({0.0f, -0.0f, 0.0f, -0.0f, 1.0f, -1.0f, 2.0f}); };
-                return {{c(), c(), c()}, {c(), c(), c()}};
-            }
-            case 7: {  // the same point, or nearly
-                const Vector p = DrawVector(r, Shape::Mixed);
-                Vector q = p;
-                if (r.Coin()) q.x = std::nextafter(q.x, kInf);
-                return {p, q};
-            }
-            default: return {DrawVector(r, Shape::Any), DrawVector(r, Shape::Special)};
+        case 0:
+            return {DrawVector(r, Shape::Mixed), DrawVector(r, Shape::Mixed)};
+        case 1:
+            return {DrawVector(r, Shape::Moderate), DrawVector(r, Shape::Moderate)};
+        case 2:
+            return {DrawVector(r, Shape::SmallInt), DrawVector(r, Shape::SmallInt)};
+        case 3: {  // near vertical: a horizontal part far below the vertical one
+            const Vector from = DrawVector(r, Shape::Moderate);
+            const int e = Exponent(from.y) - r.Between(0, 180);
+            const Vector step{r.Coin() ? r.Scaled(std::max(e, -149)) : 0.0f, r.Scaled(r.Between(-10, 10)),
+                              r.Coin() ? r.Scaled(std::max(e - r.Between(0, 3), -149)) : 0.0f};
+            return {from, {from.x + step.x, from.y + step.y, from.z + step.z}};
+        }
+        case 4:
+            return {DrawVector(r, Shape::Huge), DrawVector(r, r.Coin() ? Shape::Huge : Shape::Moderate)};
+        case 5:
+            return {DrawVector(r, Shape::Subnormal), DrawVector(r, r.Coin() ? Shape::Subnormal : Shape::Tiny)};
+        case 6: {  // zeros of either sign and small integers
+            auto c = [&] { return r.Pick({0.0f, -0.0f, 0.0f, -0.0f, 1.0f, -1.0f, 2.0f}); };
+            return {{c(), c(), c()}, {c(), c(), c()}};
+        }
+        case 7: {  // the same point, or nearly
+            const Vector p = DrawVector(r, Shape::Mixed);
+            Vector q = p;
+            if (r.Coin()) q.x = std::nextafter(q.x, kInf);
+            return {p, q};
+        }
+        default:
+            return {DrawVector(r, Shape::Any), DrawVector(r, Shape::Special)};
         }
     }
 
@@ -665,14 +755,28 @@ private:
 
     void Frames() {
         const Camera crafted[] = {
-            {{3, 3, -3}, {1, 1, 1}}, {{0, 0, -5}, {0, 0, 0}}, {{0, 0, 0}, {0, 0, 1}}, {{10, 0, 0}, {0, 0, 0}},
-            {{1, 2, 3}, {4, 5, 6}}, {{0.5f, -2, 7.25f}, {-1, 3, 0}}, {{0, 0, 0}, {1e-4f, 1, 0}},
-            {{1, 2, 3}, {1, 2, 3}}, {{0, -0.0f, 0}, {-0.0f, 0, 0}}, {{1, 2, 3}, {1, 7, 3}}, {{1, 2, 3}, {1, -7, 3}},
-            {{0, 0, 0}, {0x1p-149f, 10, 0}}, {{0, 0, 0}, {0x3p-149f, 1, 0x1p-149f}},
+            {{3, 3, -3}, {1, 1, 1}},
+            {{0, 0, -5}, {0, 0, 0}},
+            {{0, 0, 0}, {0, 0, 1}},
+            {{10, 0, 0}, {0, 0, 0}},
+            {{1, 2, 3}, {4, 5, 6}},
+            {{0.5f, -2, 7.25f}, {-1, 3, 0}},
+            {{0, 0, 0}, {1e-4f, 1, 0}},
+            {{1, 2, 3}, {1, 2, 3}},
+            {{0, -0.0f, 0}, {-0.0f, 0, 0}},
+            {{1, 2, 3}, {1, 7, 3}},
+            {{1, 2, 3}, {1, -7, 3}},
+            {{0, 0, 0}, {0x1p-149f, 10, 0}},
+            {{0, 0, 0}, {0x3p-149f, 1, 0x1p-149f}},
             {{0x1.00000cp-81f, -0x1.d5fe72p+127f, 0x1.0011fep-9f}, {-0x1.c1fffep-19f, 0x1.bff8p-136f, 0}},
-            {{0, 0, 0}, {0x1p-126f, 1, 0}}, {{2e38f, 2e38f, 2e38f}, {3e38f, 3e38f, 3e38f}},
-            {{-3e38f, 0, 0}, {3e38f, 0, 0}}, {{0, 0, 0}, {3e38f, 3e38f, 0}}, {{kInf, 0, 0}, {0, 0, 0}},
-            {{0, 0, 0}, {1, kNaN, 0}}, {{1e38f, 0, 0}, {-1e38f, 1, 0}}, {{0, 1e-20f, 3}, {-1, -14, -13}}};
+            {{0, 0, 0}, {0x1p-126f, 1, 0}},
+            {{2e38f, 2e38f, 2e38f}, {3e38f, 3e38f, 3e38f}},
+            {{-3e38f, 0, 0}, {3e38f, 0, 0}},
+            {{0, 0, 0}, {3e38f, 3e38f, 0}},
+            {{kInf, 0, 0}, {0, 0, 0}},
+            {{0, 0, 0}, {1, kNaN, 0}},
+            {{1e38f, 0, 0}, {-1e38f, 1, 0}},
+            {{0, 1e-20f, 3}, {-1, -14, -13}}};
         for (const Camera& c : crafted) {
             Frame(c);
             Domain(c);
@@ -684,8 +788,9 @@ private:
                 Domain(c);
             }
         }
-        Search("cameras with a translation near a midpoint", 400, 2000000, [&] { return FrameNearMidpoint(); },
-               FrameOutcome, [&](const Camera& c) { return Frame(c); });
+        Search(
+            "cameras with a translation near a midpoint", 400, 2000000, [&] { return FrameNearMidpoint(); },
+            FrameOutcome, [&](const Camera& c) { return Frame(c); });
         // A difference whose length parts a model parts the whole frame.
         for (const Vector& v : parting_vectors_) {
             // LookAt of 0, v or -v along each axis keeps the difference exact.
@@ -739,13 +844,14 @@ private:
             } while (!YieldsFrame(&c));
             origin_frames_.push_back(Define(FrameOf(c.LookFrom, c.LookAt)));
         }
-        Search("points near a midpoint", 400, 2000000, [&] { return PointNearMidpoint(); },
-               [&](const std::pair<int32_t, Vector>& kp) { return TransformOutcome(matrices_[kp.first], kp.second); },
-               [&](const std::pair<int32_t, Vector>& kp) {
-                   if (!Xform(kp.first, kp.second)) return false;
-                   parting_points_.push_back(kp);
-                   return true;
-               });
+        Search(
+            "points near a midpoint", 400, 2000000, [&] { return PointNearMidpoint(); },
+            [&](const std::pair<int32_t, Vector>& kp) { return TransformOutcome(matrices_[kp.first], kp.second); },
+            [&](const std::pair<int32_t, Vector>& kp) {
+                if (!Xform(kp.first, kp.second)) return false;
+                parting_points_.push_back(kp);
+                return true;
+            });
     }
 
     std::pair<int32_t, Vector> PointNearMidpoint() {
@@ -793,8 +899,8 @@ private:
     }
 
     void Projections() {
-        const Raster test_rasters[] = {{60, 320, 200}, {90, 640, 480}, {45, 100, 100}, {90, 200, 320},
-                                       {0, 320, 200},  {179.99f, 1, 1}, {60, 320, 0},  {60, kMinInt, -1},
+        const Raster test_rasters[] = {{60, 320, 200},  {90, 640, 480},  {45, 100, 100}, {90, 200, 320},
+                                       {0, 320, 200},   {179.99f, 1, 1}, {60, 320, 0},   {60, kMinInt, -1},
                                        {60, -641, 479}, {90, 320, 200}};
         const int32_t axis = test_frames_[0], worked = test_frames_[1], sum = test_frames_[2];
         // The cases the projection tests know.
@@ -802,16 +908,23 @@ private:
             int32_t k;
             Raster r;
             Vector p;
-        } known[] = {
-            {axis, {90, 320, 200}, {0, 0, 5}}, {axis, {90, 320, 200}, {5, 0, 5}}, {axis, {90, 320, 200}, {0, 5, 5}},
-            {axis, {90, 200, 320}, {3, 7, 5}}, {axis, {90, 320, 200}, {5, 0, -5}},
-            {worked, {60, 320, 200}, {1, 1, 1}}, {worked, {60, 320, 200}, {0, 0, 0}},
-            {worked, {60, 320, 200}, {1, 2, 3}}, {worked, {90, 640, 480}, {1, 1, 1}},
-            {worked, {45, 100, 100}, {1, 1, 1}},
-            {worked, {60, 320, 200}, {0x1.f3cdcp+19f, -0x1.750726p+13f, 0x1.09dc6p-33f}},
-            {worked, {60, 320, 200}, {-0x1.4728fap-37f, -0x1.3d0114p+22f, -0x1.3da144p+21f}},
-            {sum, {90, 320, 200}, {1, 0x1p-24f, 0x1p-60f}}, {axis, {90, 320, 200}, {1, -1, 0}},
-            {axis, {0, 320, 200}, {1, 1, 5}}, {axis, {90, 320, 0}, {1, 1, 5}}, {axis, {90, kMinInt, -1}, {1, 1, 5}}};
+        } known[] = {{axis, {90, 320, 200}, {0, 0, 5}},
+                     {axis, {90, 320, 200}, {5, 0, 5}},
+                     {axis, {90, 320, 200}, {0, 5, 5}},
+                     {axis, {90, 200, 320}, {3, 7, 5}},
+                     {axis, {90, 320, 200}, {5, 0, -5}},
+                     {worked, {60, 320, 200}, {1, 1, 1}},
+                     {worked, {60, 320, 200}, {0, 0, 0}},
+                     {worked, {60, 320, 200}, {1, 2, 3}},
+                     {worked, {90, 640, 480}, {1, 1, 1}},
+                     {worked, {45, 100, 100}, {1, 1, 1}},
+                     {worked, {60, 320, 200}, {0x1.f3cdcp+19f, -0x1.750726p+13f, 0x1.09dc6p-33f}},
+                     {worked, {60, 320, 200}, {-0x1.4728fap-37f, -0x1.3d0114p+22f, -0x1.3da144p+21f}},
+                     {sum, {90, 320, 200}, {1, 0x1p-24f, 0x1p-60f}},
+                     {axis, {90, 320, 200}, {1, -1, 0}},
+                     {axis, {0, 320, 200}, {1, 1, 5}},
+                     {axis, {90, 320, 0}, {1, 1, 5}},
+                     {axis, {90, kMinInt, -1}, {1, 1, 5}}};
         for (const auto& c : known) Proj(c.k, c.r, c.p);
 
         for (const Raster& raster : test_rasters) {
@@ -832,10 +945,17 @@ private:
             const int32_t ints[] = {0, 1, -1, 2, 320, 200, 640, 480, kMinInt, kMaxInt, -641};
             Raster raster{};
             switch (i % 4) {
-                case 0: raster = {r.Scaled(r.Between(-4, 7)), r.Between(1, 4096), r.Between(1, 4096)}; break;
-                case 1: raster = {std::fabs(r.Scaled(r.Between(0, 7))), r.Pick(ints), r.Pick(ints)}; break;
-                case 2: raster = {Draw(r, Shape::Mixed), static_cast<int32_t>(r.Next()), static_cast<int32_t>(r.Next())}; break;
-                default: raster = {static_cast<float>(r.Between(1, 179)), r.Between(-100000, 100000), r.Between(-3000, 3000)};
+            case 0:
+                raster = {r.Scaled(r.Between(-4, 7)), r.Between(1, 4096), r.Between(1, 4096)};
+                break;
+            case 1:
+                raster = {std::fabs(r.Scaled(r.Between(0, 7))), r.Pick(ints), r.Pick(ints)};
+                break;
+            case 2:
+                raster = {Draw(r, Shape::Mixed), static_cast<int32_t>(r.Next()), static_cast<int32_t>(r.Next())};
+                break;
+            default:
+                raster = {static_cast<float>(r.Between(1, 179)), r.Between(-100000, 100000), r.Between(-3000, 3000)};
             }
             const int32_t k = i % 3 == 0 ? other_frames_[r.Below(static_cast<uint32_t>(other_frames_.size()))]
                                          : test_frames_[r.Below(3)];
@@ -846,10 +966,10 @@ private:
 
         const Raster tip_rasters[] = {{60, 320, 200}, {45, 100, 100}, {30, 1023, 767}, {75.5f, 64, 4096}};
         for (const Raster& raster : tip_rasters) {
-            Search("screen points near a midpoint", 80, 200000,
-                   [&] { return ScreenNearMidpoint(raster, random_.Coin()); },
-                   [&](Vector p) { return ProjectOutcome(matrices_[axis], raster, p); },
-                   [&](Vector p) { return Proj(axis, raster, p); });
+            Search(
+                "screen points near a midpoint", 80, 200000, [&] { return ScreenNearMidpoint(raster, random_.Coin()); },
+                [&](Vector p) { return ProjectOutcome(matrices_[axis], raster, p); },
+                [&](Vector p) { return Proj(axis, raster, p); });
         }
     }
 
@@ -981,7 +1101,8 @@ private:
             }
         }
         for (int32_t k : test_frames_) {
-            for (uint32_t bits : kNaNBits) Proj(k, {std::bit_cast<float>(bits), 320, 200}, {some(), some(), some() + 6});
+            for (uint32_t bits : kNaNBits)
+                Proj(k, {std::bit_cast<float>(bits), 320, 200}, {some(), some(), some() + 6});
             Proj(k, {kInf, 320, 200}, {some(), some(), some() + 6});
         }
         for (uint32_t bits : kNaNBits) {

@@ -39,9 +39,12 @@ std::string Unquote(std::string_view s, std::size_t* at) {
         }
         Check(i + 1 < s.size(), "escape at the end");
         const char c = s[++i];
-        if (c == 'n') out += '\n';
-        else if (c == 'r') out += '\r';
-        else if (c == 't') out += '\t';
+        if (c == 'n')
+            out += '\n';
+        else if (c == 'r')
+            out += '\r';
+        else if (c == 't')
+            out += '\t';
         else if (c == 'x') {
             Check(i + 2 < s.size(), "short hex escape");
             out += static_cast<char>(std::stoi(std::string(s.substr(i + 1, 2)), nullptr, 16));
@@ -71,9 +74,12 @@ void CheckResultLine(std::string_view line) {
         bool digits = false, point = false;
         for (std::size_t i = 0; i < f.size(); ++i) {
             const char c = f[i];
-            if (c >= '0' && c <= '9') digits = true;
-            else if (c == '.' && !point) point = true;
-            else Check(c == '-' && i == 0, "a field is not a finite number");
+            if (c >= '0' && c <= '9')
+                digits = true;
+            else if (c == '.' && !point)
+                point = true;
+            else
+                Check(c == '-' && i == 0, "a field is not a finite number");
         }
         Check(digits && point && f.size() >= 4 && f[f.size() - 3] == '.', "two decimals");
         ++count;
@@ -115,8 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else {
         Check(status == 1, "status is 0 or 1");
         Check(block == std::string_view::npos, "result block with a failure status");
-        Check(e.ends_with("was complete\n") || e.find("read error") != std::string_view::npos,
-              "a failure says why");
+        Check(e.ends_with("was complete\n") || e.find("read error") != std::string_view::npos, "a failure says why");
     }
 
     // Every message but the last (on failure) asked for its group again, and
@@ -129,8 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(prompts == messages + both + (ended_in_look_from ? 1 : 2), "one message for each prompt repeated");
 
     // Each token a message names stands in the input.
-    for (std::size_t at = e.find("viewframe: \""); at != std::string_view::npos;
-         at = e.find("viewframe: \"", at)) {
+    for (std::size_t at = e.find("viewframe: \""); at != std::string_view::npos; at = e.find("viewframe: \"", at)) {
         at += 12;
         std::string name = Unquote(e, &at);
         if (name.size() > 3 && name.ends_with("...")) name.resize(name.size() - 3);

@@ -26,9 +26,7 @@ void Check(bool ok, const char* what) {
 // One float unit at 1.
 constexpr double kUnit = 0x1p-24;
 
-double Dot(const float* a, const float* b) {
-    return double(a[0]) * b[0] + double(a[1]) * b[1] + double(a[2]) * b[2];
-}
+double Dot(const float* a, const float* b) { return double(a[0]) * b[0] + double(a[1]) * b[1] + double(a[2]) * b[2]; }
 
 void CheckCamera(const viewing::Camera& camera) {
     using viewing::FrameDomain;
