@@ -1,5 +1,7 @@
 #include "matrix_array.hpp"
 
+#include "float_arrays.hpp"
+
 namespace py = pybind11;
 
 namespace viewing_python {
@@ -15,11 +17,11 @@ py::array_t<float> MatrixArray(const viewing::ViewMatrix& matrix) {
 }
 
 viewing::ViewMatrix MatrixOf(const py::array& array) {
-    if (!array.dtype().is(py::dtype::of<float>())) throw py::type_error("matrix: expected a float32 array");
+    if (!HoldsFloats(array, sizeof(float))) throw py::type_error("matrix: expected a float32 array");
     if (array.ndim() != 2 || array.shape(0) != 3 || array.shape(1) != 4) {
         throw py::value_error("matrix: expected shape (3, 4)");
     }
-    const auto r = py::array_t<float>(array).unchecked<2>();
+    const auto r = NativeFloats<float>(array).unchecked<2>();
     viewing::ViewMatrix matrix;
     for (py::ssize_t row = 0; row < 3; ++row) {
         for (py::ssize_t c = 0; c < 3; ++c) matrix.m[3 * row + c] = r(row, c);

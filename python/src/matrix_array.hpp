@@ -10,7 +10,7 @@ namespace viewing_python {
 
 pybind11::array_t<float> MatrixArray(const viewing::ViewMatrix& matrix);
 
-// TypeError unless float32, ValueError unless (3, 4); any strides.
+// TypeError unless float32 (HoldsFloats), ValueError unless (3, 4); any strides.
 viewing::ViewMatrix MatrixOf(const pybind11::array& array);
 
 }  // namespace viewing_python

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 
+#include "float_arrays.hpp"
 #include "matrix_array.hpp"
 #include "point_arrays.hpp"
 #include "scene_binding.hpp"
@@ -46,18 +47,18 @@ const char* DomainName(FrameDomain domain) {
 
 Camera MakeCamera(float fx, float fy, float fz, float ax, float ay, float az) { return {{fx, fy, fz}, {ax, ay, az}}; }
 
+// points as float32 or float64 in native byte order (HoldsFloats).
+py::array NativePoints(const py::array& points) {
+    if (HoldsFloats(points, sizeof(float))) return NativeFloats<float>(points);
+    if (HoldsFloats(points, sizeof(double))) return NativeFloats<double>(points);
+    throw py::type_error("points: expected a float32 or float64 array");
+}
+
+// a: NativePoints, which it must outlive.
 PointArray PointsOf(const py::array& a) {
-    Element element;
-    if (a.dtype().is(py::dtype::of<float>())) {
-        element = Element::Float32;
-    } else if (a.dtype().is(py::dtype::of<double>())) {
-        element = Element::Float64;
-    } else {
-        throw py::type_error("points: expected a float32 or float64 array");
-    }
     if (a.ndim() != 2 || a.shape(1) != 3) throw py::value_error("points: expected shape (n, 3)");
     return {static_cast<const char*>(a.data()), static_cast<std::size_t>(a.shape(0)), a.strides(0), a.strides(1),
-            element};
+            a.itemsize() == sizeof(float) ? Element::Float32 : Element::Float64};
 }
 
 [[noreturn]] void Inexact(const py::array& a, std::size_t flat) {
@@ -71,7 +72,8 @@ PointArray PointsOf(const py::array& a) {
 
 FloatArray TransformPointsOf(const py::array& matrix, const py::array& points) {
     const ViewMatrix m = MatrixOf(matrix);
-    const PointArray in = PointsOf(points);
+    const py::array native = NativePoints(points);
+    const PointArray in = PointsOf(native);
     FloatArray out({static_cast<py::ssize_t>(in.count), py::ssize_t{3}});
     Vector* view = reinterpret_cast<Vector*>(out.mutable_data());
     std::size_t bad;
@@ -79,7 +81,7 @@ FloatArray TransformPointsOf(const py::array& matrix, const py::array& points) {
         py::gil_scoped_release release;
         bad = TransformPointArray(m, in, view);
     }
-    if (bad != kAllExact) Inexact(points, bad);
+    if (bad != kAllExact) Inexact(native, bad);
     return out;
 }
 
@@ -88,7 +90,8 @@ FloatArray TransformPointsOf(const py::array& matrix, const py::array& points) {
 py::array_t<float> ProjectPointsOf(const py::array& matrix, const py::array& points, float fov, std::int32_t width,
                                    std::int32_t height) {
     const ViewMatrix m = MatrixOf(matrix);
-    const PointArray in = PointsOf(points);
+    const py::array native = NativePoints(points);
+    const PointArray in = PointsOf(native);
     const auto n = static_cast<py::ssize_t>(in.count);
     py::array_t<float, py::array::f_style> out({n, py::ssize_t{2}});
     float* sx = out.mutable_data();
@@ -97,7 +100,7 @@ py::array_t<float> ProjectPointsOf(const py::array& matrix, const py::array& poi
         py::gil_scoped_release release;
         bad = ProjectPointArray(m, in, fov, width, height, sx, sx + in.count);
     }
-    if (bad != kAllExact) Inexact(points, bad);
+    if (bad != kAllExact) Inexact(native, bad);
     return out;
 }
 
@@ -137,12 +140,14 @@ PYBIND11_MODULE(_viewing, m) {
         "The (3, 4) float32 view matrix of the camera Look From (fx, fy, fz), Look At (ax, ay, az), world\n"
         "units: rows (U | m9), (V | m10), (N | m11). ValueError, naming the domain, where it has no frame.");
     m.def("transform_points", &TransformPointsOf, py::arg("matrix"), py::arg("points"),
-          "World points, an (n, 3) float32 or float64 array of any strides, into view coordinates: an (n, 3)\n"
+          "World points, an (n, 3) float32 or float64 array of any strides and byte order, into view coordinates: an "
+          "(n, 3)\n"
           "float32 array. matrix: (3, 4) float32. TypeError for another dtype, ValueError for another shape\n"
           "or a float64 value that is not exactly a float32.");
     m.def("project_points", &ProjectPointsOf, py::arg("matrix"), py::arg("points"), py::arg("fov"), py::arg("width"),
           py::arg("height"),
-          "World points, an (n, 3) float32 or float64 array of any strides, onto a width x height raster: an\n"
+          "World points, an (n, 3) float32 or float64 array of any strides and byte order, onto a width x height "
+          "raster: an\n"
           "(n, 2) float32 array of (sx, sy) in pixels, origin top-left, y down, in column order (all sx, then\n"
           "all sy). fov: the full horizontal opening in degrees; width, height: 32-bit integers. matrix:\n"
           "(3, 4) float32. TypeError for another dtype, ValueError for another shape or a float64 value\n"

@@ -3,8 +3,9 @@
 Every result is float32 with the C++ library's bits. Inputs are never rounded
 silently: Python floats and ints, and float64 or integer arrays, are taken
 only where every value is exactly a float32 (else ValueError); float32 arrays
-are taken as they are. A wrong shape is a ValueError, a wrong type a
-TypeError.
+are taken as they are. An array is taken by what its dtype is (kind and
+size), whichever object that is, in either byte order. A wrong shape is a
+ValueError, a wrong type a TypeError.
 
 Points and cameras are in world units; a camera is its Look From and Look At
 points, each three numbers (x, y, z). A view matrix is a (3, 4) float32
@@ -24,13 +25,16 @@ _INT32 = (-(2**31), 2**31 - 1)
 
 
 def _as_array(value, name):
-    """value as a float32 or float64 array, its values untouched."""
+    """value as a float32 or float64 array in native byte order, its values
+    untouched."""
     try:
         a = np.asarray(value)
     except ValueError as error:  # a ragged nesting of sequences
         raise ValueError(f"{name}: not a rectangular array of numbers ({error})") from None
-    if a.dtype == np.float32 or a.dtype == np.float64:
-        return a
+    # By value, not by the dtype object: a pickled array, a ctypes-backed one
+    # or one whose dtype carries metadata has a dtype of its own.
+    if a.dtype.kind == "f" and a.dtype.itemsize in (4, 8):
+        return a if a.dtype.isnative else a.astype(a.dtype.newbyteorder("="))  # a byte swap: exact
     if a.dtype.kind in "iu":
         return _integers(a, name)
     raise TypeError(f"{name}: expected float32, float64 or integer values, not {a.dtype}")
@@ -57,7 +61,7 @@ def _exact(value, name, shape):
     a = _as_array(value, name)
     if a.shape != shape:
         raise ValueError(f"{name}: expected shape {shape}, got {a.shape}")
-    if a.dtype == np.float64:
+    if a.dtype.itemsize == 8:
         f = a.astype(np.float32)
         same = f.astype(np.float64).view(np.uint64) == a.view(np.uint64)
         if not same.all():

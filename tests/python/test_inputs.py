@@ -1,6 +1,8 @@
 # What the package takes and what it refuses: no input is rounded or reshaped
 # silently, and each refusal is the error its kind calls for.
 
+import ctypes
+import pickle
 import sys
 import threading
 
@@ -86,6 +88,47 @@ def test_matrix_layout_is_u_v_n_rows_with_the_translation_last():
 def test_refused(call, error, message):
     with pytest.raises(error, match=message):
         call()
+
+
+def _in_ctypes(a):
+    return np.ctypeslib.as_array((ctypes.c_float * a.size)(*a.ravel().tolist())).reshape(a.shape)
+
+
+# Values a byte swap must keep: a NaN's payload, -0, the smallest subnormal.
+SPECIAL = np.array([[1, 2, 3], [0, 0, 0], [0, 0, 0]], np.float32)
+SPECIAL.view(np.uint32)[1] = [0x7FC01234, 0x80000000, 0x00000001]
+SPECIAL[2] = [-4.5, 0.25, np.inf]
+
+
+@pytest.mark.parametrize("points, matrix", [
+    (pickle.loads(pickle.dumps(SPECIAL)), pickle.loads(pickle.dumps(M))),
+    (pickle.loads(pickle.dumps(SPECIAL.astype(np.float64))), M),
+    (_in_ctypes(SPECIAL), _in_ctypes(M)),
+    (SPECIAL.astype(np.dtype(np.float32, metadata={"unit": "m"})), M.astype(np.dtype(np.float32, metadata={"a": 1}))),
+    (SPECIAL.astype(">f4"), M.astype(">f4")),
+    (SPECIAL.astype(">f8")[::-1][::-1], M.astype(">f8")),
+    (SPECIAL.astype("<f8"), M.astype("<f8")),
+    (SPECIAL.view(SPECIAL.dtype.newbyteorder("=")), M.view(M.dtype.newbyteorder("="))),
+], ids=["pickled", "pickled float64", "ctypes", "metadata", ">f4", ">f8 strided", "<f8", "newbyteorder ="])
+def test_arrays_are_taken_by_what_their_dtype_is(points, matrix):
+    expected_view = viewing.transform_points(M, SPECIAL)
+    expected = project(SPECIAL)
+    assert_same_bits(viewing.transform_points(matrix, points), expected_view, what="transform_points")
+    assert_same_bits(project(points, matrix), expected, what="project_points")
+    if matrix.dtype.itemsize == 4:  # the extension itself takes float32 matrices only
+        assert_same_bits(_viewing.transform_points(matrix, points), expected_view, what="the extension's transform")
+        assert_same_bits(_viewing.project_points(matrix, points, 60, 320, 200), expected, what="the extension's")
+        assert_same_bits(_viewing._scene_view(matrix, 1, 1, 1, 60)[2], _viewing._scene_view(M, 1, 1, 1, 60)[2],
+                         what="the scene's lines")
+
+
+def test_a_big_endian_float64_refused_where_not_exactly_a_float():
+    with pytest.raises(ValueError, match=r"points\[1, 2\] = 0.10000000000000001 is not exactly"):
+        project(np.array([[0, 0, 1], [0, 0, 0.1]], ">f8"))
+    matrix = M.astype(">f8")
+    matrix[2, 3] += 0.1
+    with pytest.raises(ValueError, match=r"matrix\[2, 3\]"):
+        project(matrix=matrix)
 
 
 def test_exact_values_of_every_accepted_kind_give_the_float32_bits():
