@@ -31,24 +31,91 @@ def _as_array(value, name):
         a = np.asarray(value)
     except ValueError as error:  # a ragged nesting of sequences
         raise ValueError(f"{name}: not a rectangular array of numbers ({error})") from None
+    except OverflowError:  # an int beyond float64's range among floats
+        a = np.asarray(value, dtype=object)
+    if not isinstance(value, (np.ndarray, np.generic)):
+        # numpy holds Python ints beyond 64 bits as objects, and rounds ints
+        # it mixes with floats to float64.
+        if a.dtype == object:
+            return _numbers(a, name)
+        if a.dtype == np.float64:
+            _ints_kept(value, a, name)
     # By value, not by the dtype object: a pickled array, a ctypes-backed one
     # or one whose dtype carries metadata has a dtype of its own.
     if a.dtype.kind == "f" and a.dtype.itemsize in (4, 8):
         return a if a.dtype.isnative else a.astype(a.dtype.newbyteorder("="))  # a byte swap: exact
     if a.dtype.kind in "iu":
         return _integers(a, name)
-    raise TypeError(f"{name}: expected float32, float64 or integer values, not {a.dtype}")
+    raise _wrong_type(name, a.dtype)
+
+
+def _wrong_type(name, what):
+    return TypeError(f"{name}: expected float32, float64 or integer values, not {what}")
+
+
+_FLOAT32_MAX = int(np.finfo(np.float32).max)
+
+
+def _int_float(n):
+    """The float32 the int n is exactly, as a Python float, or None."""
+    if abs(n) > _FLOAT32_MAX:
+        return None
+    f = float(n)
+    return f if f == n and float(np.float32(f)) == f else None
+
+
+def _not_a_float(name, index, n):
+    # An int of many digits is named by its size: str() refuses the longest.
+    shown = str(n) if n.bit_length() <= 256 else f"an integer of {n.bit_length()} bits"
+    return ValueError(f"{name}{_where(index)} = {shown} is not exactly a float32")
+
+
+def _numbers(a, name):
+    """The Python numbers of an object array numpy made of a sequence or a
+    scalar, as float64: an int where it is exactly a float32, a float as it
+    is (checked as a float64 afterwards)."""
+    out = np.empty(a.shape, np.float64)
+    for index, v in np.ndenumerate(a):
+        if isinstance(v, (bool, np.bool_)):
+            raise _wrong_type(name, "bool")
+        if isinstance(v, (int, np.integer)):
+            f = _int_float(int(v))
+            if f is None:
+                raise _not_a_float(name, index, int(v))
+            out[index] = f
+        elif isinstance(v, (float, np.float32, np.float64)):
+            out[index] = v
+        elif isinstance(v, (list, tuple)):
+            raise ValueError(f"{name}: not a rectangular array of numbers")
+        else:
+            raise _wrong_type(name, type(v).__name__)
+    return out
+
+
+def _ints_kept(value, a, name):
+    """Refuses an int of the sequence value that numpy rounded on the way to
+    the float64 array a: only a value of 2^53 or more can be, so only those
+    are looked up."""
+    for index in map(tuple, np.argwhere(np.abs(a) >= 2.0**53)):
+        v = value
+        for i in index:
+            v = v[i]
+        # Python's own comparison of an int with a float is exact; numpy's is not.
+        if isinstance(v, (int, np.integer)) and not isinstance(v, (bool, np.bool_)) and int(v) != float(a[index]):
+            raise _not_a_float(name, index, int(v))
 
 
 def _integers(a, name):
     """An integer array as float32, refused where a value is not exactly a float."""
     f = a.astype(np.float32)
-    flat_a, flat_f = a.reshape(-1), f.reshape(-1)
-    # Up to 2^24 every integer is a float; beyond, compare as Python ints.
-    for i in np.flatnonzero(np.abs(flat_a.astype(np.float64)) > 2.0**24):
-        if int(flat_f[i]) != int(flat_a[i]):
-            index = np.unravel_index(i, a.shape)
-            raise ValueError(f"{name}{_where(index)} = {int(flat_a[i])} is not exactly a float32")
+    # Every 64-bit integer is within float32's range, but the largest round
+    # to 2^63 (int64) or 2^64 (uint64), which the integer type does not hold:
+    # not exact, and kept out of the cast back.
+    beyond = f >= np.float32(2.0 ** (8 * a.dtype.itemsize - (a.dtype.kind == "i")))
+    bad = beyond | (np.where(beyond, 0, f).astype(a.dtype) != a)
+    if bad.any():
+        index = np.unravel_index(np.flatnonzero(bad)[0], a.shape)
+        raise _not_a_float(name, index, int(a[index]))
     return f
 
 
@@ -62,12 +129,13 @@ def _exact(value, name, shape):
     if a.shape != shape:
         raise ValueError(f"{name}: expected shape {shape}, got {a.shape}")
     if a.dtype.itemsize == 8:
-        f = a.astype(np.float32)
+        with np.errstate(over="ignore"):  # beyond float32's range: refused below
+            f = a.astype(np.float32)
         same = f.astype(np.float64).view(np.uint64) == a.view(np.uint64)
         if not same.all():
             index = tuple(np.argwhere(~same)[0]) if shape else ()
             raise ValueError(
-                f"{name}{_where(index)} = {a[index]!r} is not exactly a float32; "
+                f"{name}{_where(index)} = {float(a[index])!r} is not exactly a float32; "
                 "round it first (numpy.float32) if that is meant")
         a = f
     return np.ascontiguousarray(a)

@@ -5,6 +5,7 @@ import ctypes
 import pickle
 import sys
 import threading
+import warnings
 
 import numpy as np
 import pytest
@@ -61,12 +62,24 @@ def test_matrix_layout_is_u_v_n_rows_with_the_translation_last():
                      .view(np.float64)), ValueError, r"points\[0, 0\] = -?nan"),  # a payload no float holds
     (lambda: project(matrix=M.astype(np.float64) + 1e-10), ValueError, r"matrix\[0, 0\]"),
     (lambda: project(fov=60.1), ValueError, r"fov = 60.1 is not exactly"),
+    (lambda: project(fov=1e300), ValueError, r"fov = 1e\+300 is not exactly"),  # beyond float32's range
+    # Python ints, of any size, and ints numpy would round among floats.
+    (lambda: project(fov=2**128), ValueError, r"fov = 340282366920938463463374607431768211456 is not exactly"),
+    (lambda: project(fov=2**24 + 1), ValueError, r"fov = 16777217 is not exactly"),
+    (lambda: project(fov=2**200), ValueError, r"fov = 1606938044258990275541962092341162602522202993782792835301376 is"),
+    (lambda: project(fov=-2**20000), ValueError, r"fov = an integer of 20001 bits is not exactly"),
+    (lambda: viewing.view_matrix((0, 2**127 + 2**103, 1), AT), ValueError, r"look_from\[1\] = 1701.* is not exactly"),
+    (lambda: project([[2**53 + 1, 0.5, 1]]), ValueError, r"points\[0, 0\] = 9007199254740993 is not exactly"),
+    (lambda: project([[1, 0.5, np.int64(2**53 + 1)]]), ValueError, r"points\[0, 2\] = 9007199254740993 is not"),
+    (lambda: project([[0, 0, 1], [2**64 - 1, -1, 1]]), ValueError, r"points\[1, 0\] = 18446744073709551615 is"),
+    (lambda: project([[0.5, 2**1100, 1]]), ValueError, r"points\[0, 1\] = an integer of 1101 bits"),
     # Shapes.
     (lambda: viewing.view_matrix((0, 0), AT), ValueError, r"look_from: expected shape \(3,\)"),
     (lambda: project(POINTS[0]), ValueError, r"points: expected shape \(n, 3\), got \(3,\)"),
     (lambda: project(np.zeros((2, 4), np.float32)), ValueError, r"points: expected shape \(n, 3\)"),
     (lambda: project(np.zeros((2, 3, 1), np.float32)), ValueError, r"points: expected shape \(n, 3\)"),
     (lambda: project([[0, 0, 1], [0, 1]]), ValueError, r"points: not a rectangular array"),
+    (lambda: project([[0, 0, 2**1100], [0.5, 1]]), ValueError, r"points: not a rectangular array"),
     (lambda: project(matrix=M[:, :3]), ValueError, r"matrix: expected shape \(3, 4\)"),
     (lambda: project(width=2**31), ValueError, r"width: 2147483648 is beyond"),
     (lambda: project(height=-2**31 - 1), ValueError, r"height: .* is beyond"),
@@ -78,6 +91,9 @@ def test_matrix_layout_is_u_v_n_rows_with_the_translation_last():
     (lambda: project(POINTS.astype(object)), TypeError, r"points: expected .* not object"),
     (lambda: project(fov="60"), TypeError, r"fov: expected a number, not str"),
     (lambda: project(fov=True), TypeError, r"fov: expected a number, not a bool"),
+    (lambda: project([[2**100, True, 1]]), TypeError, r"points: expected .* not bool"),
+    (lambda: project([[2**100, "1", 1]]), TypeError, r"points: expected .* not str"),
+    (lambda: project(POINTS.astype(np.longdouble)), TypeError, r"points: expected .* not float128"),
     (lambda: project(width=320.0), TypeError, r"width: expected an integer, not float"),
     (lambda: project(height=False), TypeError, r"height: expected an integer, not a bool"),
     # The extension itself, called without the Python layer.
@@ -86,8 +102,11 @@ def test_matrix_layout_is_u_v_n_rows_with_the_translation_last():
     (lambda: _viewing.transform_points(M, POINTS[0]), ValueError, r"points: expected shape \(n, 3\)"),
 ])
 def test_refused(call, error, message):
-    with pytest.raises(error, match=message):
-        call()
+    # The refusal alone: no warning on the way to it (numpy's overflow in a cast).
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        with pytest.raises(error, match=message):
+            call()
 
 
 def _in_ctypes(a):
@@ -129,6 +148,42 @@ def test_a_big_endian_float64_refused_where_not_exactly_a_float():
     matrix[2, 3] += 0.1
     with pytest.raises(ValueError, match=r"matrix\[2, 3\]"):
         project(matrix=matrix)
+
+
+@pytest.mark.parametrize("n", [2**127, 3, -2**24, 2**24 + 2, -(2**64), np.uint64(2**64 - 2**40), np.int64(-2**63)])
+def test_an_int_exactly_a_float_is_taken(n):
+    f = np.float32(float(n))
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        assert_same_bits(project(fov=n), project(fov=f), what="fov")
+        assert_same_bits(project([[n, 1, 2], [0.5, 0, n]]), project(np.float32([[f, 1, 2], [0.5, 0, f]])),
+                         what="points")
+        assert_same_bits(viewing.view_matrix((n, 0, 0), (0, 0, 0)), viewing.view_matrix((f, 0, 0), (0, 0, 0)),
+                         what="look_from")
+
+
+def _exactly_a_float(n):
+    return abs(n) <= int(np.finfo(np.float32).max) and int(np.float32(float(n))) == n and float(n) == n
+
+
+# Each integer type's edges, where a cast to float32 and back can go wrong:
+# the top of int64 and uint64 rounds to 2^63 and 2^64, beyond the type.
+@pytest.mark.parametrize("dtype, values", [
+    (np.int64, [2**63 - 1, 2**63 - 2**39, 2**63 - 2**40, -2**63, -2**63 + 1, 2**24 + 1, 2**24 + 2, -2**24 - 1, 0]),
+    (np.uint64, [2**64 - 1, 2**64 - 2**40, 2**64 - 2**39, 2**63, 2**63 + 1, 2**24 + 1, 0]),
+    (np.int32, [2**31 - 1, -2**31, 2**31 - 128, 2**31 - 64, 2**24 + 1]),
+    (np.uint32, [2**32 - 1, 2**32 - 256, 2**32 - 128]),
+    (np.int8, [-128, 127]),
+    (np.uint16, [2**16 - 1]),
+])
+def test_integer_arrays_are_taken_exactly_where_each_value_is_a_float(dtype, values):
+    for v in values:
+        points = np.array([[0, 1, 2], [v, 0, 1]], dtype)
+        if _exactly_a_float(v):
+            assert_same_bits(project(points), project(np.float32([[0, 1, 2], [float(v), 0, 1]])), what=str(v))
+        else:
+            with pytest.raises(ValueError, match=rf"points\[1, 0\] = {v} is not exactly a float32"):
+                project(points)
 
 
 def test_exact_values_of_every_accepted_kind_give_the_float32_bits():
