@@ -149,6 +149,17 @@ def _scalar(value, name):
     return float(_exact(value, name, ()))
 
 
+def _picture_fov(value):
+    """A picture's field of view, by the program's rule for its --fov and
+    with its message (console/options.cpp; the text is here once for
+    Python)."""
+    fov = _scalar(value, "fov")
+    if not 0 < fov < 180:  # NaN too
+        shown = value if isinstance(value, (int, np.integer)) else repr(fov)
+        raise ValueError(f"fov: {shown} is not between 0 and 180 degrees")
+    return fov
+
+
 def _raster_size(value, name):
     if isinstance(value, (bool, np.bool_)):
         raise TypeError(f"{name}: expected an integer, not a bool")
@@ -220,10 +231,10 @@ def plot(look_from, look_at, ax=None, fov=60):
     """The scene (ground grid, axes, the cross at Look At) as the camera sees
     it on the program's 800 x 600 SVG raster, drawn from the same projected
     and clipped segments as its SVG picture, one line collection a part;
-    fov is the full horizontal opening in degrees. Draws into ax (a
-    matplotlib Axes; a new figure's where None) and returns the figure.
-    Needs matplotlib; a camera with no frame raises ValueError as
-    view_matrix does."""
+    fov is the full horizontal opening in degrees, between 0 and 180 as the
+    program's --fov (else ValueError). Draws into ax (a matplotlib Axes; a
+    new figure's where None) and returns the figure. Needs matplotlib; a
+    camera with no frame raises ValueError as view_matrix does."""
     from viewing import _plot
     return _plot.plot(look_from, look_at, ax=ax, fov=fov)
 

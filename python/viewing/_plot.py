@@ -33,6 +33,7 @@ def scene_view(look_from, look_at, fov=60):
 
 def plot(look_from, look_at, ax=None, fov=60):
     """viewing.plot: the scene on the SVG picture's raster."""
+    viewing._picture_fov(fov)
     width, height, lines, parts, labels, sees_scene = scene_view(look_from, look_at, fov)
     if ax is None:
         fig, ax = _pyplot().subplots(figsize=(width / 100, height / 100))

@@ -5,6 +5,7 @@ import os
 import pathlib
 import re
 import subprocess
+import warnings
 
 import numpy as np
 import pytest
@@ -56,6 +57,36 @@ def test_draws_into_the_given_axes_and_returns_their_figure():
 def test_a_camera_without_a_frame_draws_nothing():
     with pytest.raises(ValueError, match="SamePoint"):
         viewing.plot((1, 1, 1), (1, 1, 1))
+
+
+# The program's rule for --fov: mirrored (beyond 180 or below 0) or degenerate
+# fields are refused, with its message.
+@pytest.mark.parametrize("fov, shown", [
+    (-60, "-60"), (0, "0"), (np.nan, "nan"), (180, "180"), (300, "300"), (np.inf, "inf"), (-0.0, "-0.0"),
+    (np.float32(180), "180.0"),
+])
+def test_a_field_the_program_refuses(fov, shown):
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        with pytest.raises(ValueError, match=rf"^fov: {re.escape(shown)} is not between 0 and 180 degrees$"):
+            viewing.plot((3, 3, -3), (1, 1, 1), fov=fov)
+    assert not plt.get_fignums()
+
+
+def test_the_widest_field_is_drawn():
+    segments, parts = drawn(viewing.plot((3, 3, -3), (1, 1, 1), fov=np.nextafter(np.float32(180), np.float32(0))))
+    assert parts.count("target") == 3
+
+
+@pytest.mark.skipif(not os.environ.get("VIEWFRAME_PATH"), reason="VIEWFRAME_PATH (the program) is not set")
+def test_the_refusal_is_the_programs_message():
+    program = subprocess.run([os.environ["VIEWFRAME_PATH"], "--fov", "300"], stdin=subprocess.DEVNULL,
+                             capture_output=True, text=True, timeout=60)
+    with pytest.raises(ValueError) as refused:
+        viewing.plot((3, 3, -3), (1, 1, 1), fov=300)
+    assert program.returncode != 0
+    # The same text, the program quoting the argument as typed.
+    assert "viewframe: --" + str(refused.value).replace("300", '"300"', 1) + "\n" in program.stderr
 
 
 def _svg_lines(program, tmp_path, look_from, look_at, fov):
