@@ -3,6 +3,7 @@
 # wheel: its sources, the library's and each vector kernel's instruction set
 # are listed once, in the CMake files.
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -28,13 +29,24 @@ CMAKE_OPTIONS = [
 ]
 
 
+def project_version():
+    """The release the top CMakeLists.txt's project() names, which the
+    library, the program and the extension are built as."""
+    path = os.path.join(ROOT, "CMakeLists.txt")
+    if not os.path.exists(path):
+        raise RuntimeError(f"the package is built from the viewframe source tree: no CMakeLists.txt in {ROOT}")
+    with open(path, encoding="utf-8") as f:
+        found = re.search(r"^project\(viewframe\s+VERSION\s+([0-9.]+)", f.read(), re.M)
+    if found is None:
+        raise RuntimeError(f"no project(viewframe VERSION ...) in {path}")
+    return found.group(1)
+
+
 class CMakeBuild(build_ext):
     """Configures the project's CMake build for the extension alone, builds
     it, and copies the module to where setuptools puts the extension."""
 
     def build_extension(self, ext):
-        if not os.path.exists(os.path.join(ROOT, "CMakeLists.txt")):
-            raise RuntimeError(f"the package is built from the viewframe source tree: no CMakeLists.txt in {ROOT}")
         cmake = shutil.which("cmake")
         if cmake is None:
             raise RuntimeError("building the package needs CMake 3.22 or later (Debian: apt-get install cmake)")
@@ -51,6 +63,7 @@ class CMakeBuild(build_ext):
 
 
 setup(
+    version=project_version(),
     ext_modules=[Extension("viewing._viewing", sources=[])],
     cmdclass={"build_ext": CMakeBuild},
 )

@@ -17,6 +17,7 @@
 #include "text/frame_message.hpp"
 #include "viewing/projection.hpp"
 #include "viewing/vector.hpp"
+#include "viewing/version.hpp"
 #include "viewing/view_matrix.hpp"
 
 namespace py = pybind11;
@@ -114,6 +115,7 @@ PYBIND11_MODULE(_viewing, m) {
         "The viewing package's functions are the interface to use: they refuse any value that is not\n"
         "exactly a float32. Called directly, these round a Python float argument to float32 as they\n"
         "take it; arrays are checked as each function states.";
+    m.attr("__version__") = VIEWING_VERSION_STRING;
 
     m.def(
         "frame_domain",

@@ -21,6 +21,9 @@ from viewing import _viewing
 
 __all__ = ["view_matrix", "frame_domain", "transform_points", "project_points", "plot", "plot_frame"]
 
+# The project's release, which the library was built as.
+__version__ = _viewing.__version__
+
 _INT32 = (-(2**31), 2**31 - 1)
 
 
