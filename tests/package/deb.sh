@@ -23,7 +23,7 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON -DCMAKE
   -DVIEWING_BUILD_TESTS=OFF -DVIEWING_BUILD_BENCH=OFF >"$build.log" 2>&1
 cmake --build "$build" -j "$jobs" >>"$build.log" 2>&1
 (cd "$build" && cpack -G DEB) >>"$build.log" 2>&1 || fail "cpack failed; see $build.log"
-version=$(sed -n 's/^project(viewframe VERSION \([^ ]*\) .*/\1/p' CMakeLists.txt)
+version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
 debs=()
 for p in "${packages[@]}"; do
   deb=$(ls "$build/${p}_${version}_"*.deb 2>/dev/null) || fail "no package $p ${version} was built"
