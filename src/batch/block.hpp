@@ -26,7 +26,7 @@ struct Block {
     alignas(64) double vx[kBlock];  // the view coordinates of the block's points (floats)
     alignas(64) double vy[kBlock];
     alignas(64) double vz[kBlock];
-    alignas(64) float fx[kBlock];  // the points' coordinates apart, then the views'
+    alignas(64) float fx[kBlock];  // the points' coordinates apart
     alignas(64) float fy[kBlock];
     alignas(64) float fz[kBlock];
     alignas(64) std::int64_t view_decided[kBlock];  // zero where the bound did not decide

@@ -144,17 +144,10 @@ void TransformBlock(const Setup& setup, const Constants& c, const Vector* points
     }
 }
 
-void WriteViews(const Block* b, Vector* points) {
-    for (std::size_t i = 0; i < kBlock; i += kLanes) {
-        StorePoints(points + i, Narrow(LoadDoubles(&b->vx[i])), Narrow(LoadDoubles(&b->vy[i])),
-                    Narrow(LoadDoubles(&b->vz[i])));
-    }
-}
-
 // The second pass, once the views are final: each view's screen into sx,
-// sy, and the views into the points.
-void ScreenBlock(const Setup& setup, const Constants& c, std::size_t n, Block* b, Vector* points, float* sx,
-                 float* sy, BatchStats* stats) {
+// sy.
+void ScreenBlock(const Setup& setup, const Constants& c, std::size_t n, Block* b, float* sx, float* sy,
+                 BatchStats* stats) {
     Ints all = ~Ints{};
     for (std::size_t i = 0; i < kBlock; i += kLanes) {
         const Doubles view[3] = {LoadDoubles(&b->vx[i]), LoadDoubles(&b->vy[i]), LoadDoubles(&b->vz[i])};
@@ -162,9 +155,6 @@ void ScreenBlock(const Setup& setup, const Constants& c, std::size_t n, Block* b
         const Ints decided = ScreenLanes(c, view, &x, &y);
         Store(&sx[i], x);
         Store(&sy[i], y);
-        Store(&b->fx[i], Narrow(view[0]));
-        Store(&b->fy[i], Narrow(view[1]));
-        Store(&b->fz[i], Narrow(view[2]));
         Store(&b->screen_decided[i], decided);
         all &= decided;
     }
@@ -173,8 +163,13 @@ void ScreenBlock(const Setup& setup, const Constants& c, std::size_t n, Block* b
         RecomputeScreens(setup, b, count, sx, sy);
         if (stats != nullptr) stats->screen_fallbacks += count;
     }
+}
+
+// The last pass: the block's views into the points.
+void WriteViews(const Block* b, Vector* points) {
     for (std::size_t i = 0; i < kBlock; i += kLanes) {
-        StorePoints(points + i, Load(&b->fx[i]), Load(&b->fy[i]), Load(&b->fz[i]));
+        StorePoints(points + i, Narrow(LoadDoubles(&b->vx[i])), Narrow(LoadDoubles(&b->vy[i])),
+                    Narrow(LoadDoubles(&b->vz[i])));
     }
 }
 
@@ -213,7 +208,8 @@ void ProjectAll(const Setup& setup, Vector* points, float* sx, float* sy, std::s
     Block block;
     ByBlocks(points, sx, sy, count, [&](Vector* p, float* bsx, float* bsy, std::size_t n) {
         TransformBlock(setup, c, p, n, &block, stats);
-        ScreenBlock(setup, c, n, &block, p, bsx, bsy, stats);
+        ScreenBlock(setup, c, n, &block, bsx, bsy, stats);
+        WriteViews(&block, p);
     });
 }
 
