@@ -1,15 +1,10 @@
 #pragma once
 // The formulas of the transform and the projection, each written once as a
-// template over its arithmetic T: the model's extended type, a double or a
-// vector of doubles (the batch's bounded evaluation), and the generator's
-// double and quad oracles. Each operation is one rounding of T, in this
-// order; the caller rounds the result to float.
+// template over its arithmetic T: the model's extended type, and the
+// generator's double and quad oracles. Each operation is one rounding of T,
+// in this order; the caller rounds the result to float.
 //
 // T is constructible from float, double and std::int32_t and has + - * /.
-// Results may be of another type than the operands: the batch's lanes keep
-// a product of two floats, which is exact, apart from a rounded value, its
-// divisor Z is one reciprocal per point, and it forms a sum of products in
-// its own order and fused, as its error bound allows.
 
 #include <cstdint>
 
@@ -22,18 +17,18 @@ inline constexpr double kRadiansPerDegree = 0.017453292519943295;
 
 // One row of the view transform: ((x m0 + y m1) + z m2) + m9.
 template <typename T>
-auto Row(T x, T y, T z, T m0, T m1, T m2, T m9) {
+T Row(T x, T y, T z, T m0, T m1, T m2, T m9) {
     return ((x * m0 + y * m1) + z * m2) + m9;
 }
 
 // The screen coordinates of a view point: sx = (kx x) / z + hw and
 // sy = hh - (ky y) / z.
-template <typename T, typename Z>
-auto ScreenX(T kx, T x, Z z, T hw) {
+template <typename T>
+T ScreenX(T kx, T x, T z, T hw) {
     return (kx * x) / z + hw;
 }
-template <typename T, typename Z>
-auto ScreenY(T hh, T ky, T y, Z z) {
+template <typename T>
+T ScreenY(T hh, T ky, T y, T z) {
     return hh - (ky * y) / z;
 }
 

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <limits>
 
+#include "arithmetic/extended.hpp"
 #include "formulas.hpp"
+#include "tangent/tangent.hpp"
 
 namespace viewing::detail {
 
@@ -16,7 +18,15 @@ inline bool HasQuotient(std::int32_t width, std::int32_t height) {
 
 // The halves and the scales in the model's arithmetic; only where
 // HasQuotient(width, height), and inside the model's environment (a public
-// function's guard).
-formulas::RasterScales ScalesFor(const float* fov, std::int32_t width, std::int32_t height);
+// function's guard). Inline, so that the single point's projection, which
+// forms them for every point, makes no call for them.
+//
+// The model forms the tangent in each scale's formula; both give the same
+// double, so it is formed once here. The tangent is the correctly rounded
+// one, which gives the same bits whatever the C library's tan would.
+inline formulas::RasterScales ScalesFor(const float* fov, std::int32_t width, std::int32_t height) {
+    const double t = TangentInModelEnvironment(formulas::HalfFovArgument<Extended>(*fov));
+    return formulas::ScalesOf<Extended>(width, height, t);
+}
 
 }  // namespace viewing::detail

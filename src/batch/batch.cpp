@@ -6,7 +6,8 @@
 #include <type_traits>
 
 #include "arithmetic/extended.hpp"
-#include "batch/kernel.hpp"
+#include "batch/block.hpp"
+#include "batch/bound.hpp"
 #include "formulas.hpp"
 #include "raster.hpp"
 
@@ -61,7 +62,7 @@ bool ProcessorHas(BatchPath path) {
 const BatchPath kAllPaths[] = {BatchPath::Scalar, BatchPath::Double, BatchPath::Sse2,
                                BatchPath::Avx2,   BatchPath::Avx512, BatchPath::Neon};
 
-// The constants of one call; the bounds are those proved in kernel.hpp.
+// The constants of one call; the bounds are those proved in bound.hpp.
 Setup MakeSetup(const ViewMatrix* matrix, const formulas::RasterScales* scales) {
     Setup s{};
     for (int i = 0; i < 12; ++i) s.m[i] = matrix->m[i];

@@ -2,5 +2,5 @@
 #if defined(__x86_64__) || defined(__i386__)
 #define VIEWING_LANES 4
 #define VIEWING_KERNEL kAvx2Kernel
-#include "batch/lanes.hpp"
+#include "batch/kernel_body.hpp"
 #endif

@@ -3,5 +3,5 @@
 #if defined(__x86_64__) || defined(__i386__)
 #define VIEWING_LANES 8
 #define VIEWING_KERNEL kAvx512Kernel
-#include "batch/lanes.hpp"
+#include "batch/kernel_body.hpp"
 #endif

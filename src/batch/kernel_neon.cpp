@@ -2,5 +2,5 @@
 #if defined(__aarch64__)
 #define VIEWING_LANES 2
 #define VIEWING_KERNEL kNeonKernel
-#include "batch/lanes.hpp"
+#include "batch/kernel_body.hpp"
 #endif

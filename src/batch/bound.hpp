@@ -1,15 +1,9 @@
 #pragma once
-// What the batch's vector kernels share with the rest of the library
-// (internal). Each kernel is compiled in a translation unit of its own with
-// its target's instruction set, so this header declares only plain data and
-// functions defined elsewhere: nothing inline that a kernel's flags could
-// compile into code that another processor then runs.
+// The error bound of the batch's vector kernels and the constants of one
+// call that carry it (internal): plain data only, shared by the kernels,
+// each compiled with its own instruction set, and the rest of the library.
 
-#include <cstddef>
 #include <cstdint>
-
-#include "batch/batch.hpp"
-#include "viewing/vector.hpp"
 
 namespace viewing::batch {
 
@@ -18,9 +12,9 @@ namespace viewing::batch {
 // A row of the transform is, in the model, X = e(e(e(p0 + p1) + p2) + m9)
 // with p0 = x m0, p1 = y m1, p2 = z m2, where e() rounds to 64 significant
 // bits; the kernel forms v = d(p0 + d(p1 + d(p2 + m9))) with d() rounding
-// to 53 bits (fused multiply-adds, or exact products and sums where the
-// instruction set has no fused operation): the same four terms, summed in
-// another order, again with three roundings.
+// to 53 bits (fused multiply-adds, or exact products and rounded sums where
+// the instruction set has no fused operation): the same four terms, summed
+// in another order, again with three roundings.
 // 1. Each p is a product of two floats: 48 significant bits, of magnitude
 //    0 or within [2^-298, 2^256], so exact in both arithmetics.
 // 2. Every partial sum, of either order, stays within the normal double
@@ -62,7 +56,8 @@ namespace viewing::batch {
 // hi = d(v + B).
 // 7. |v| <= T (1 + 2^-51), so the rounding of v -+ B moves it by at most
 //    2^-53 (|v| + B) < b: lo < v - b <= X <= v + b < hi, as b > 0 (b is at
-//    least kLeastBound / 2, below).
+//    least kLeastBound / 2, below). Likewise for a screen coordinate, with s
+//    for v, SX for X and b = c (|s| + 2H) > 2^-52 |s|.
 // 8. A view coordinate, by the cells of its bits. For a double w, let
 //    K(w) = (bits(w) + 2^28) with the low 29 bits cleared, the bits taken as
 //    an unsigned 64-bit integer. Where K(w) is the bits of a float F (as a
@@ -110,46 +105,5 @@ struct Setup {
     double hw_bound;      // 2c 2|hw|
     double hh_bound;      // 2c 2|hh|
 };
-
-// Points are taken some 64 at a time: the kernel decides all of them, then
-// recomputes the undecided ones, so that its loops make no calls. The
-// coordinates are taken apart and put back together in loops of their own:
-// interleaved with the arithmetic, they measured slower.
-inline constexpr std::size_t kBlock = 64;
-
-struct Block {
-    alignas(64) double vx[kBlock];  // the view coordinates of the block's points (floats)
-    alignas(64) double vy[kBlock];
-    alignas(64) double vz[kBlock];
-    alignas(64) float fx[kBlock];  // the points' coordinates apart, then the views'
-    alignas(64) float fy[kBlock];
-    alignas(64) float fz[kBlock];
-    alignas(64) std::int64_t view_decided[kBlock];  // zero where the bound did not decide
-    alignas(64) std::int32_t screen_decided[kBlock];
-    std::uint32_t lanes[kBlock];  // the undecided points
-};
-
-// The model's arithmetic on the points block->lanes[0, count): the view
-// coordinates of points[lane] into vx, vy, vz; the screen of vx, vy, vz into
-// sx[lane], sy[lane].
-void RecomputeViews(const Setup& setup, const Vector* points, Block* block, std::size_t count);
-void RecomputeScreens(const Setup& setup, Block* block, std::size_t count, float* sx, float* sy);
-
-// A kernel: the whole batch, block by block. Null where this build has no
-// such kernel.
-struct Kernel {
-    void (*transform)(const Setup& setup, Vector* points, std::size_t count, BatchStats* stats);
-    void (*project)(const Setup& setup, Vector* points, float* sx, float* sy, std::size_t count, BatchStats* stats);
-};
-
-extern const Kernel kDoubleKernel;
-#if defined(__x86_64__) || defined(__i386__)
-extern const Kernel kSse2Kernel;
-extern const Kernel kAvx2Kernel;
-extern const Kernel kAvx512Kernel;
-#endif
-#if defined(__aarch64__)
-extern const Kernel kNeonKernel;
-#endif
 
 }  // namespace viewing::batch

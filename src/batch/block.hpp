@@ -1,0 +1,60 @@
+#pragma once
+// What the batch's vector kernels share with the rest of the library
+// (internal): the block they take the points in, the model's recomputation
+// of the points the bound leaves undecided, and the kernels themselves. Each
+// kernel is compiled in a translation unit of its own with its target's
+// instruction set, so this header declares only plain data and functions
+// defined elsewhere: nothing inline that a kernel's flags could compile into
+// code that another processor then runs.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "batch/batch.hpp"
+#include "batch/bound.hpp"
+#include "viewing/vector.hpp"
+
+namespace viewing::batch {
+
+// Points are taken some 64 at a time: the kernel decides all of them, then
+// recomputes the undecided ones, so that its loops make no calls. The
+// coordinates are taken apart and put back together in loops of their own:
+// interleaved with the arithmetic, they measured slower.
+inline constexpr std::size_t kBlock = 64;
+
+struct Block {
+    alignas(64) double vx[kBlock];  // the view coordinates of the block's points (floats)
+    alignas(64) double vy[kBlock];
+    alignas(64) double vz[kBlock];
+    alignas(64) float fx[kBlock];  // the points' coordinates apart
+    alignas(64) float fy[kBlock];
+    alignas(64) float fz[kBlock];
+    alignas(64) std::int64_t view_decided[kBlock];  // zero where the bound did not decide
+    alignas(64) std::int32_t screen_decided[kBlock];
+    std::uint32_t lanes[kBlock];  // the undecided points
+};
+
+// The model's arithmetic on the points block->lanes[0, count): the view
+// coordinates of points[lane] into vx, vy, vz; the screen of vx, vy, vz into
+// sx[lane], sy[lane].
+void RecomputeViews(const Setup& setup, const Vector* points, Block* block, std::size_t count);
+void RecomputeScreens(const Setup& setup, Block* block, std::size_t count, float* sx, float* sy);
+
+// A kernel: the whole batch, block by block. Null where this build has no
+// such kernel.
+struct Kernel {
+    void (*transform)(const Setup& setup, Vector* points, std::size_t count, BatchStats* stats);
+    void (*project)(const Setup& setup, Vector* points, float* sx, float* sy, std::size_t count, BatchStats* stats);
+};
+
+extern const Kernel kDoubleKernel;
+#if defined(__x86_64__) || defined(__i386__)
+extern const Kernel kSse2Kernel;
+extern const Kernel kAvx2Kernel;
+extern const Kernel kAvx512Kernel;
+#endif
+#if defined(__aarch64__)
+extern const Kernel kNeonKernel;
+#endif
+
+}  // namespace viewing::batch

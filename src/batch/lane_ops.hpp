@@ -1,0 +1,202 @@
+#pragma once
+// The lane operations the vector kernel is written against: the one place
+// that knows the instruction set. Included by the kernel (kernel_body.hpp)
+// in one translation unit per instruction set, which defines VIEWING_LANES
+// (the doubles in a register) and is compiled with that set's flags.
+// Everything here has internal linkage and calls nothing from a header but
+// builtins and intrinsics (which are never emitted out of line), so no code
+// built with these flags can stand in for a function that the rest of the
+// library calls.
+//
+// Lanes are GCC/Clang vector extensions: the compiler maps them to SSE2,
+// AVX2, AVX-512 or NEON registers according to the flags; an intrinsic
+// stands in only where the compiler would not find the one instruction.
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+#if defined(__aarch64__)
+#include <arm_neon.h>
+#endif
+
+#include "viewing/vector.hpp"
+
+#ifndef VIEWING_LANES
+#error "define VIEWING_LANES before including lane_ops.hpp"
+#endif
+
+namespace viewing::batch {
+namespace {
+
+constexpr int kLanes = VIEWING_LANES;
+
+typedef double Doubles __attribute__((vector_size(8 * kLanes)));
+typedef std::int64_t Longs __attribute__((vector_size(8 * kLanes)));
+typedef std::uint64_t ULongs __attribute__((vector_size(8 * kLanes)));
+typedef float Floats __attribute__((vector_size(4 * kLanes)));
+typedef std::int32_t Ints __attribute__((vector_size(4 * kLanes)));
+typedef float TwoFloats __attribute__((vector_size(8 * kLanes)));
+
+// Not 0 + d, which would turn a -0 into +0.
+Doubles Splat(double d) {
+    Doubles v;
+    for (int i = 0; i < kLanes; ++i) v[i] = d;
+    return v;
+}
+
+// a b + c rounded once; where the instruction set has no fused operation,
+// rounded twice.
+Doubles FusedMultiplyAdd(Doubles a, Doubles b, Doubles c) {
+#if defined(__AVX512F__) && VIEWING_LANES == 8
+    return (Doubles)_mm512_fmadd_pd((__m512d)a, (__m512d)b, (__m512d)c);
+#elif defined(__FMA__) && VIEWING_LANES == 4
+    return (Doubles)_mm256_fmadd_pd((__m256d)a, (__m256d)b, (__m256d)c);
+#elif defined(__aarch64__) && VIEWING_LANES == 2
+    return (Doubles)vfmaq_f64((float64x2_t)c, (float64x2_t)a, (float64x2_t)b);
+#else
+    return a * b + c;
+#endif
+}
+
+Doubles Abs(Doubles v) { return (Doubles)((Longs)v & (Longs{} + INT64_MAX)); }
+
+// 3N floats of N points, x y z x y z ..., into the N x, y and z.
+template <int J, int... K>
+Floats Coordinate(TwoFloats ab, TwoFloats cc, std::integer_sequence<int, K...>) {
+    return __builtin_shufflevector(ab, cc, (3 * K + J)...);
+}
+template <int... K>
+TwoFloats Join(Floats a, Floats b, std::integer_sequence<int, K...>) {
+    return __builtin_shufflevector(a, b, K..., (kLanes + K)...);
+}
+constexpr auto kLaneIndex = std::make_integer_sequence<int, kLanes>{};
+
+void LoadPoints(const Vector* points, Floats* x, Floats* y, Floats* z) {
+    Floats a, b, c;
+    __builtin_memcpy(&a, points, sizeof a);
+    __builtin_memcpy(&b, reinterpret_cast<const float*>(points) + kLanes, sizeof b);
+    __builtin_memcpy(&c, reinterpret_cast<const float*>(points) + 2 * kLanes, sizeof c);
+#if VIEWING_LANES == 4
+    // a = x0 y0 z0 x1, b = y1 z1 x2 y2, c = z2 x3 y3 z3: each coordinate's
+    // four lie in four different lanes, so two blends and a permutation
+    // within the register gather them (no register has a two-source
+    // permutation of floats before AVX-512).
+    const Floats bx = __builtin_shufflevector(__builtin_shufflevector(a, b, 0, 1, 6, 3), c, 0, 5, 2, 3);
+    const Floats by = __builtin_shufflevector(__builtin_shufflevector(b, a, 0, 5, 2, 3), c, 0, 1, 6, 3);
+    const Floats bz = __builtin_shufflevector(__builtin_shufflevector(c, b, 0, 5, 2, 3), a, 0, 1, 6, 3);
+    *x = __builtin_shufflevector(bx, bx, 0, 3, 2, 1);
+    *y = __builtin_shufflevector(by, by, 1, 0, 3, 2);
+    *z = __builtin_shufflevector(bz, bz, 2, 1, 0, 3);
+#else
+    const TwoFloats ab = Join(a, b, kLaneIndex), cc = Join(c, c, kLaneIndex);
+    *x = Coordinate<0>(ab, cc, kLaneIndex);
+    *y = Coordinate<1>(ab, cc, kLaneIndex);
+    *z = Coordinate<2>(ab, cc, kLaneIndex);
+#endif
+}
+
+// Float g of the interleaved x y z ... from xy (x then y) and zz (z twice).
+constexpr int Interleaved(int g) { return g % 3 == 2 ? 2 * kLanes + g / 3 : (g % 3) * kLanes + g / 3; }
+template <int Q, int... K>
+Floats Chunk(TwoFloats xy, TwoFloats zz, std::integer_sequence<int, K...>) {
+    return __builtin_shufflevector(xy, zz, Interleaved(Q * kLanes + K)...);
+}
+
+#if VIEWING_LANES == 4
+// The register as it stands, opaque to the optimiser, which cannot merge
+// the permutation before with the blends after (Clang would turn the blends
+// into shuffles, which fewer of the processor's ports run).
+Floats Settled(Floats v) {
+#if defined(__x86_64__) || defined(__i386__)
+    __asm__("" : "+x"(v));
+#endif
+    return v;
+}
+#endif
+
+void StorePoints(Vector* points, Floats x, Floats y, Floats z) {
+#if VIEWING_LANES == 4
+    // The load's permutations and blends, undone.
+    const Floats px = Settled(__builtin_shufflevector(x, x, 0, 3, 2, 1));
+    const Floats py = Settled(__builtin_shufflevector(y, y, 1, 0, 3, 2));
+    const Floats pz = Settled(__builtin_shufflevector(z, z, 2, 1, 0, 3));
+    const Floats a = __builtin_shufflevector(__builtin_shufflevector(px, py, 0, 5, 2, 3), pz, 0, 1, 6, 3);
+    const Floats b = __builtin_shufflevector(__builtin_shufflevector(py, pz, 0, 5, 2, 3), px, 0, 1, 6, 3);
+    const Floats c = __builtin_shufflevector(__builtin_shufflevector(pz, px, 0, 5, 2, 3), py, 0, 1, 6, 3);
+#else
+    const TwoFloats xy = Join(x, y, kLaneIndex), zz = Join(z, z, kLaneIndex);
+    const Floats a = Chunk<0>(xy, zz, kLaneIndex), b = Chunk<1>(xy, zz, kLaneIndex), c = Chunk<2>(xy, zz, kLaneIndex);
+#endif
+    float* const out = reinterpret_cast<float*>(points);
+    __builtin_memcpy(out, &a, sizeof a);
+    __builtin_memcpy(out + kLanes, &b, sizeof b);
+    __builtin_memcpy(out + 2 * kLanes, &c, sizeof c);
+}
+
+// kLanes consecutive elements, any alignment.
+template <typename Lanes, typename Element>
+void Store(Element* to, Lanes v) {
+    static_assert(sizeof v == kLanes * sizeof *to);
+    __builtin_memcpy(to, &v, sizeof v);
+}
+Floats Load(const float* f) {
+    Floats v;
+    __builtin_memcpy(&v, f, sizeof v);
+    return v;
+}
+Doubles LoadDoubles(const double* d) {
+    Doubles v;
+    __builtin_memcpy(&v, d, sizeof v);
+    return v;
+}
+
+// One instruction where GCC would widen each half and join them.
+Doubles Widen(Floats f) {
+#if defined(__AVX512F__) && VIEWING_LANES == 8
+    // (The masked form: GCC 12's plain one warns of its undefined start.)
+    return (Doubles)_mm512_maskz_cvtps_pd(0xFF, (__m256)f);
+#elif defined(__AVX__) && VIEWING_LANES == 4
+    return (Doubles)_mm256_cvtps_pd((__m128)f);
+#elif defined(__aarch64__) && VIEWING_LANES == 2
+    return (Doubles)vcvt_f64_f32((float32x2_t)f);
+#else
+    return __builtin_convertvector(f, Doubles);
+#endif
+}
+// Each lane rounded to float, to nearest (exact where it holds a float).
+Floats Narrow(Doubles d) { return __builtin_convertvector(d, Floats); }
+
+// All ones in the lanes where a and b are equal. SSE2 has no 64-bit
+// comparison, and GCC would compare lane by lane in general registers.
+Longs Equal(ULongs a, ULongs b) {
+#if defined(__SSE2__) && !defined(__SSE4_1__) && VIEWING_LANES == 2
+    const __m128i halves = _mm_cmpeq_epi32((__m128i)a, (__m128i)b);
+    return (Longs)_mm_and_si128(halves, _mm_shuffle_epi32(halves, _MM_SHUFFLE(2, 3, 0, 1)));
+#else
+    return (Longs)(a == b);
+#endif
+}
+
+// Whether every lane of a mask is all ones.
+template <typename Mask>
+bool AllLanes(Mask v) {
+    if constexpr (sizeof(Mask) == 32) {
+#if defined(__AVX__)
+        return _mm256_testc_si256((__m256i)v, _mm256_set1_epi64x(-1)) != 0;
+#endif
+    } else if constexpr (sizeof(Mask) == 16) {
+#if defined(__AVX__)
+        return _mm_testc_si128((__m128i)v, _mm_set1_epi64x(-1)) != 0;
+#endif
+    }
+    auto all = v[0];
+    for (std::size_t i = 1; i < sizeof(Mask) / sizeof(v[0]); ++i) all &= v[i];
+    return all == -1;
+}
+
+}  // namespace
+}  // namespace viewing::batch
