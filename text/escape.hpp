@@ -1,5 +1,6 @@
 #pragma once
-// Bytes as a terminal can show them, to name a token or a file in a message.
+// Bytes as a terminal can show them, to name a token or a file in a message;
+// UTF-8 text as a page shows it.
 
 #include <cstddef>
 #include <string>
@@ -13,5 +14,14 @@ std::string EscapeBytes(const char* bytes, std::size_t size);
 
 // text escaped, in double quotes.
 std::string QuotedBytes(std::string_view text);
+
+// UTF-8 text as a page can show it: each well-formed character as itself,
+// except the ones that would not show as a character or would move the text
+// around it (C0 and C1 controls, DEL, the bidirectional controls, the line
+// and paragraph separators); those, and every byte that is not part of a
+// well-formed character, as EscapeBytes writes them. At most the first
+// limit bytes of text are shown, cut between characters, with "..." after
+// them when text is longer.
+std::string EscapeUtf8(std::string_view text, std::size_t limit = std::string_view::npos);
 
 }  // namespace viewframe

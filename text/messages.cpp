@@ -30,6 +30,13 @@ std::string WholeNumberMessage(WholeNumber number, std::string_view text) {
     return number == WholeNumber::OutOfRange ? OutOfRangeMessage(shown) : NotANumberMessage(shown);
 }
 
+std::string WholeNumberTextMessage(WholeNumber number, std::string_view text) {
+    const std::string shown = EscapeUtf8(text, NumberToken::kShownBytes);
+    return number == WholeNumber::OutOfRange ? OutOfRangeMessage(shown) : NotANumberMessage(shown);
+}
+
+std::string FieldOfViewMessage(std::string_view shown) { return Quoted(shown) + " is not between 0 and 180 degrees"; }
+
 std::string ReadErrorMessage(int error) { return std::string("read error: ") + std::strerror(error); }
 
 std::string WriteErrorMessage(int error) { return std::string("write error: ") + std::strerror(error); }

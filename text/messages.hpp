@@ -20,6 +20,15 @@ std::string OutOfRangeMessage(std::string_view shown);
 // An empty text is not a number either.
 std::string WholeNumberMessage(WholeNumber number, std::string_view text);
 
+// As WholeNumberMessage, for a page that shows UTF-8 text: text is named as
+// its characters (EscapeUtf8), at most its first NumberToken::kShownBytes
+// bytes, as the dialogue names a long token.
+std::string WholeNumberTextMessage(WholeNumber number, std::string_view text);
+
+// A field of view outside 0 < fov < 180 degrees; shown as for
+// NotANumberMessage.
+std::string FieldOfViewMessage(std::string_view shown);
+
 // error is an errno value.
 std::string ReadErrorMessage(int error);
 std::string WriteErrorMessage(int error);

@@ -13,6 +13,7 @@
 #include "scene/scene.hpp"
 #include "scene/svg_picture.hpp"
 #include "text/derivation.hpp"
+#include "text/escape.hpp"
 #include "text/float_text.hpp"
 #include "text/frame_message.hpp"
 #include "text/messages.hpp"
@@ -51,12 +52,30 @@ char* Hand(const std::string& json) {
 
 // One field: one number by the console's rules, the whole text. Returns the
 // complaint, empty when the field is usable.
-std::string ReadField(const char* text, float* value) {
+std::string ReadField(std::string_view text, float* value) {
     const viewframe::WholeNumber number = viewframe::ReadWholeNumber(text, value);
     if (number == viewframe::WholeNumber::Number) return "";
     if (number == viewframe::WholeNumber::Empty) return "a number is needed";
-    return viewframe::WholeNumberMessage(number, text);
+    return viewframe::WholeNumberTextMessage(number, text);
 }
+
+// The page's texts, one after another in one block, sizes[i] bytes the i-th:
+// a text of any length and with any bytes, a NUL too, comes through whole.
+class Texts {
+public:
+    Texts(const char* bytes, const std::uint32_t* sizes) : bytes_(bytes), sizes_(sizes) {}
+    std::string_view Next() {
+        const std::string_view text(bytes_ + used_, sizes_[index_++]);
+        used_ += text.size();
+        return text;
+    }
+
+private:
+    const char* bytes_;
+    const std::uint32_t* sizes_;
+    std::size_t index_ = 0;
+    std::size_t used_ = 0;
+};
 
 struct Fields {
     viewing::Camera camera{};
@@ -64,12 +83,12 @@ struct Fields {
     bool ok = true;
 };
 
-Fields ReadFields(const char* const texts[6]) {
+Fields ReadFields(Texts* texts) {
     Fields f;
     float* const values[6] = {&f.camera.LookFrom.x, &f.camera.LookFrom.y, &f.camera.LookFrom.z,
                               &f.camera.LookAt.x,   &f.camera.LookAt.y,   &f.camera.LookAt.z};
     for (int i = 0; i < 6; ++i) {
-        f.complaints[i] = ReadField(texts[i], values[i]);
+        f.complaints[i] = ReadField(texts->Next(), values[i]);
         f.ok = f.ok && f.complaints[i].empty();
     }
     return f;
@@ -85,17 +104,19 @@ std::string FieldsJson(const Fields& f) {
 
 extern "C" {
 
-// The camera of the six fields, fov in degrees, the picture width x height:
-// {"fields": six complaints, "fov": complaint, "camera": complaint, and,
-// when all are empty, "result", "matrix", "steps", "svg"}.
-char* vf_view(const char* from_x, const char* from_y, const char* from_z, const char* at_x, const char* at_y,
-              const char* at_z, const char* fov_text, std::int32_t width, std::int32_t height) {
-    const char* const texts[6] = {from_x, from_y, from_z, at_x, at_y, at_z};
-    const Fields f = ReadFields(texts);
+// Seven texts (Look From x, y, z, Look At x, y, z, fov in degrees; see
+// Texts) and the picture width x height: {"fields": six complaints, "fov":
+// complaint, "camera": complaint, and, when the fields and the camera have
+// none, "result", "matrix", "steps", and "svg" when the fov has none either}.
+char* vf_view(const char* bytes, const std::uint32_t* sizes, std::int32_t width, std::int32_t height) {
+    Texts texts(bytes, sizes);
+    const Fields f = ReadFields(&texts);
+    const std::string_view fov_text = texts.Next();
     float fov = 60.0f;
     std::string fov_complaint = ReadField(fov_text, &fov);
     if (fov_complaint.empty() && !(std::isfinite(fov) && fov > 0 && fov < 180)) {
-        fov_complaint = "the field of view is not between 0 and 180 degrees";
+        fov_complaint =
+            viewframe::FieldOfViewMessage(viewframe::EscapeUtf8(fov_text, viewframe::NumberToken::kShownBytes));
     }
     std::string json = "{" + FieldsJson(f) + ",\"fov\":" + Json(fov_complaint);
     // The camera's class, matrix and steps from one computation of its frame.
@@ -107,10 +128,12 @@ char* vf_view(const char* from_x, const char* from_y, const char* from_z, const 
         if (domain != viewing::FrameDomain::Usable) camera_complaint = viewframe::FrameDomainMessage(domain);
     }
     json += ",\"camera\":" + Json(camera_complaint);
-    if (f.ok && camera_complaint.empty() && fov_complaint.empty()) {
+    if (f.ok && camera_complaint.empty()) {
         json += ",\"result\":" + Json(viewframe::ResultLines(f.camera, matrix));
         json += ",\"matrix\":" + Json(viewframe::MatrixText(matrix));
         json += ",\"steps\":" + Json(viewframe::DerivationText(steps));
+    }
+    if (f.ok && camera_complaint.empty() && fov_complaint.empty()) {
         const viewframe::Scene scene = viewframe::MakeScene(f.camera.LookAt);
         json += ",\"svg\":" + Json(viewframe::SvgPicture(scene, matrix, fov, width, height, "What the camera sees"));
     }
@@ -121,10 +144,10 @@ char* vf_view(const char* from_x, const char* from_y, const char* from_z, const 
 // pitch toward it by the given degrees, the distance times scale. The pitch
 // stops short of the vertical and a move that would leave the camera without
 // a frame is refused: {"ok": false}; else {"ok": true, "from": three texts}.
-char* vf_orbit(const char* from_x, const char* from_y, const char* from_z, const char* at_x, const char* at_y,
-               const char* at_z, double yaw, double pitch, double scale) {
-    const char* const texts[6] = {from_x, from_y, from_z, at_x, at_y, at_z};
-    const Fields f = ReadFields(texts);
+// The six texts as for vf_view.
+char* vf_orbit(const char* bytes, const std::uint32_t* sizes, double yaw, double pitch, double scale) {
+    Texts texts(bytes, sizes);
+    const Fields f = ReadFields(&texts);
     if (!f.ok || viewing::CheckFrameDomain(&f.camera) != viewing::FrameDomain::Usable) {
         return Hand("{\"ok\":false}");
     }

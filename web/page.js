@@ -1,24 +1,45 @@
-// The page: the six fields, read and answered by the library compiled to
-// WebAssembly (viewframe-core.js); the camera in the URL; the picture moved
-// by pointer, wheel and keys.
+// The page: the six fields of the camera and the field of view, read and
+// answered by the library compiled to WebAssembly (viewframe-core.js); the
+// camera in the URL; the picture moved by pointer, wheel and keys.
 'use strict';
 
 (function () {
-  const ids = ['from-x', 'from-y', 'from-z', 'at-x', 'at-y', 'at-z'];
+  // The camera's six fields, then the field of view.
+  const ids = ['from-x', 'from-y', 'from-z', 'at-x', 'at-y', 'at-z', 'fov'];
   const inputs = ids.map((id) => document.getElementById(id));
   const messages = ids.map((id) => document.getElementById(id + '-message'));
   const element = (id) => document.getElementById(id);
   const view = element('view');
   const defaults = { from: ['3', '3', '-3'], at: ['1', '1', '1'], fov: '60' };
+  const encoder = new TextEncoder();
   let core = null;
-  let fov = defaults.fov;
 
-  // Calls an entry point of the glue and reads the JSON it hands back.
-  function call(name, types, args) {
-    const pointer = core.ccall(name, 'number', types, args);
-    const text = core.UTF8ToString(pointer);
-    core._free(pointer);
-    return JSON.parse(text);
+  // Calls an entry point of the glue with texts, then further arguments, and
+  // reads the JSON it hands back. The texts go in one block from malloc with
+  // their sizes beside it, never on the module's small stack, so that a
+  // text of any length, a NUL in it too, reaches the glue whole.
+  function call(name, texts, types, args) {
+    const encoded = texts.map((text) => encoder.encode(text));
+    const size = encoded.reduce((sum, bytes) => sum + bytes.length, 0);
+    const bytes = core._malloc(Math.max(size, 1));
+    const sizes = core._malloc(4 * encoded.length);
+    try {
+      if (!bytes || !sizes) throw new Error('the text does not fit in the memory of the library');
+      let at = bytes;
+      encoded.forEach((text, i) => {
+        core.HEAPU8.set(text, at);
+        at += text.length;
+        core.HEAPU32[sizes / 4 + i] = text.length;
+      });
+      const pointer = core.ccall(name, 'number', ['number', 'number'].concat(types), [bytes, sizes].concat(args));
+      if (!pointer) throw new Error('the answer does not fit in the memory of the library');
+      const text = core.UTF8ToString(pointer);
+      core._free(pointer);
+      return JSON.parse(text);
+    } finally {
+      core._free(sizes);
+      core._free(bytes);
+    }
   }
 
   function fieldTexts() {
@@ -41,10 +62,12 @@
     }
   }
 
+  // The address follows the fields once they all hold what they need.
   function keepUrl() {
     const texts = fieldTexts().map(encodeURIComponent);
-    const query = '?from=' + texts.slice(0, 3).join(',') + '&at=' + texts.slice(3).join(',') +
-      '&fov=' + encodeURIComponent(fov);
+    const query = '?from=' + texts.slice(0, 3).join(',') + '&at=' + texts.slice(3, 6).join(',') +
+      '&fov=' + texts[6];
+    element('address-message').textContent = '';
     try {
       history.replaceState(null, '', query);
     } catch (e) {
@@ -54,17 +77,20 @@
 
   function update() {
     const [width, height] = pictureSize();
-    const answer = call('vf_view', ['string', 'string', 'string', 'string', 'string', 'string', 'string',
-      'number', 'number'], fieldTexts().concat([fov, width, height]));
-    answer.fields.forEach((text, i) => setMessage(i, text));
-    const cameraMessage = answer.camera || (answer.fov ? 'fov in the address: ' + answer.fov : '');
-    element('camera-message').textContent = cameraMessage;
+    const answer = call('vf_view', fieldTexts(), ['number', 'number'], [width, height]);
+    answer.fields.concat([answer.fov]).forEach((text, i) => setMessage(i, text));
+    element('camera-message').textContent = answer.camera;
     const good = answer.result !== undefined;
     element('stale').hidden = good || element('result').textContent === '';
     if (!good) return;
     element('result').textContent = answer.result;
     element('matrix').textContent = answer.matrix;
     element('steps').textContent = answer.steps;
+    // Only the picture needs the field of view.
+    if (answer.svg === undefined) {
+      view.replaceChildren();
+      return;
+    }
     // The document's own XML declaration has no place inside a page.
     view.innerHTML = answer.svg.slice(answer.svg.indexOf('<svg'));
     keepUrl();
@@ -73,24 +99,30 @@
   // Moves Look From around Look At; a move the library would give no frame
   // for is not made.
   function orbit(yaw, pitch, scale) {
-    const answer = call('vf_orbit', ['string', 'string', 'string', 'string', 'string', 'string', 'number',
-      'number', 'number'], fieldTexts().concat([yaw, pitch, scale]));
+    const answer = call('vf_orbit', fieldTexts().slice(0, 6), ['number', 'number', 'number'], [yaw, pitch, scale]);
     if (!answer.ok) return;
     answer.from.forEach((text, i) => { inputs[i].value = text; });
     update();
   }
 
+  // The fields from the address, each text as it stands there: the fields
+  // judge it. A point that is not three texts separated by commas, or a
+  // name given twice, leaves its fields empty and gets a message of its own.
   function readUrl() {
     const params = new URLSearchParams(location.search);
-    const triple = (name) => {
-      const value = params.get(name);
-      if (value === null) return defaults[name];
-      const parts = value.split(',');
-      return [0, 1, 2].map((i) => (parts[i] === undefined ? '' : parts[i]));
+    const malformed = [];
+    const texts = (name, count, shape) => {
+      const values = params.getAll(name);
+      if (values.length === 0) return [].concat(defaults[name]);
+      const parts = count === 1 ? values.slice(0, 1) : values[0].split(',');
+      if (values.length === 1 && parts.length === count) return parts;
+      malformed.push(`"${name}" in the address is not ${shape}`);
+      return Array(count).fill('');
     };
-    const texts = triple('from').concat(triple('at'));
-    texts.forEach((text, i) => { inputs[i].value = text; });
-    if (params.get('fov') !== null) fov = params.get('fov');
+    const all = texts('from', 3, 'three numbers separated by commas')
+      .concat(texts('at', 3, 'three numbers separated by commas'), texts('fov', 1, 'one number'));
+    all.forEach((text, i) => { inputs[i].value = text; });
+    element('address-message').textContent = malformed.join('; ');
   }
 
   // Pointer drags orbit, two pointers pinch; a frame at most per move.
@@ -161,8 +193,13 @@
 
   createViewframe().then((module) => {
     core = module;
-    readUrl();
-    update();
+    try {
+      readUrl();
+      update();
+    } catch (error) {
+      element('status').textContent = 'The library failed: ' + error;
+      return;
+    }
     element('status').textContent = '';
     element('status').hidden = true;
     document.body.dataset.ready = 'true';

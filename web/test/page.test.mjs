@@ -83,7 +83,8 @@ function doubleModelFrame(fromNumbers, atNumbers) {
 const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.png': 'image/png' };
 
 function serve() {
-  const server = createServer((request, response) => {
+  // Addresses of megabytes, as a page opened from a file may have.
+  const server = createServer({ maxHeaderSize: 1 << 23 }, (request, response) => {
     const path = normalize(decodeURIComponent(new URL(request.url, 'http://localhost').pathname));
     const file = join(pageDir, path === '/' ? 'index.html' : path);
     if (!file.startsWith(pageDir)) {
@@ -137,11 +138,20 @@ describe('the page in a browser', { skip }, () => {
     await page.waitForSelector('body[data-ready="true"]');
   }
   const text = (id) => page.$eval('#' + id, (e) => e.textContent);
-  const fields = () => page.$$eval('input', (inputs) => inputs.map((i) => i.value));
+  // The camera's six fields.
+  const fields = () => page.$$eval('input:not(#fov)', (inputs) => inputs.map((i) => i.value));
   async function typeInto(id, value) {
     await page.click('#' + id, { clickCount: 3 });
     await page.keyboard.press('Backspace');
     await page.keyboard.type(value);
+  }
+  // A text put in a field at once, as a paste would.
+  async function fill(id, value) {
+    await page.evaluate((id, value) => {
+      const input = document.getElementById(id);
+      input.value = value;
+      input.dispatchEvent(new Event('input'));
+    }, id, value);
   }
   const frames = () => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
 
@@ -286,6 +296,112 @@ describe('the page in a browser', { skip }, () => {
       }
     });
   }
+
+  // The console's message for a camera's first number, read by the dialogue,
+  // without its "viewframe: ".
+  function dialogueMessage(first) {
+    const r = spawnSync(program, [], { input: `${first} 1 1\n1 1 1\n`, encoding: 'utf8', maxBuffer: 1 << 24 });
+    return r.stderr.split('\n')[0].replace(/^viewframe: /, '');
+  }
+
+  test('a field of any length gets the console\'s message or result, and the page goes on', async () => {
+    await open('?from=3,3,-3&at=1,1,1');
+    const n = 1_500_000;
+    const cases = [
+      { text: '7', times: n, tail: 'x', shown: '"' + '7'.repeat(40) + '..." is not a number' },
+      { text: '1', times: n, tail: '', shown: '"' + '1'.repeat(40) + '..." is outside the float range' },
+    ];
+    for (const { text: unit, times, tail, shown } of cases) {
+      await fill('from-x', unit.repeat(times) + tail);
+      assert.equal(await text('from-x-message'), shown);
+      assert.equal(dialogueMessage(unit.repeat(times) + tail), shown);
+      await typeInto('from-x', '4.5');
+      assert.equal(await text('from-x-message'), '');
+      await assertLikeConsole();
+    }
+    // A number 1.5 MB long is a number.
+    await fill('at-z', '0'.repeat(n) + '1');
+    assert.equal(await text('at-z-message'), '');
+    assert.equal(await text('result'), consoleFor(['4.5', '3', '-3', '1', '1', '1']).out);
+  });
+
+  test('an address of 1.6 M digits', async () => {
+    const digits = 1_600_000;
+    await open(`?from=${'0'.repeat(digits)}3,3,-3&at=1,1,1`);
+    assert.equal((await fields())[0].length, digits + 1);
+    assert.equal(await text('result'), consoleFor(['3', '3', '-3', '1', '1', '1']).out);
+    await typeInto('from-x', '4.5');
+    await assertLikeConsole();
+  });
+
+  // Each address gets its fields' messages or one of its own, and stays as it is.
+  const addresses = [
+    { query: '?from=1,2,3,4&at=1,1,1', from: ['', '', ''],
+      address: '"from" in the address is not three numbers separated by commas' },
+    { query: '?from=1,2&at=1,1,1', from: ['', '', ''],
+      address: '"from" in the address is not three numbers separated by commas' },
+    { query: '?from=&at=1,1,1', from: ['', '', ''],
+      address: '"from" in the address is not three numbers separated by commas' },
+    { query: '?from=3,3,-3&from=4,4,4&at=1,1,1', from: ['', '', ''],
+      address: '"from" in the address is not three numbers separated by commas' },
+    { query: '?from=3%00junk,3,-3&at=1,1,1', from: ['3\0junk', '3', '-3'],
+      messages: { 'from-x': '"3\\x00junk" is not a number' } },
+    { query: '?from=a,3,-3&at=1,1,1', from: ['a', '3', '-3'], messages: { 'from-x': '"a" is not a number' } },
+    { query: '?from=3,3,-3&at=1,1,1&fov=60&fov=50', from: ['3', '3', '-3'], fov: '', results: true,
+      address: '"fov" in the address is not one number' },
+  ];
+  for (const { query, from, fov = '60', messages = {}, address = '', results = false } of addresses) {
+    test(`the address ${query}`, async () => {
+      await open(query);
+      assert.deepEqual((await fields()).slice(0, 3), from);
+      assert.equal(await page.$eval('#fov', (e) => e.value), fov);
+      assert.equal(await text('address-message'), address);
+      for (const [id, message] of Object.entries(messages)) assert.equal(await text(id + '-message'), message);
+      assert.equal(await text('result') !== '', results);
+      assert.equal(page.url(), base + query);
+    });
+  }
+
+  test('the text in a message is the text as typed', async () => {
+    await open('?from=3,3,-3&at=1,1,1');
+    // The console names the bytes it was given; the page the characters.
+    assert.equal(dialogueMessage('\u22123'), '"\\xe2\\x88\\x923" is not a number');
+    const typed = [
+      ['\u22123', '"\u22123" is not a number'],
+      ['3\u00a0°', '"3\u00a0°" is not a number'],
+      ['"3"', '"\\"3\\"" is not a number'],
+      // What would not show as itself or would move the text around it.
+      ['3\u0007', '"3\\x07" is not a number'],
+      ['\u202e3', '"\\xe2\\x80\\xae3" is not a number'],
+      ['3\u0085', '"3\\xc2\\x85" is not a number'],
+    ];
+    for (const [typedText, message] of typed) {
+      await fill('from-y', typedText);
+      assert.equal(await text('from-y-message'), message, JSON.stringify(typedText));
+    }
+  });
+
+  test('the field of view: the console\'s rule and message, the results kept', async () => {
+    await open('?from=3,3,-3&at=1,1,1&fov=200');
+    const refused = run(['--from', '3', '3', '-3', '--at', '1', '1', '1', '--fov', '200']);
+    assert.equal(refused.status, 2);
+    assert.equal(await text('fov-message'), '"200" is not between 0 and 180 degrees');
+    assert.ok(refused.err.includes('--fov: ' + await text('fov-message')), refused.err);
+    await assertLikeConsole();
+    assert.equal(await page.$('#view svg'), null);
+    assert.equal(page.url(), base + '?from=3,3,-3&at=1,1,1&fov=200');
+    for (const [fov, message] of [['0', '"0" is not between 0 and 180 degrees'], ['180', '"180" is not between 0 and 180 degrees'],
+      ['-60', '"-60" is not between 0 and 180 degrees'], ['x', '"x" is not a number'], ['', 'a number is needed']]) {
+      await typeInto('fov', fov);
+      assert.equal(await text('fov-message'), message);
+      assert.equal(await page.$eval('#fov', (e) => e.getAttribute('aria-invalid')), 'true');
+      await assertLikeConsole();
+    }
+    await typeInto('fov', '45');
+    assert.equal(await text('fov-message'), '');
+    assert.notEqual(await page.$('#view svg'), null);
+    assert.match(page.url(), /\?from=3,3,-3&at=1,1,1&fov=45$/);
+  });
 
   test('labelled, and readable 320 px wide', async () => {
     await page.setViewport({ width: 320, height: 700 });
