@@ -70,7 +70,7 @@ public:
             } else if (name == "--fov") {
                 if (Value(name, has_value, &value, &error) && ReadNumber(name, value, &o.fov, &error) &&
                     !(std::isfinite(o.fov) && o.fov > 0 && o.fov < 180)) {
-                    error = "--fov: " + QuotedBytes(value) + " is not between 0 and 180 degrees";
+                    error = "--fov: " + FieldOfViewMessage(EscapeBytes(value.data(), value.size()));
                 }
             } else if ((name == "--from" || name == "--at") && no_value()) {
                 viewing::Vector& v = name == "--from" ? o.camera.LookFrom : o.camera.LookAt;
