@@ -53,7 +53,7 @@ struct SceneView {
     bool ahead = false;               // some axis or grid segment reaches past the near plane
 
     // Whether any of the axes or the grid is in view. The cross at Look At
-    // does not count: it is in the middle of every picture.
+    // does not count: it is where the camera looks.
     bool SeesScene() const {
         for (const RasterLine& line : lines) {
             if (line.part != Part::Target) return true;

@@ -31,8 +31,8 @@ struct RasterSize {
 RasterSize TerminalRaster(int cols, int rows, bool braille);
 
 // The picture in at most cols x rows cells, each row ending in "\n". When
-// neither the axes nor the grid is in view the frame holds only the cross at
-// Look At, and one more line (within rows) says so.
+// neither the axes nor the grid is in view the frame holds at most the cross
+// at Look At, and one more line (within rows) says why.
 std::string DrawTerminalPicture(const Scene& scene, const viewing::ViewMatrix& matrix, float fov, int cols, int rows,
                                 const TerminalStyle& style);
 
