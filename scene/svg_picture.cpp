@@ -33,17 +33,21 @@ std::string EscapeXml(std::string_view text) {
 
 std::string SvgPicture(const Scene& scene, const viewing::ViewMatrix& matrix, float fov, std::int32_t width,
                        std::int32_t height, std::string_view title) {
-    const SceneView view = ViewScene(scene, matrix, fov, width, height);
-    const std::string w = std::to_string(width), h = std::to_string(height);
+    const SceneView view = ViewPicture(scene, matrix, fov, width, height);
+    const Window& shown = view.shown;
+    const std::string w = std::to_string(shown.width), h = std::to_string(shown.height);
+    const std::string left = std::to_string(shown.left), top = std::to_string(shown.top);
     std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "\" height=\"" + h + "\" viewBox=\"0 0 " + w +
-           " " + h + "\">\n";
+    // The view box is the window of the raster the lines lie in: their
+    // coordinates are the raster's, unmoved.
+    svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "\" height=\"" + h + "\" viewBox=\"" + left +
+           " " + top + " " + w + " " + h + "\">\n";
     svg += "<title>" + EscapeXml(title) + "</title>\n";
     svg +=
         "<style>line{stroke-width:1;stroke-linecap:round}.grid{stroke:#aaa}.target{stroke:#000}"
         ".axis-x{stroke:#c00;fill:#c00}.axis-y{stroke:#080;fill:#080}.axis-z{stroke:#00c;fill:#00c}"
         "text{font:16px sans-serif;stroke:none}</style>\n";
-    svg += "<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"#fff\"/>\n";
+    svg += "<rect x=\"" + left + "\" y=\"" + top + "\" width=\"" + w + "\" height=\"" + h + "\" fill=\"#fff\"/>\n";
     for (const RasterLine& l : view.lines) {
         svg += "<line class=\"" + std::string(PartName(l.part)) + "\" x1=\"" + ShortestFloat(l.x0) + "\" y1=\"" +
                ShortestFloat(l.y0) + "\" x2=\"" + ShortestFloat(l.x1) + "\" y2=\"" + ShortestFloat(l.y1) + "\"/>\n";
@@ -52,8 +56,10 @@ std::string SvgPicture(const Scene& scene, const viewing::ViewMatrix& matrix, fl
         svg += "<text class=\"" + std::string(PartName(l.part)) + "\" x=\"" + ShortestFloat(l.x) + "\" y=\"" +
                ShortestFloat(l.y) + "\" dx=\"4\" dy=\"-4\">" + EscapeXml(std::string(1, l.text)) + "</text>\n";
     }
-    if (!view.SeesScene()) {
-        svg += "<text x=\"8\" y=\"24\">neither the axes nor the grid is in front of the camera</text>\n";
+    const std::string_view remark = EmptyViewRemark(view);
+    if (!remark.empty()) {
+        svg += "<text x=\"" + std::to_string(shown.left + 8) + "\" y=\"" + std::to_string(shown.top + 24) + "\">" +
+               std::string(remark) + "</text>\n";
     }
     svg += "</svg>\n";
     return svg;

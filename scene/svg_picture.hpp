@@ -1,7 +1,9 @@
 #pragma once
 // The scene as an SVG document: one <line> per visible segment, its end
 // points the raster coordinates in the shortest form that reads back as the
-// same floats, and a <text> label at each visible axis end.
+// same floats, and a <text> label at each visible axis end. A picture of
+// width x height shows the middle rows of the square raster width x width
+// (ViewPicture) through its view box, undistorted.
 
 #include <cstdint>
 #include <string>

@@ -9,8 +9,6 @@
 namespace viewframe {
 namespace {
 
-constexpr std::string_view kEmptyRemark = "(neither the axes nor the grid is in front of the camera)\n";
-
 // Colour of a part: the axes only.
 std::string_view ColourCode(Part part) {
     switch (part) {
@@ -142,7 +140,10 @@ RasterSize TerminalRaster(int cols, int rows, bool braille) {
         const std::int32_t side = std::min(2 * cols, 4 * rows);
         return {side, side};
     }
-    const std::int32_t height = std::min(rows, (cols + 1) / 2);
+    // An odd height h makes the halves h - 1 and (h - 1) / 2: a cell's
+    // width in x is half its height in y, as on the screen.
+    std::int32_t height = std::min(rows, (cols + 1) / 2);
+    if (height % 2 == 0) --height;
     return {2 * height - 1, height};
 }
 
@@ -163,7 +164,8 @@ std::string DrawTerminalPicture(const Scene& scene, const viewing::ViewMatrix& m
     SceneView view;
     std::string text = draw(rows, &view);
     if (view.SeesScene()) return text;
-    return draw(rows - 1, &view) + std::string(kEmptyRemark);
+    text = draw(rows - 1, &view);
+    return text + "(" + std::string(EmptyViewRemark(view)) + ")\n";
 }
 
 }  // namespace viewframe

@@ -3,10 +3,12 @@
 // (2 x 4 dots a cell, each dot a raster pixel) or plain ASCII (a cell a
 // pixel, its character following the segment's direction).
 //
-// The raster's integer aspect quotient is 1, so the projection's vertical
-// opening equals its horizontal one; the raster is chosen as close to square
-// on the screen as that allows, taking a cell to be twice as tall as wide.
-// Braille dots are square: w = h dots. ASCII cells are not: w = 2h - 1.
+// The raster is chosen as close to square on the screen as the space allows,
+// with equal scales on the screen, taking a cell to be twice as tall as wide.
+// The raster's integer aspect quotient is 1, so the projection's scales per
+// pixel are in the proportion of its halves. Braille dots are square: w = h
+// dots, the halves equal. ASCII cells are not: w = 2h - 1 with h odd, the
+// halves h - 1 and (h - 1) / 2.
 
 #include <cstdint>
 #include <string>
@@ -29,8 +31,8 @@ struct RasterSize {
 RasterSize TerminalRaster(int cols, int rows, bool braille);
 
 // The picture in at most cols x rows cells, each row ending in "\n". When
-// neither the axes nor the grid is in view the frame holds only the cross at
-// Look At, and one more line (within rows) says so.
+// neither the axes nor the grid is in view the frame holds at most the cross
+// at Look At, and one more line (within rows) says why.
 std::string DrawTerminalPicture(const Scene& scene, const viewing::ViewMatrix& matrix, float fov, int cols, int rows,
                                 const TerminalStyle& style);
 

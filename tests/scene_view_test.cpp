@@ -5,6 +5,8 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "test_util.hpp"
 #include "viewing/projection.hpp"
@@ -113,6 +115,88 @@ TEST(ViewScene, EndsAreTheLibrarysProjection) {
         EXPECT_SAME_FLOAT(line.y0, 64.0f);
         EXPECT_SAME_FLOAT(line.x1, x1);
         EXPECT_SAME_FLOAT(line.y1, y1);
+    }
+}
+
+// However narrow the field, a segment through the view axis is drawn across
+// the window. On this camera the library maps Look At exactly onto the axis
+// (the ends of each arm of the cross round alike on either side), so each arm
+// passes through the window's centre: from border to border in a narrow
+// field, between its own ends, the library's projections, in a wide one.
+TEST(ViewScene, NarrowFieldsKeepTheLinesThroughTheCentre) {
+    const Camera camera{{-2, 3, 1}, {1, 0, 0}};
+    viewing::ViewMatrix matrix;
+    viewing::ComputeViewMatrix(&camera, &matrix);
+    Vector at = camera.LookAt;
+    viewing::TransformPoint(&matrix, &at);
+    ASSERT_EQ(at.x, 0);
+    ASSERT_EQ(at.y, 0);
+
+    const Scene scene = MakeScene(camera.LookAt);
+    const struct {
+        float fov;
+        bool to_the_border;  // every end on the window's border
+    } cases[] = {{1e-8f, true}, {1e-7f, true}, {1e-6f, true}, {1e-4f, true}, {0.01f, true},
+                 {1, true},     {10, false},   {60, false},   {179, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "fov " << c.fov);
+        const SceneView view = ViewPicture(scene, matrix, c.fov, 800, 600);
+        EXPECT_EQ(view.shown.top, 100);
+        std::vector<RasterLine> arms;
+        for (const RasterLine& line : view.lines) {
+            if (line.part == Part::Target) arms.push_back(line);
+        }
+        ASSERT_EQ(arms.size(), 3u);
+        std::vector<Vector> ends;
+        for (const Segment& s : scene.segments) {
+            if (s.part == Part::Target) ends.insert(ends.end(), {s.a, s.b});
+        }
+        for (std::size_t i = 0; i < arms.size(); ++i) {
+            const RasterLine& l = arms[i];
+            // The centre (400, 400) on the line, between its ends.
+            const double dx = double(l.x1) - l.x0, dy = double(l.y1) - l.y0;
+            const double length = std::hypot(dx, dy);
+            ASSERT_GT(length, 0);
+            EXPECT_LT(std::fabs(dx * (400 - l.y0) - dy * (400 - l.x0)) / length, 1e-3);
+            const double along = (dx * (400 - l.x0) + dy * (400 - l.y0)) / (length * length);
+            EXPECT_GT(along, 0);
+            EXPECT_LT(along, 1);
+            const float xy[2][2] = {{l.x0, l.y0}, {l.x1, l.y1}};
+            for (int e = 0; e < 2; ++e) {
+                const float x = xy[e][0], y = xy[e][1];
+                const bool on_border = x == 0 || x == 800 || y == 100 || y == 700;
+                if (c.to_the_border) {
+                    EXPECT_TRUE(on_border) << x << " " << y;
+                } else {
+                    float sx, sy, fov = c.fov;
+                    Vector p = ends[2 * i + e];
+                    viewing::ProjectPoint(&matrix, &p, &sx, &sy, &fov, 800, 800);
+                    EXPECT_SAME_FLOAT(x, sx);
+                    EXPECT_SAME_FLOAT(y, sy);
+                }
+            }
+        }
+    }
+}
+
+// A picture without the axes and the grid says why: nothing in front of the
+// camera, or nothing within its field. In the worked example's field of
+// 1e-8 degrees the library puts Look At, off the axis by its rounding, some
+// 56 000 pixels from the centre.
+TEST(ViewScene, WhatAnEmptyPictureSays) {
+    const struct {
+        Camera camera;
+        float fov;
+        std::string_view remark;
+    } cases[] = {
+        {{{3, 3, -3}, {1, 1, 1}}, 60, ""},
+        {{{0, 1, 10}, {0, 1, 20}}, 60, "neither the axes nor the grid is in front of the camera"},
+        {{{3, 3, -3}, {1, 1, 1}}, 1e-8f, "neither the axes nor the grid is in the field of view"},
+    };
+    for (const auto& c : cases) {
+        viewing::ViewMatrix matrix;
+        viewing::ComputeViewMatrix(&c.camera, &matrix);
+        EXPECT_EQ(EmptyViewRemark(ViewPicture(MakeScene(c.camera.LookAt), matrix, c.fov, 800, 600)), c.remark);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <expat.h>
+#include <algorithm>
 #include <charconv>
 #include <map>
 #include <string>
@@ -70,6 +71,8 @@ TEST(SvgPicture, WorkedExample) {
     EXPECT_EQ(elements[0].name, "svg");
     EXPECT_EQ(elements[0].attributes["width"], "800");
     EXPECT_EQ(elements[0].attributes["height"], "600");
+    // The middle rows of the square raster 800 x 800.
+    EXPECT_EQ(elements[0].attributes["viewBox"], "0 100 800 600");
 
     std::map<std::string, int> lines;
     std::string labels;
@@ -82,13 +85,13 @@ TEST(SvgPicture, WorkedExample) {
         ++lines[e.attributes["class"]];
         if (e.attributes["class"] != "axis-x") continue;
         // The X axis's ends read back as the library's projection of its
-        // world points, bit for bit.
+        // world points on the square raster, bit for bit.
         float fov = 60, sx, sy;
         viewing::Vector origin{0, 0, 0}, end{2, 0, 0};
-        viewing::ProjectPoint(&matrix, &origin, &sx, &sy, &fov, kSvgWidth, kSvgHeight);
+        viewing::ProjectPoint(&matrix, &origin, &sx, &sy, &fov, kSvgWidth, kSvgWidth);
         EXPECT_SAME_FLOAT(ReadFloat(e.attributes["x1"]), sx);
         EXPECT_SAME_FLOAT(ReadFloat(e.attributes["y1"]), sy);
-        viewing::ProjectPoint(&matrix, &end, &sx, &sy, &fov, kSvgWidth, kSvgHeight);
+        viewing::ProjectPoint(&matrix, &end, &sx, &sy, &fov, kSvgWidth, kSvgWidth);
         EXPECT_SAME_FLOAT(ReadFloat(e.attributes["x2"]), sx);
         EXPECT_SAME_FLOAT(ReadFloat(e.attributes["y2"]), sy);
     }
@@ -96,6 +99,34 @@ TEST(SvgPicture, WorkedExample) {
         {"grid", 16}, {"target", 3}, {"axis-x", 1}, {"axis-y", 1}, {"axis-z", 1}};
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(labels, "XYZ");
+}
+
+// A 2 x 2 square facing the camera at distance 10 comes out square: its
+// corners at 400 -+ kx / 10 in both coordinates, kx = ky = 692.820312 at fov
+// 60, so 138.564087 user units each way (a raster 800 x 600 of its own gave
+// 138.564087 x 103.923035).
+TEST(SvgPicture, ASquareIsSquare) {
+    const viewing::Camera camera{{0, 0, -10}, {0, 0, 0}};
+    viewing::ViewMatrix matrix;
+    viewing::ComputeViewMatrix(&camera, &matrix);
+    Scene square;
+    const viewing::Vector corners[4] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+    for (int i = 0; i < 4; ++i) square.segments.push_back({corners[i], corners[(i + 1) % 4], Part::Target});
+    std::vector<Element> elements;
+    ASSERT_TRUE(Parse(SvgPicture(square, matrix, 60, kSvgWidth, kSvgHeight, "square"), &elements));
+    std::vector<float> xs, ys;
+    for (Element& e : elements) {
+        if (e.name != "line") continue;
+        for (const char* x : {"x1", "x2"}) xs.push_back(ReadFloat(e.attributes[x]));
+        for (const char* y : {"y1", "y2"}) ys.push_back(ReadFloat(e.attributes[y]));
+    }
+    ASSERT_EQ(xs.size(), 8u);
+    const float low = 0x1.4ab7ccp+8f, high = 0x1.d54834p+8f;  // 330.717957, 469.282043
+    for (const std::vector<float>* values : {&xs, &ys}) {
+        for (float v : *values) EXPECT_TRUE(v == low || v == high) << v;
+        EXPECT_EQ(std::count(values->begin(), values->end(), low), 4);
+    }
+    EXPECT_SAME_FLOAT(high - low, 0x1.1520d0p+7f);  // 138.564087
 }
 
 TEST(SvgPicture, EscapesText) { EXPECT_EQ(EscapeXml("a<b>&\"c'"), "a&lt;b&gt;&amp;&quot;c&apos;"); }

@@ -6,6 +6,8 @@
 
 #include "console/extras.hpp"
 #include "fixture.hpp"
+#include "test_util.hpp"
+#include "viewing/projection.hpp"
 
 namespace viewframe {
 namespace {
@@ -72,7 +74,10 @@ TEST(TerminalPicture, WorkedExampleAt80x24) {
     }
 }
 
-// Rows and columns within the space given, the raster's quotient 1.
+// Rows and columns within the space given, the raster's quotient 1, and the
+// library's scales equal on the screen, where a cell is twice as tall as
+// wide: a Braille dot is square (kx = ky), an ASCII cell a pixel (kx = 2 ky,
+// bit for bit).
 TEST(TerminalPicture, FitsItsSpace) {
     const struct {
         int cols, rows;
@@ -80,16 +85,23 @@ TEST(TerminalPicture, FitsItsSpace) {
         RasterSize raster;
         int picture_cols, picture_rows;
     } cases[] = {
-        {80, 16, true, {64, 64}, 32, 16},   // tall enough for a square of dots
-        {20, 30, true, {40, 40}, 20, 10},   // the width decides
-        {80, 16, false, {31, 16}, 31, 16},  // ASCII: w = 2h - 1 characters
-        {21, 30, false, {21, 11}, 21, 11},
+        {80, 16, true, {64, 64}, 32, 16},                                    // tall enough for a square of dots
+        {20, 30, true, {40, 40}, 20, 10},                                    // the width decides
+        {80, 16, false, {29, 15}, 29, 15},                                   // ASCII: w = 2h - 1 characters, h odd
+        {21, 30, false, {21, 11}, 21, 11}, {20, 30, false, {17, 9}, 17, 9},  // the width decides on an even h
+        {80, 3, false, {5, 3}, 5, 3},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cols << " x " << c.rows << (c.braille ? " braille" : " ascii"));
         const RasterSize raster = TerminalRaster(c.cols, c.rows, c.braille);
         EXPECT_EQ(raster.width, c.raster.width);
         EXPECT_EQ(raster.height, c.raster.height);
         EXPECT_EQ(raster.width / raster.height, 1);
+        for (float fov : {1e-8f, 60.0f, 179.0f}) {
+            float kx, ky;
+            viewing::ProjectionScales(&fov, raster.width, raster.height, &kx, &ky);
+            EXPECT_SAME_FLOAT(kx, c.braille ? ky : 2 * ky);
+        }
         viewing::ViewMatrix matrix;
         viewing::ComputeViewMatrix(&kWorked, &matrix);
         const std::string picture =

@@ -46,8 +46,8 @@
     return inputs.map((input) => input.value);
   }
 
-  // Integer picture size with h <= w < 2h, so that the picture is not
-  // distorted; as wide as its box.
+  // Integer picture size, 4 : 3 and as wide as its box. The picture is the
+  // middle of a square raster (the SVG's view box), so it is not distorted.
   function pictureSize() {
     const width = Math.max(160, Math.min(800, Math.floor(view.clientWidth || 800)));
     return [width, Math.round((width * 3) / 4)];

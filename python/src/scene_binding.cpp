@@ -33,12 +33,13 @@ py::tuple SceneSegments(float ax, float ay, float az) {
     return py::make_tuple(ends, parts);
 }
 
-// The scene as the SVG picture shows it: the raster size, the clipped lines
-// (k, 4) float32 as x0 y0 x1 y1 and their parts, the labels in view, and
-// whether the axes or the grid are in view.
+// The scene as the SVG picture shows it: the window of the raster shown
+// (left, top, width, height), the clipped lines (k, 4) float32 as x0 y0 x1 y1
+// in raster coordinates and their parts, the labels in view, and the remark
+// for a picture without the axes and the grid (empty when it has them).
 py::tuple SceneView(const py::array& matrix, float ax, float ay, float az, float fov) {
-    const viewframe::SceneView view = viewframe::ViewScene(viewframe::MakeScene({ax, ay, az}), MatrixOf(matrix), fov,
-                                                           viewframe::kSvgWidth, viewframe::kSvgHeight);
+    const viewframe::SceneView view = viewframe::ViewPicture(viewframe::MakeScene({ax, ay, az}), MatrixOf(matrix), fov,
+                                                             viewframe::kSvgWidth, viewframe::kSvgHeight);
     py::array_t<float> lines({static_cast<py::ssize_t>(view.lines.size()), py::ssize_t{4}});
     auto l = lines.mutable_unchecked<2>();
     py::list parts, labels;
@@ -55,7 +56,9 @@ py::tuple SceneView(const py::array& matrix, float ax, float ay, float az, float
         labels.append(
             py::make_tuple(label.x, label.y, std::string(1, label.text), std::string(viewframe::PartName(label.part))));
     }
-    return py::make_tuple(view.width, view.height, lines, parts, labels, view.SeesScene());
+    const viewframe::Window& w = view.shown;
+    return py::make_tuple(py::make_tuple(w.left, w.top, w.width, w.height), lines, parts, labels,
+                          std::string(viewframe::EmptyViewRemark(view)));
 }
 
 }  // namespace

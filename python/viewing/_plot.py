@@ -24,9 +24,11 @@ def _at(look_at):
 
 
 def scene_view(look_from, look_at, fov=60):
-    """The scene as the SVG picture shows it: (width, height, lines, parts,
-    labels, sees_scene), lines an (n, 4) float32 array of x0 y0 x1 y1 raster
-    coordinates (origin top-left, y down)."""
+    """The scene as the SVG picture shows it: (window, lines, parts, labels,
+    remark), window the part of the raster shown as (left, top, width,
+    height), lines an (n, 4) float32 array of x0 y0 x1 y1 raster coordinates
+    (origin top-left, y down), remark what the picture says when it shows
+    neither the axes nor the grid (else empty)."""
     m = viewing.view_matrix(look_from, look_at)
     return _viewing._scene_view(m, *_at(look_at), viewing._scalar(fov, "fov"))
 
@@ -34,10 +36,10 @@ def scene_view(look_from, look_at, fov=60):
 def plot(look_from, look_at, ax=None, fov=60):
     """viewing.plot: the scene on the SVG picture's raster."""
     viewing._picture_fov(fov)
-    width, height, lines, parts, labels, sees_scene = scene_view(look_from, look_at, fov)
+    (left, top, width, height), lines, parts, labels, remark = scene_view(look_from, look_at, fov)
     if ax is None:
         fig, ax = _pyplot().subplots(figsize=(width / 100, height / 100))
-    parts = np.array(parts)
+    parts = np.array(parts, dtype=str)  # typed even when nothing is drawn
     # One collection a part, in the scene's order: the axes over the grid.
     for part, colour in COLOURS.items():
         chosen = lines[parts == part]
@@ -45,10 +47,11 @@ def plot(look_from, look_at, ax=None, fov=60):
             ax.add_collection(_line_collection(chosen.reshape(-1, 2, 2), colour, part))
     for x, y, text, part in labels:
         ax.text(x + 4, y - 4, text, color=COLOURS[part], fontsize=12)
-    if not sees_scene:
-        ax.text(8, 24, "neither the axes nor the grid is in front of the camera", fontsize=10)
-    ax.set_xlim(0, width)
-    ax.set_ylim(height, 0)  # raster y grows down
+    if remark:
+        ax.text(left + 8, top + 24, remark, fontsize=10)
+    # The window of the square raster: equal scales, as in the SVG's view box.
+    ax.set_xlim(left, left + width)
+    ax.set_ylim(top + height, top)  # raster y grows down
     ax.set_aspect("equal")
     ax.set_xticks([])
     ax.set_yticks([])

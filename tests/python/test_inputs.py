@@ -137,7 +137,7 @@ def test_arrays_are_taken_by_what_their_dtype_is(points, matrix):
     if matrix.dtype.itemsize == 4:  # the extension itself takes float32 matrices only
         assert_same_bits(_viewing.transform_points(matrix, points), expected_view, what="the extension's transform")
         assert_same_bits(_viewing.project_points(matrix, points, 60, 320, 200), expected, what="the extension's")
-        assert_same_bits(_viewing._scene_view(matrix, 1, 1, 1, 60)[2], _viewing._scene_view(M, 1, 1, 1, 60)[2],
+        assert_same_bits(_viewing._scene_view(matrix, 1, 1, 1, 60)[1], _viewing._scene_view(M, 1, 1, 1, 60)[1],
                          what="the scene's lines")
 
 

@@ -40,6 +40,7 @@ def close_figures():
     ((0, 30, -30), (0, 0, 0), 60, 22 + 3 + 3),  # the whole grid, the cross, the axes
     ((0, 1, -10), (0, 1, -20), 60, 3),  # facing away from the scene: the cross alone
     ((0, 30, -30), (0, 0, 0), 1, 3 + 2 + 3),  # a narrow view: the cross, the grid lines and axes through it
+    ((-2, 3, 1), (1, 0, 0), np.float32(1e-8), 3 + 1 + 1),  # the cross, a grid line and the X axis through it
 ])
 def test_segment_counts(look_from, look_at, fov, count):
     segments, parts = drawn(viewing.plot(look_from, look_at, fov=fov))
@@ -52,6 +53,23 @@ def test_draws_into_the_given_axes_and_returns_their_figure():
     assert viewing.plot((3, 3, -3), (1, 1, 1), ax=right) is fig
     assert not left.collections and right.collections
     assert [t.get_text() for t in right.texts] == ["X", "Y", "Z"]
+
+
+def test_the_window_of_the_square_raster():
+    # The SVG picture's view box: the middle 600 rows of 800 x 800, where a
+    # square in the world is a square.
+    ax = viewing.plot((3, 3, -3), (1, 1, 1)).axes[0]
+    assert ax.get_xlim() == (0, 800)
+    assert ax.get_ylim() == (700, 100)
+
+
+@pytest.mark.parametrize("look_from, look_at, fov, remark", [
+    ((0, 1, 10), (0, 1, 20), 60, "neither the axes nor the grid is in front of the camera"),
+    ((3, 3, -3), (1, 1, 1), np.float32(1e-8), "neither the axes nor the grid is in the field of view"),
+])
+def test_an_empty_picture_says_why(look_from, look_at, fov, remark):
+    ax = viewing.plot(look_from, look_at, fov=fov).axes[0]
+    assert [t.get_text() for t in ax.texts] == [remark]
 
 
 def test_a_camera_without_a_frame_draws_nothing():
@@ -105,6 +123,7 @@ def _svg_lines(program, tmp_path, look_from, look_at, fov):
     ((0.5, 0.5, -3), (0.5, 0.25, 3), 60),  # on the grid: lines cut at the near plane and the raster's edges
     ((12, 0.5, 7), (-2, 1.5, -4), 100),
     ((0, 1, -10), (0, 1, -20), 60),
+    ((-2, 3, 1), (1, 0, 0), np.float32(1e-8)),  # lines cut far from their ends
 ])
 def test_the_same_lines_as_the_svg_picture(tmp_path, look_from, look_at, fov):
     svg, svg_parts = _svg_lines(os.environ["VIEWFRAME_PATH"], tmp_path, look_from, look_at, fov)

@@ -184,7 +184,7 @@ describe('the page in a browser', { skip }, () => {
       for (const fov of ['60', '25.5']) {
         await open(`?from=3,3,-3&at=1,1,1&fov=${fov}`);
         const svg = await page.$eval('#view svg', (e) => e.outerHTML);
-        assert.match(svg, /width="800" height="600"/);
+        assert.match(svg, /width="800" height="600" viewBox="0 100 800 600"/);
         const r = run(['--from', '3', '3', '-3', '--at', '1', '1', '1', '--fov', fov, '--svg', join(dir, 'v.svg')]);
         assert.equal(r.status, 0, r.err);
         const file = readFileSync(join(dir, 'v.svg'), 'utf8');
@@ -196,6 +196,18 @@ describe('the page in a browser', { skip }, () => {
     } finally {
       rmSync(dir, { recursive: true, force: true });
     }
+  });
+
+  test('a square is square on the screen', async () => {
+    // Facing the origin, the X and Y axes (2 long) are as long as each other.
+    await open('?from=0,0,-5&at=0,0,0&fov=60');
+    const box = (part) => page.$eval(`#view svg line.${part}`, (e) => {
+      const r = e.getBoundingClientRect();
+      return { width: r.width, height: r.height };
+    });
+    const [x, y] = [await box('axis-x'), await box('axis-y')];
+    assert.ok(x.width > 100, JSON.stringify(x));
+    assert.ok(Math.abs(x.width - y.height) < 0.5, `X ${JSON.stringify(x)}, Y ${JSON.stringify(y)}`);
   });
 
   test('typing: a new camera, a bad number, a camera with no frame', async () => {
