@@ -1,8 +1,8 @@
 #include "console/options.hpp"
 
-#include <cmath>
 #include <string_view>
 
+#include "scene/scene_view.hpp"
 #include "text/escape.hpp"
 #include "text/messages.hpp"
 #include "text/number_token.hpp"
@@ -69,7 +69,7 @@ public:
                 }
             } else if (name == "--fov") {
                 if (Value(name, has_value, &value, &error) && ReadNumber(name, value, &o.fov, &error) &&
-                    !(std::isfinite(o.fov) && o.fov > 0 && o.fov < 180)) {
+                    !IsPictureFov(o.fov)) {
                     error = "--fov: " + FieldOfViewMessage(EscapeBytes(value.data(), value.size()));
                 }
             } else if ((name == "--from" || name == "--at") && no_value()) {

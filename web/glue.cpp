@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "scene/scene.hpp"
+#include "scene/scene_view.hpp"
 #include "scene/svg_picture.hpp"
 #include "text/derivation.hpp"
 #include "text/escape.hpp"
@@ -114,7 +115,7 @@ char* vf_view(const char* bytes, const std::uint32_t* sizes, std::int32_t width,
     const std::string_view fov_text = texts.Next();
     float fov = 60.0f;
     std::string fov_complaint = ReadField(fov_text, &fov);
-    if (fov_complaint.empty() && !(std::isfinite(fov) && fov > 0 && fov < 180)) {
+    if (fov_complaint.empty() && !viewframe::IsPictureFov(fov)) {
         fov_complaint =
             viewframe::FieldOfViewMessage(viewframe::EscapeUtf8(fov_text, viewframe::NumberToken::kShownBytes));
     }
