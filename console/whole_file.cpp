@@ -33,7 +33,7 @@ constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 #endif
 
 // The permission bits a replaced file keeps. The set-ID bits are dropped,
-// as a write by another user drops them from a file.
+// as the kernel drops them from a file that an unprivileged process writes.
 constexpr mode_t kKeptMode = S_IRWXU | S_IRWXG | S_IRWXO;
 
 // A descriptor, closed when it goes.

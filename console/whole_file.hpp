@@ -9,8 +9,9 @@
 //   and, where the process may set them, its owner and group; a file that is
 //   new gets 0666 less the umask.
 // - a symbolic link: followed, so that its target is written as above and
-//   the link stays. A link to a stream of the process itself (/dev/stdout,
-//   /dev/fd/N) is written through: the content is appended to that stream.
+//   the link stays. A process's link to an open file in /proc (where
+//   /dev/stdout and /dev/fd/N lead) stands for that open file: the content
+//   is appended to it, after what the process wrote there before.
 // - a FIFO, a device or another file that is not regular: opened and
 //   written directly.
 // - a folder, or a name ending in a slash: not written (EISDIR).
