@@ -1,6 +1,5 @@
 #include "console/dialogue.hpp"
 
-#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -57,29 +56,29 @@ private:
 };
 
 // The screen of the input's terminal as far as the dialogue knows it: the
-// lines written so far, for a picture below them, and whether the cursor
+// rows written so far, for a picture below them, and whether the cursor
 // stands at a line's start: after the last text written there, or after
 // the echo of input read since.
 class Screen {
 public:
-    explicit Screen(const LineEndTracker& in) : in_(in) {}
+    Screen(const LineEndTracker& in, int columns) : in_(in), rows_(columns) {}
 
     void Wrote(std::string_view text, bool on_terminal) {
-        lines_ += static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+        rows_.Add(text);
         if (on_terminal) {
             wrote_at_line_start_ = text.ends_with('\n');
             reads_at_write_ = in_.reads();
         }
     }
-    void TypedLine() { ++lines_; }  // the typed line's newline, where a terminal echoes it
+    void TypedLine() { rows_.EndLine(); }  // the typed line's newline, where a terminal echoes it
     bool AtLineStart() const { return in_.reads() == reads_at_write_ ? wrote_at_line_start_ : in_.ended_line(); }
-    int lines() const { return lines_; }
+    int rows() const { return rows_.rows(); }
 
 private:
     const LineEndTracker& in_;
     bool wrote_at_line_start_ = true;
     unsigned long reads_at_write_ = 0;
-    int lines_ = 0;
+    ScreenRows rows_;
 };
 
 // A stream of the dialogue as it shows on the screen. On the input's
@@ -113,7 +112,7 @@ public:
     Dialogue(ByteSource& in, ByteSink& out, ByteSink& err, const DialogueOptions& options)
         : in_(in),
           reader_(in_),
-          screen_(in_),
+          screen_(in_, options.terminal.columns),
           out_(out, screen_, options.out_on_input_terminal, false),
           err_(err, screen_, options.err_on_input_terminal, true),
           options_(options) {}
@@ -143,7 +142,7 @@ public:
             if (frame.domain != FrameDomain::Usable) Complain(FrameDomainMessage(frame.domain));
         }
         return WriteFrameReport(frame, "\n\n\nHere's the output...\n\n", options_.command_line, options_.terminal,
-                                screen_.lines(), out_, err_);
+                                screen_.rows(), out_, err_);
     }
 
 private:

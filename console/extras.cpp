@@ -25,7 +25,7 @@ int Complain(ByteSink& err, const std::string& message) {
 
 }  // namespace
 
-int WriteExtras(const CameraFrame& frame, const Options& options, const TerminalFacts& terminal, int lines_above,
+int WriteExtras(const CameraFrame& frame, const Options& options, const TerminalFacts& terminal, int rows_above,
                 ByteSink& out, ByteSink& err) {
     const bool view = options.view != ViewStyle::None;
     if (!options.explain && !options.matrix && !view && options.svg_path.empty()) return 0;
@@ -37,10 +37,13 @@ int WriteExtras(const CameraFrame& frame, const Options& options, const Terminal
         const TerminalStyle style{
             .braille = options.view == ViewStyle::Braille || (options.view == ViewStyle::Auto && terminal.utf8),
             .colour = terminal.colour};
+        ScreenRows screen(terminal.columns);
+        screen.Add(text);
         // One empty line above the picture, the cursor's line below it.
-        const int used = lines_above + static_cast<int>(std::count(text.begin(), text.end(), '\n')) + 2;
-        const int rows = std::max(terminal.lines - used, kMinPictureRows);
-        text.append("\n").append(DrawTerminalPicture(scene, frame.matrix, options.fov, terminal.columns, rows, style));
+        const int used = rows_above + screen.rows() + 2;
+        const int rows = std::min(std::max(terminal.lines - used, kMinPictureRows), kMaxPictureRows);
+        const int columns = std::min(terminal.columns, kMaxPictureColumns);
+        text.append("\n").append(DrawTerminalPicture(scene, frame.matrix, options.fov, columns, rows, style));
     }
     if (!out.Write(text)) return Complain(err, WriteErrorMessage(out.error()));
 

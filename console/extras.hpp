@@ -9,11 +9,17 @@
 
 namespace viewframe {
 
+// The largest picture in the terminal, in character cells: a larger
+// terminal gets a picture of this size, which bounds the memory it takes
+// and the text it writes.
+constexpr int kMaxPictureColumns = 1000;
+constexpr int kMaxPictureRows = 1000;
+
 // Writes the extras options asks for, for frame, which must be Usable (and
-// hold its steps where options explain), below lines_above lines of text in
-// the terminal. Returns 0, or 1 after a message on err when out or the SVG
-// file cannot be written.
-int WriteExtras(const CameraFrame& frame, const Options& options, const TerminalFacts& terminal, int lines_above,
+// hold its steps where options explain), below rows_above rows of text on
+// the terminal (ScreenRows). Returns 0, or 1 after a message on err when out
+// or the SVG file cannot be written.
+int WriteExtras(const CameraFrame& frame, const Options& options, const TerminalFacts& terminal, int rows_above,
                 ByteSink& out, ByteSink& err);
 
 }  // namespace viewframe

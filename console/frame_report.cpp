@@ -1,6 +1,5 @@
 #include "console/frame_report.hpp"
 
-#include <algorithm>
 #include <string>
 
 #include "console/extras.hpp"
@@ -10,7 +9,7 @@
 namespace viewframe {
 
 int WriteFrameReport(const CameraFrame& frame, std::string_view lead, const Options& options,
-                     const TerminalFacts& terminal, int lines_above, ByteSink& out, ByteSink& err) {
+                     const TerminalFacts& terminal, int rows_above, ByteSink& out, ByteSink& err) {
     std::string text(lead);
     text += ResultLines(frame.camera, frame.matrix);
     if (!out.Write(text)) {
@@ -19,8 +18,9 @@ int WriteFrameReport(const CameraFrame& frame, std::string_view lead, const Opti
     }
     // A message lost before is a failed write too.
     if (err.error() != 0) return 1;
-    lines_above += static_cast<int>(std::count(text.begin(), text.end(), '\n'));
-    return WriteExtras(frame, options, terminal, lines_above, out, err);
+    ScreenRows screen(terminal.columns);
+    screen.Add(text);
+    return WriteExtras(frame, options, terminal, rows_above + screen.rows(), out, err);
 }
 
 }  // namespace viewframe

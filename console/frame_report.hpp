@@ -12,10 +12,10 @@
 namespace viewframe {
 
 // Writes lead and the result lines of frame, which must be Usable, then the
-// extras, the text below lines_above lines on the screen. Returns 0, or 1
+// extras, the text below rows_above rows on the screen (ScreenRows). Returns 0, or 1
 // when out or the SVG file cannot be written (after a message on err) or
 // when err has already failed to take a message (error() set).
 int WriteFrameReport(const CameraFrame& frame, std::string_view lead, const Options& options,
-                     const TerminalFacts& terminal, int lines_above, ByteSink& out, ByteSink& err);
+                     const TerminalFacts& terminal, int rows_above, ByteSink& out, ByteSink& err);
 
 }  // namespace viewframe

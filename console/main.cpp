@@ -6,6 +6,7 @@
 
 #include "console/command_line_camera.hpp"
 #include "console/dialogue.hpp"
+#include "console/extras.hpp"
 #include "console/options.hpp"
 #include "console/stream.hpp"
 #include "console/terminal.hpp"
@@ -33,7 +34,9 @@ constexpr std::string_view kUsage =
     "                      below; STYLE is braille (the default where the locale\n"
     "                      is UTF-8) or ascii\n"
     "      --svg FILE      the same picture as an SVG file of 800 x 600; an\n"
-    "                      existing FILE is replaced only by a complete one\n"
+    "                      existing FILE is replaced only by a complete one (a\n"
+    "                      link's target, the link kept), a FIFO or a device\n"
+    "                      such as /dev/stdout is written directly\n"
     "      --fov DEGREES   the pictures' horizontal field of view, between 0 and\n"
     "                      180 (default 60)\n"
     "      --help          display this help and exit\n"
@@ -46,12 +49,16 @@ constexpr std::string_view kUsage =
     "  viewframe --from 3 3 -3 --at 1 1 1 --view=ascii --svg view.svg --fov 45\n"
     "\n"
     "The terminal's size comes from the terminal, else from COLUMNS and LINES,\n"
-    "else 80 x 24. The axes are coloured when standard output is a terminal,\n"
-    "TERM is not \"dumb\" and NO_COLOR is unset.\n"
+    "else 80 x 24; the picture takes at most 1000 columns and 1000 rows of it.\n"
+    "The axes are coloured when standard output is a terminal, TERM is not\n"
+    "\"dumb\" and NO_COLOR is unset or empty.\n"
     "\n"
     "Exit status: 0 after the full result, 1 if input ends early or a read or\n"
-    "write fails (the SVG file's included), 2 for a bad command line or a\n"
-    "camera from --from and --at that gives no frame.\n";
+    "write fails (the SVG file's included, or FILE is a folder), 2 for a bad\n"
+    "command line or a camera from --from and --at that gives no frame.\n";
+
+static_assert(viewframe::kMaxPictureColumns == 1000 && viewframe::kMaxPictureRows == 1000,
+              "the usage states the largest picture");
 
 constexpr std::string_view kVersion = "viewframe " VIEWING_VERSION_STRING
                                       " (31 December 2026)\n"

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 #include <algorithm>
 #include <charconv>
@@ -12,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "console/extras.hpp"
 #include "fixture.hpp"
 #include "run_program.hpp"
 #include "test_util.hpp"
@@ -163,6 +166,35 @@ TEST(ProgramOptions, DialogueWithAPicture) {
     EXPECT_EQ(std::count(picture.begin(), picture.end(), '\n'), 40 - 19 - 2);
 }
 
+// A terminal larger than the largest picture gets the largest picture: the
+// same as a terminal of that width, in bounded memory. (Large enough to
+// show the bound, small enough that a picture without it stays in memory.)
+TEST(ProgramOptions, PictureOfAHugeTerminalIsBounded) {
+    const std::vector<std::string> camera = {"--from", "3", "3", "-3", "--at", "1", "1", "1"};
+    const std::string plain = Viewframe(camera).out;
+    const std::string widest = "COLUMNS=" + std::to_string(viewframe::kMaxPictureColumns);
+    for (const char* style : {"--view=ascii", "--view=braille"}) {
+        SCOPED_TRACE(style);
+        std::vector<std::string> args = camera;
+        args.push_back(style);
+        const ProcessResult huge = Viewframe(args, {.environment = {"COLUMNS=5000", "LINES=5000", "LC_ALL=C.UTF-8"}});
+        EXPECT_EQ(huge.status, 0);
+        EXPECT_EQ(huge.err, "");
+        EXPECT_LE(huge.peak_kib, 64 * 1024);
+        ASSERT_TRUE(huge.out.starts_with(plain + "\n"));
+        const std::string picture = huge.out.substr(plain.size() + 1);
+        EXPECT_LE(std::count(picture.begin(), picture.end(), '\n'), viewframe::kMaxPictureRows);
+        std::istringstream rows(picture);
+        for (std::string row; std::getline(rows, row);) {
+            // UTF-8 characters: the bytes that do not continue one.
+            const auto cells = std::count_if(row.begin(), row.end(), [](char c) { return (c & 0xC0) != 0x80; });
+            ASSERT_LE(cells, viewframe::kMaxPictureColumns);
+        }
+        const ProcessResult bounded = Viewframe(args, {.environment = {widest, "LINES=5000", "LC_ALL=C.UTF-8"}});
+        EXPECT_TRUE(huge.out == bounded.out) << "the pictures differ";
+    }
+}
+
 class SvgFile : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -236,6 +268,61 @@ TEST_F(SvgFile, WrittenWholeOrNotAtAll) {
     EXPECT_EQ(r.err, "viewframe: cannot write \"" + path.string() + "\": File too large\n");
     EXPECT_EQ(ReadFile(path), "an older picture");
     EXPECT_EQ(Names(), std::vector<std::string>{"view.svg"});
+}
+
+// Names that are not a regular file. The program's standard output by its
+// descriptor's link, as /dev/stdout is one (a link of the test's own, so that
+// a fault cannot replace the system's); a full device, a copy of /dev/full
+// where the process may make one (root); folders.
+TEST_F(SvgFile, WhatTheNameNames) {
+    const std::vector<std::string> camera = {"--from", "3", "3", "-3", "--at", "1", "1", "1"};
+    const std::string plain = Viewframe(camera).out;
+    std::vector<std::string> args = camera;
+    args.insert(args.end(), {"--svg", (folder_ / "view.svg").string()});
+    ASSERT_EQ(Viewframe(args).status, 0);
+    const std::string svg = ReadFile(folder_ / "view.svg");
+    std::filesystem::remove(folder_ / "view.svg");
+
+    std::filesystem::create_symlink("/proc/self/fd/1", folder_ / "stdout");
+    std::string full = "/dev/full";
+    if (::geteuid() == 0) {
+        full = (folder_ / "full").string();
+        ASSERT_EQ(::mknod(full.c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
+    }
+    std::filesystem::create_directory(folder_ / "d");
+    const std::string is_a_folder = "\": Is a directory\n";
+    const struct {
+        std::string name;
+        int status;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {(folder_ / "stdout").string(), 0, plain + svg, ""},
+        {full, 1, plain, "viewframe: cannot write \"" + full + "\": No space left on device\n"},
+        {(folder_ / "d").string(), 1, plain, "viewframe: cannot write \"" + (folder_ / "d").string() + is_a_folder},
+        {(folder_ / "d").string() + "/", 1, plain,
+         "viewframe: cannot write \"" + (folder_ / "d").string() + "/" + is_a_folder},
+        {".", 1, plain, "viewframe: cannot write \".\"" + is_a_folder.substr(1)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        args = camera;
+        args.insert(args.end(), {"--svg", c.name});
+        const ProcessResult r = Viewframe(args);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+    }
+
+    // Standard output a regular file: the picture follows the result lines.
+    const std::filesystem::path out = folder_ / "out.txt";
+    std::ofstream(out).flush();
+    args = camera;
+    args.insert(args.end(), {"--svg", (folder_ / "stdout").string()});
+    EXPECT_EQ(Viewframe(args, {.stdout_file = out.string()}).status, 0);
+    EXPECT_EQ(ReadFile(out), plain + svg);
+    EXPECT_TRUE(std::filesystem::is_symlink(folder_ / "stdout"));
+    EXPECT_TRUE(std::filesystem::is_character_file(full));
 }
 
 }  // namespace

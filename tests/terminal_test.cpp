@@ -1,5 +1,7 @@
 // The program in a real terminal: tmux gives it a pane, types for the user
-// and shows what the screen holds.
+// and shows what the screen holds. And the rows text takes on a terminal.
+
+#include "console/terminal.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "run_program.hpp"
@@ -43,9 +46,11 @@ public:
         return out;
     }
 
-    std::vector<std::string> Screen() {
+    // The rows of the screen; with escapes, the escape sequences of their
+    // colours too.
+    std::vector<std::string> Screen(bool escapes = false) {
         std::vector<std::string> rows;
-        std::string text = Run("capture-pane -p -t viewframe");
+        std::string text = Run(std::string("capture-pane -p ") + (escapes ? "-e " : "") + "-t viewframe");
         std::size_t start = 0;
         for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
             std::string row = text.substr(start, end - start);
@@ -83,6 +88,26 @@ bool Shows(const std::vector<std::string>& screen, const std::string& text) {
 }
 
 bool HaveTmux() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
+
+// The program with these words before it (env settings) and these after it,
+// as a command for the pane's shell.
+std::string ProgramCommand(const std::string& before, const std::string& after) {
+    std::string program = before;
+    for (const std::string& word : EmulatorWords()) program += Quote(word) + " ";
+    return program + Quote(VIEWFRAME_PATH) + " " + after;
+}
+
+// Waits until the screen's last row but one holds text: the picture has
+// been drawn down to the cursor's row.
+std::vector<std::string> ScreenWhenDrawn(Tmux& tmux, std::size_t rows, bool escapes = false) {
+    std::vector<std::string> screen;
+    for (int i = 0; i < 2000; ++i) {
+        screen = tmux.Screen(escapes);
+        if (screen.size() >= rows - 1 && !screen[rows - 2].empty()) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return screen;
+}
 
 // Starts the program in a pane of 80 x 30. The pane shows text first and
 // waits for a key before it starts the program, so that the clearing is seen
@@ -232,6 +257,102 @@ TEST(Terminal, PictureFillsThePaneBelowTheText) {
         EXPECT_EQ(cells, 18u) << "row " << row + 1 << ": " << text;
     }
     EXPECT_EQ(screen[29], "");
+}
+
+// Text wider than the pane wraps: the picture below it is made smaller by
+// the rows the wrapping takes, so that the first row stays on the screen.
+TEST(Terminal, WrappedLinesCountAsTheRowsTheyTake) {
+    if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed: the terminal test needs it";
+    const struct {
+        const char* what;
+        std::string options;
+        std::vector<std::pair<std::string, std::string>> typing;  // text shown, keys then typed
+        std::string first_row;
+    } cases[] = {
+        {"the derivation, five of its lines wider than the pane",
+         "--from 3 3 -3 --at 1 1 1 --explain --view",
+         {},
+         "Camera LookFrom = ( 3.00,  3.00, -3.00)"},
+        {"the dialogue, its banner wider than the pane",
+         "--view",
+         {{"Look From (eg. 3 3 -3):", "'3 3 -3' Enter"}, {"Look At (eg. 1 1 1):", "'1 1 1' Enter"}},
+         std::string(60, '*')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Tmux tmux;
+        const std::string command = ProgramCommand("env LC_ALL=C.UTF-8 ", c.options) + "; read done";
+        tmux.Run("-u new-session -d -s viewframe -x 60 -y 45 " + Quote(command));
+        for (const auto& [shown, keys] : c.typing) {
+            ASSERT_TRUE(tmux.WaitFor(shown));
+            tmux.Run("send-keys -t viewframe " + keys);
+        }
+        const std::vector<std::string> screen = ScreenWhenDrawn(tmux, 45);
+        ASSERT_EQ(screen.size(), 45u);
+        EXPECT_EQ(screen[0], c.first_row);
+        EXPECT_NE(screen[43], "") << "the picture ends on the row above the cursor's";
+        EXPECT_EQ(screen[44], "");
+    }
+}
+
+// Colour unless NO_COLOR is present and not empty.
+TEST(Terminal, NoColorWhenSetAndNotEmpty) {
+    if (!HaveTmux()) GTEST_SKIP() << "tmux is not installed: the terminal test needs it";
+    const struct {
+        const char* setting;
+        bool colour;
+    } cases[] = {{"-u NO_COLOR", true}, {"NO_COLOR=", true}, {"NO_COLOR=1", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        Tmux tmux;
+        const std::string command =
+            ProgramCommand(std::string("env ") + c.setting + " ", "--from 3 3 -3 --at 1 1 1 --view=ascii") +
+            "; read done";
+        tmux.Run("new-session -d -s viewframe -x 80 -y 24 " + Quote(command));
+        bool escapes = false;
+        for (const std::string& row : ScreenWhenDrawn(tmux, 24, true)) {
+            escapes = escapes || row.find("\x1b[") != std::string::npos;
+        }
+        EXPECT_EQ(escapes, c.colour);
+    }
+}
+
+// The rows a text takes at a width: a line of n display columns takes
+// max(1, ceil(n / width)) rows.
+TEST(ScreenRows, CountsTheRowsOfWrappedLines) {
+    const std::string braille = "\xe2\xa0\x81";  // U+2801, one column
+    std::string ten_braille;
+    for (int i = 0; i < 10; ++i) ten_braille += braille;
+    const struct {
+        const char* what;
+        int columns;
+        std::string text;
+        bool end_line;  // then the line ended as by a typed line's echo
+        int rows;
+    } cases[] = {
+        {"nothing", 10, "", false, 0},
+        {"an empty line", 10, "\n", false, 1},
+        {"a line as wide as the terminal", 10, std::string(10, 'x') + "\n", false, 1},
+        {"one column more", 10, std::string(11, 'x') + "\n", false, 2},
+        {"twice as wide", 10, std::string(20, 'x') + "\n", false, 2},
+        {"several lines", 10, "ab\n\n" + std::string(25, 'x') + "\ncd\n", false, 6},
+        {"a line not ended yet", 10, "ab\ncd", false, 1},
+        {"a prompt ended by the echo", 10, std::string(15, 'x'), true, 2},
+        {"Braille, three bytes a column", 10, ten_braille + "\n" + ten_braille + braille + "\n", false, 3},
+        {"colours take no columns", 10, "\x1b[1;31m" + std::string(10, 'x') + "\x1b[0m\n", false, 1},
+        {"nor does clearing the screen", 4, "\x1b[H\x1b[2Jabcd\n", false, 1},
+        {"a carriage return within a wrapped line", 10, std::string(15, 'x') + "\rxy\n", false, 2},
+        {"a carriage return within the first row", 10, std::string(9, 'x') + "\r" + std::string(9, 'x') + "\n", false,
+         1},
+        {"the wide terminal of an environment", 99999, std::string(99999, 'x') + "\n", false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        viewframe::ScreenRows rows(c.columns);
+        rows.Add(c.text);
+        if (c.end_line) rows.EndLine();
+        EXPECT_EQ(rows.rows(), c.rows);
+    }
 }
 
 }  // namespace
