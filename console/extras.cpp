@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "console/ray_line.hpp"
 #include "console/whole_file.hpp"
 #include "scene/scene.hpp"
 #include "scene/svg_picture.hpp"
@@ -28,10 +29,11 @@ int Complain(ByteSink& err, const std::string& message) {
 int WriteExtras(const CameraFrame& frame, const Options& options, const TerminalFacts& terminal, int rows_above,
                 ByteSink& out, ByteSink& err) {
     const bool view = options.view != ViewStyle::None;
-    if (!options.explain && !options.matrix && !view && options.svg_path.empty()) return 0;
+    if (!options.explain && !options.matrix && !view && options.svg_path.empty() && !options.has_pixel) return 0;
     std::string text;
     if (options.explain) text.append("\n").append(DerivationText(frame.steps));
     if (options.matrix) text.append("\n").append(MatrixText(frame.matrix));
+    text.append(RayText(frame.matrix, options));
     const Scene scene = MakeScene(frame.camera.LookAt);
     if (view) {
         const TerminalStyle style{

@@ -1,5 +1,8 @@
 #include "console/options.hpp"
 
+#include <charconv>
+#include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 #include "scene/scene_view.hpp"
@@ -16,6 +19,19 @@ bool ReadNumber(std::string_view option, std::string_view text, float* value, st
     if (number == WholeNumber::Number) return true;
     *error = std::string(option) + ": " + WholeNumberMessage(number, text);
     return false;
+}
+
+// A positive 32-bit integer, the whole text, in decimal digits only.
+bool ReadSize(std::string_view text, std::int32_t* size) {
+    if (text.empty() || text.front() < '0' || text.front() > '9') return false;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), *size);
+    return error == std::errc() && end == text.data() + text.size() && *size > 0;
+}
+
+// "WxH", each a positive 32-bit integer.
+bool ReadRaster(std::string_view text, std::int32_t* width, std::int32_t* height) {
+    const std::size_t x = text.find('x');
+    return x != std::string_view::npos && ReadSize(text.substr(0, x), width) && ReadSize(text.substr(x + 1), height);
 }
 
 class Parser {
@@ -75,13 +91,14 @@ public:
             } else if ((name == "--from" || name == "--at") && no_value()) {
                 viewing::Vector& v = name == "--from" ? o.camera.LookFrom : o.camera.LookAt;
                 (name == "--from" ? from : at) = true;
-                float* const fields[3] = {&v.x, &v.y, &v.z};
-                for (float* field : fields) {
-                    if (i_ == argc_) {
-                        error = std::string(name) + " needs three numbers";
-                        break;
-                    }
-                    if (!ReadNumber(name, argv_[i_++], field, &error)) break;
+                Numbers(name, {&v.x, &v.y, &v.z}, "three", &error);
+            } else if (name == "--pixel" && no_value()) {
+                o.has_pixel = true;
+                Numbers(name, {&o.pixel_x, &o.pixel_y}, "two", &error);
+            } else if (name == "--raster") {
+                if (Value(name, has_value, &value, &error) && !ReadRaster(value, &o.raster_width, &o.raster_height)) {
+                    error = "--raster: " + QuotedBytes(value) +
+                            " is not a raster size (WxH, positive integers up to 2147483647)";
                 }
             } else if (error.empty()) {
                 error = "unrecognized argument " + QuotedBytes(arg);
@@ -95,6 +112,18 @@ public:
     }
 
 private:
+    // The numbers of an option that takes several, each its own argument.
+    void Numbers(std::string_view name, std::initializer_list<float*> fields, const char* how_many,
+                 std::string* error) {
+        for (float* field : fields) {
+            if (i_ == argc_) {
+                *error = std::string(name) + " needs " + how_many + " numbers";
+                return;
+            }
+            if (!ReadNumber(name, argv_[i_++], field, error)) return;
+        }
+    }
+
     // The value of an option that takes one: after "=" or the next argument.
     bool Value(std::string_view name, bool has_value, std::string_view* value, std::string* error) {
         if (has_value) return true;

@@ -2,6 +2,7 @@
 // The command line. Without options viewframe runs the dialogue exactly as
 // before; each option adds to it or, with --from and --at, replaces it.
 
+#include <cstdint>
 #include <string>
 
 #include "viewing/view_matrix.hpp"
@@ -18,8 +19,11 @@ struct Options {
     bool explain = false;
     bool matrix = false;
     ViewStyle view = ViewStyle::None;
-    std::string svg_path;  // empty: no SVG
-    float fov = 60.0f;     // degrees, for the pictures
+    std::string svg_path;    // empty: no SVG
+    float fov = 60.0f;       // degrees, for the pictures and the ray
+    bool has_pixel = false;  // --pixel: the ray through that raster position
+    float pixel_x = 0, pixel_y = 0;
+    std::int32_t raster_width = 800, raster_height = 600;  // --raster, the ray's raster
 };
 
 struct ParsedOptions {

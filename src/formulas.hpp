@@ -1,5 +1,6 @@
 #pragma once
-// The formulas of the transform and the projection, each written once as a
+// The formulas of the transform, the projection and the ray back from the
+// raster, each written once as a
 // template over its arithmetic T: the model's extended type, and the
 // generator's double and quad oracles. Each operation is one rounding of T,
 // in this order; the caller rounds the result to float.
@@ -72,6 +73,35 @@ float ScreenXOf(const RasterScales& s, Vector view) {
 template <typename T>
 float ScreenYOf(const RasterScales& s, Vector view) {
     return static_cast<float>(ScreenY(T(s.hh), T(s.ky), T(view.y), T(view.z)));
+}
+
+// The view direction (dx, dy, 1) of a raster position, ScreenX and ScreenY
+// undone at depth 1: dx = (sx - hw) / kx and dy = (hh - sy) / ky.
+template <typename T>
+T ViewDX(T sx, T hw, T kx) {
+    return (sx - hw) / kx;
+}
+template <typename T>
+T ViewDY(T hh, T sy, T ky) {
+    return (hh - sy) / ky;
+}
+
+// One world component of a view direction through the frame's transpose:
+// (dx a + dy b) + c, with a, b, c that component of U, V and N.
+template <typename T>
+T WorldOf(T dx, T dy, T a, T b, T c) {
+    return (dx * a + dy * b) + c;
+}
+
+// The world direction of the ray from LookFrom through the raster position
+// (sx, sy): dx and dy each rounded to float, then each component.
+template <typename T>
+Vector RayOf(const float* m, const RasterScales& s, float sx, float sy) {
+    const T dx = T(static_cast<float>(ViewDX(T(sx), T(s.hw), T(s.kx))));
+    const T dy = T(static_cast<float>(ViewDY(T(s.hh), T(sy), T(s.ky))));
+    return {static_cast<float>(WorldOf(dx, dy, T(m[0]), T(m[3]), T(m[6]))),
+            static_cast<float>(WorldOf(dx, dy, T(m[1]), T(m[4]), T(m[7]))),
+            static_cast<float>(WorldOf(dx, dy, T(m[2]), T(m[5]), T(m[8])))};
 }
 
 }  // namespace viewing::formulas

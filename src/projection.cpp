@@ -59,4 +59,25 @@ void ProjectPoints(const ViewMatrix* matrix, Vector* points, float* sx, float* s
     batch::ProjectPointsWith(batch::FastestPath(), matrix, points, sx, sy, count, fov, width, height, nullptr);
 }
 
+void UnprojectPoint(const ViewMatrix* matrix, float sx, float sy, const float* fov, std::int32_t width,
+                    std::int32_t height, Vector* direction) {
+    const ModelFpEnvironment environment(sx, sy);
+    if (!detail::HasQuotient(width, height)) {
+        *direction = {kNaN, kNaN, kNaN};
+        return;
+    }
+    *direction = formulas::RayOf<Extended>(matrix->m, detail::ScalesFor(fov, width, height), sx, sy);
+}
+
+void UnprojectPoints(const ViewMatrix* matrix, const float* sx, const float* sy, std::size_t count, const float* fov,
+                     std::int32_t width, std::int32_t height, Vector* directions) {
+    const ModelFpEnvironment environment;
+    if (!detail::HasQuotient(width, height)) {
+        for (std::size_t i = 0; i < count; ++i) directions[i] = {kNaN, kNaN, kNaN};
+        return;
+    }
+    const formulas::RasterScales s = detail::ScalesFor(fov, width, height);
+    for (std::size_t i = 0; i < count; ++i) directions[i] = formulas::RayOf<Extended>(matrix->m, s, sx[i], sy[i]);
+}
+
 }  // namespace viewing

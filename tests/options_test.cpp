@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,29 @@ TEST(Options, Accepted) {
     EXPECT_EQ(o.svg_path, "out.svg");
     EXPECT_TRUE(o.explain && o.matrix);
     EXPECT_SAME_FLOAT(o.fov, 90.0f);
+    EXPECT_FALSE(o.has_pixel);
+    EXPECT_EQ(o.raster_width, 800);
+    EXPECT_EQ(o.raster_height, 600);
+
+    const struct {
+        std::vector<const char*> args;
+        float x, y;
+        std::int32_t width, height;
+    } rays[] = {
+        {{"--pixel", "400.5", "-1e-3"}, 400.5f, -1e-3f, 800, 600},
+        {{"--pixel", "0", "0", "--raster", "1x2147483647"}, 0, 0, 1, 2147483647},
+        {{"--raster=320x200", "--pixel", "+1", "2."}, 1, 2, 320, 200},
+        {{"--raster", "0640x00480", "--pixel", "1", "2"}, 1, 2, 640, 480},
+    };
+    for (const auto& r : rays) {
+        const ParsedOptions parsed = Parse(r.args);
+        ASSERT_EQ(parsed.error, "") << r.args[0];
+        EXPECT_TRUE(parsed.options.has_pixel);
+        EXPECT_SAME_FLOAT(parsed.options.pixel_x, r.x);
+        EXPECT_SAME_FLOAT(parsed.options.pixel_y, r.y);
+        EXPECT_EQ(parsed.options.raster_width, r.width);
+        EXPECT_EQ(parsed.options.raster_height, r.height);
+    }
 
     const struct {
         std::vector<const char*> args;
@@ -64,6 +88,20 @@ TEST(Options, Rejected) {
         {{"--from", "3", "3", "-3"}, "--from needs --at"},
         {{"--at", "1", "1", "1"}, "--at needs --from"},
         {{"--from=3", "3", "3"}, "option --from takes no value"},
+        {{"--pixel", "3"}, "--pixel needs two numbers"},
+        {{"--pixel", "3", "y"}, "--pixel: \"y\" is not a number"},
+        {{"--pixel", "1e39", "0"}, "--pixel: \"1e39\" is outside the float range"},
+        {{"--pixel=3", "3"}, "option --pixel takes no value"},
+        {{"--raster"}, "--raster needs a value"},
+        {{"--raster", "800"}, "--raster: \"800\" is not a raster size (WxH, positive integers up to 2147483647)"},
+        {{"--raster", "0x600"}, "--raster: \"0x600\" is not a raster size (WxH, positive integers up to 2147483647)"},
+        {{"--raster", "-8x6"}, "--raster: \"-8x6\" is not a raster size (WxH, positive integers up to 2147483647)"},
+        {{"--raster", "+8x6"}, "--raster: \"+8x6\" is not a raster size (WxH, positive integers up to 2147483647)"},
+        {{"--raster", "8x 6"}, "--raster: \"8x 6\" is not a raster size (WxH, positive integers up to 2147483647)"},
+        {{"--raster", "8X6"}, "--raster: \"8X6\" is not a raster size (WxH, positive integers up to 2147483647)"},
+        {{"--raster", "8x6x1"}, "--raster: \"8x6x1\" is not a raster size (WxH, positive integers up to 2147483647)"},
+        {{"--raster=2147483648x1"},
+         "--raster: \"2147483648x1\" is not a raster size (WxH, positive integers up to 2147483647)"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Parse(c.args).error, c.error) << c.args[0];

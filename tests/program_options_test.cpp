@@ -19,6 +19,7 @@
 #include "run_program.hpp"
 #include "test_util.hpp"
 #include "transcript.hpp"
+#include "viewing/projection.hpp"
 #include "viewing/view_matrix.hpp"
 
 namespace viewing::test {
@@ -73,7 +74,8 @@ TEST(ProgramOptions, HelpNamesEveryOption) {
     const ProcessResult r = Viewframe({"--help"});
     EXPECT_EQ(r.status, 0);
     const std::string examples = r.out.substr(r.out.find("Examples:"));
-    for (const char* option : {"--from", "--at", "--explain", "--matrix", "--view", "--svg", "--fov"}) {
+    for (const char* option :
+         {"--from", "--at", "--explain", "--matrix", "--view", "--svg", "--fov", "--pixel", "--raster"}) {
         EXPECT_NE(r.out.find(std::string("      ") + option), std::string::npos) << option;
         EXPECT_NE(examples.find(std::string("viewframe ")), std::string::npos);
         EXPECT_NE(examples.find(option), std::string::npos) << option;
@@ -93,6 +95,8 @@ TEST(ProgramOptions, RejectedCommandLines) {
          "viewframe: Look At is straight above or below Look From: there is no up direction\n"},
         {{"--view=colour"}, "viewframe: --view: \"colour\" is not a style (braille or ascii)" + try_help},
         {{"--fov", "180", "--view"}, "viewframe: --fov: \"180\" is not between 0 and 180 degrees" + try_help},
+        {{"--raster", "800x0", "--pixel", "1", "1"},
+         "viewframe: --raster: \"800x0\" is not a raster size (WxH, positive integers up to 2147483647)" + try_help},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0]);
@@ -128,6 +132,70 @@ TEST(ProgramOptions, MatrixReadsBackToTheLibrarysFloats) {
             }
         }
     }
+}
+
+// The ray line: the library's floats, read back, on the raster and the field
+// of view asked for, after --explain and --matrix and before the picture,
+// in the dialogue too.
+TEST(ProgramOptions, RayOfAPixel) {
+    const std::vector<std::string> camera = {"--from", "3", "3", "-3", "--at", "1", "1", "1"};
+    const viewing::Camera worked{{3, 3, -3}, {1, 1, 1}};
+    viewing::ViewMatrix matrix;
+    viewing::ComputeViewMatrix(&worked, &matrix);
+    const struct {
+        std::vector<std::string> options;
+        float sx, sy, fov;
+        std::int32_t width, height;
+    } cases[] = {
+        {{"--pixel", "400.5", "450.5"}, 400.5f, 450.5f, 60, 800, 600},
+        {{"--pixel", "0", "0", "--raster", "320x200", "--fov", "90"}, 0, 0, 90, 320, 200},
+        {{"--raster=1920x1080", "--pixel", "1e-3", "1079.5", "--fov=10"}, 1e-3f, 1079.5f, 10, 1920, 1080},
+        {{"--pixel", "-5000", "3e38"}, -5000, 3e38f, 60, 800, 600},  // beyond the raster: still a ray
+    };
+    const ProcessResult plain = Viewframe(camera);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options[0] + " " + c.options[1]);
+        std::vector<std::string> args = c.options;
+        args.insert(args.end(), camera.begin(), camera.end());
+        const ProcessResult r = Viewframe(args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        ASSERT_TRUE(r.out.starts_with(plain.out + "\nRay    = (")) << r.out;
+        ASSERT_TRUE(r.out.ends_with(")\n")) << r.out;
+        const std::string inside = r.out.substr(plain.out.size() + 11, r.out.size() - plain.out.size() - 13);
+        std::vector<std::string> words = Words(inside);
+        ASSERT_EQ(words.size(), 3u) << inside;
+        viewing::Vector expected;
+        viewing::UnprojectPoint(&matrix, c.sx, c.sy, &c.fov, c.width, c.height, &expected);
+        const float components[] = {expected.x, expected.y, expected.z};
+        for (int i = 0; i < 3; ++i) {
+            std::string& w = words[static_cast<std::size_t>(i)];
+            if (w.ends_with(',')) w.pop_back();
+            float value = -1;
+            EXPECT_EQ(std::from_chars(w.data(), w.data() + w.size(), value).ptr, w.data() + w.size()) << w;
+            EXPECT_SAME_FLOAT(value, components[i]);
+        }
+    }
+
+    // The order: the result, --explain, --matrix, the ray, the picture.
+    std::vector<std::string> all = {"--view=ascii", "--pixel", "400.5", "450.5", "--matrix", "--explain"};
+    all.insert(all.end(), camera.begin(), camera.end());
+    const ProcessResult r = Viewframe(all, {.environment = kTerminal80x24});
+    ASSERT_EQ(r.status, 0);
+    const std::string ray_line = "\nRay    = (-0.3547225, -0.67264986, 0.71105874)\n";
+    const std::size_t derivation = r.out.find("\n\n", plain.out.size() - 1), matrix_at = r.out.find("View matrix"),
+                      ray = r.out.find(ray_line);
+    EXPECT_NE(derivation, std::string::npos);
+    EXPECT_LT(derivation, matrix_at);
+    EXPECT_LT(matrix_at, ray);
+    ASSERT_NE(ray, std::string::npos);
+    const std::string below = r.out.substr(ray + ray_line.size());  // the picture, after an empty line
+    EXPECT_TRUE(below.starts_with("\n")) << below;
+    EXPECT_GE(std::count(below.begin(), below.end(), '\n'), 4) << below;
+
+    const ProcessResult dialogue = Viewframe({"--pixel", "400.5", "450.5"}, {.text = "3 3 -3\n1 1 1\n"});
+    EXPECT_EQ(dialogue.status, 0);
+    EXPECT_TRUE(dialogue.out.ends_with(plain.out + "\nRay    = (-0.3547225, -0.67264986, 0.71105874)\n"));
 }
 
 // The result lines, then each addition after an empty line.

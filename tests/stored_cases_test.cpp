@@ -149,7 +149,7 @@ struct StoredFile {
 
     std::string text;
     std::map<std::string_view, std::vector<Case>, std::less<>> cases;
-    std::vector<ViewMatrix> matrices;  // named by number in the xform and proj cases
+    std::vector<ViewMatrix> matrices;  // named by number in the xform, proj and ray cases
     std::size_t count = 0;
     std::vector<std::string> unreadable;
 };
@@ -384,6 +384,62 @@ void CheckBatches(const Cases& cases, bool projected, Comparison& check) {
     }
 }
 
+struct RayCase {
+    int line;
+    ViewMatrix matrix;
+    float fov;
+    std::int32_t width, height;
+    float sx, sy;
+    Vector direction;
+};
+
+std::vector<RayCase> ReadRays(const Cases& cases, Comparison& check) {
+    std::vector<RayCase> rays;
+    for (const Case& c : cases) {
+        Reader in(c);
+        RayCase r{c.line, ReadMatrix(in), 0, 0, 0, 0, 0, {}};
+        r.fov = in.Float();
+        r.width = in.Int();
+        r.height = in.Int();
+        r.sx = in.Float();
+        r.sy = in.Float();
+        r.direction = in.Point();
+        if (!check.Unreadable(c.line, in)) rays.push_back(r);
+    }
+    return rays;
+}
+
+void CheckUnproject(const Cases& cases, Comparison& check) {
+    for (const RayCase& c : ReadRays(cases, check)) {
+        Vector d;
+        UnprojectPoint(&c.matrix, c.sx, c.sy, &c.fov, c.width, c.height, &d);
+        check.Point(c.line, "direction", d, c.direction);
+    }
+}
+
+// Runs of rays with the same matrix and raster, one call a run.
+void CheckUnprojectBatches(const Cases& cases, Comparison& check) {
+    const std::vector<RayCase> all = ReadRays(cases, check);
+    const auto same = [](const RayCase& a, const RayCase& b) {
+        return std::memcmp(&a.matrix, &b.matrix, sizeof a.matrix) == 0 && test::Bits(a.fov) == test::Bits(b.fov) &&
+               a.width == b.width && a.height == b.height;
+    };
+    for (std::size_t begin = 0, end = 0; begin < all.size(); begin = end) {
+        while (end < all.size() && same(all[begin], all[end])) ++end;
+        std::vector<float> sx, sy;
+        for (std::size_t i = begin; i < end; ++i) {
+            sx.push_back(all[i].sx);
+            sy.push_back(all[i].sy);
+        }
+        std::vector<Vector> directions(sx.size());
+        const RayCase& first = all[begin];
+        UnprojectPoints(&first.matrix, sx.data(), sy.data(), sx.size(), &first.fov, first.width, first.height,
+                        directions.data());
+        for (std::size_t i = begin; i < end; ++i)
+            check.Point(all[i].line, "direction", directions[i - begin], all[i].direction);
+    }
+}
+
 void CheckTransformBatches(const Cases& cases, Comparison& check) { CheckBatches(cases, false, check); }
 void CheckProjectBatches(const Cases& cases, Comparison& check) { CheckBatches(cases, true, check); }
 
@@ -404,6 +460,8 @@ const Function kFunctions[] = {
     {"TransformPoints", "xform", CheckTransformBatches},
     {"ProjectPoint", "proj", CheckProject},
     {"ProjectPoints", "proj", CheckProjectBatches},
+    {"UnprojectPoint", "ray", CheckUnproject},
+    {"UnprojectPoints", "ray", CheckUnprojectBatches},
     {"Tangent", "tan", CheckTangent},
 };
 

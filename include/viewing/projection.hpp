@@ -19,6 +19,20 @@
 // wide at fov 0) carries into every point, and a raster without an integer
 // quotient (height 0, or width INT32_MIN with height -1) leaves the point
 // transformed and sx and sy NaN.
+//
+// A ray goes the other way: the world direction from LookFrom through a
+// raster position, the view direction (dx, dy, 1) taken back through the
+// frame (whose transpose is its inverse), not normalized: a point
+// LookFrom + t * direction has view depth t, near enough. Such a point, at
+// a pixel's centre and a depth from 0.5 to 1000, stored as floats, projects
+// back into that pixel for cameras within +-100 and fields of 10 to 120
+// degrees; a pixel narrower than the point's float steps (a field well
+// below 10 degrees, coordinates beyond about 1e3) need not
+// (bench/README.md). Outside the domain the components are IEEE values in
+// the same way: a position that is not finite, or a scale of 0 (a raster 1
+// wide, or taller than wide), gives infinities or NaN; an infinite scale
+// (fov 0) gives N, but for the signs of zeros; no integer quotient gives
+// NaN.
 
 #include <cstddef>
 #include <cstdint>
@@ -52,5 +66,18 @@ VIEWING_API void ProjectionScales(const float* fov, std::int32_t width, std::int
 VIEWING_API void TransformPoints(const ViewMatrix* matrix, Vector* points, std::size_t count);
 VIEWING_API void ProjectPoints(const ViewMatrix* matrix, Vector* points, float* sx, float* sy, std::size_t count,
                                const float* fov, std::int32_t width, std::int32_t height);
+
+// The ray through the raster position (sx, sy), with hw, hh, kx and ky as
+// ProjectPoint forms them:
+//   dx = (sx - hw) / kx,  dy = (hh - sy) / ky          each rounded to float
+//   direction = (dx*m0 + dy*m3) + m6, (dx*m1 + dy*m4) + m7, (dx*m2 + dy*m5) + m8
+VIEWING_API void UnprojectPoint(const ViewMatrix* matrix, float sx, float sy, const float* fov, std::int32_t width,
+                                std::int32_t height, Vector* direction);
+
+// The rays of count positions (sx[i], sy[i]): exactly the bits UnprojectPoint
+// gives on each, the raster scales formed once per call. directions must not
+// overlap sx, sy, the matrix or fov.
+VIEWING_API void UnprojectPoints(const ViewMatrix* matrix, const float* sx, const float* sy, std::size_t count,
+                                 const float* fov, std::int32_t width, std::int32_t height, Vector* directions);
 
 }  // namespace viewing

@@ -9,9 +9,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "float_arrays.hpp"
 #include "matrix_array.hpp"
+#include "pixel_arrays.hpp"
 #include "point_arrays.hpp"
 #include "scene_binding.hpp"
 #include "text/frame_message.hpp"
@@ -62,13 +64,14 @@ PointArray PointsOf(const py::array& a) {
             a.itemsize() == sizeof(float) ? Element::Float32 : Element::Float64};
 }
 
-[[noreturn]] void Inexact(const py::array& a, std::size_t flat) {
-    const py::ssize_t row = static_cast<py::ssize_t>(flat / 3), column = static_cast<py::ssize_t>(flat % 3);
+// name: the array's, columns wide.
+[[noreturn]] void Inexact(const py::array& a, std::size_t flat, const char* name = "points", std::size_t columns = 3) {
+    const py::ssize_t row = static_cast<py::ssize_t>(flat / columns), column = static_cast<py::ssize_t>(flat % columns);
     const double value = *static_cast<const double*>(a.data(row, column));
     char text[40];
     std::snprintf(text, sizeof text, "%.17g", value);
-    throw py::value_error("points[" + std::to_string(row) + ", " + std::to_string(column) + "] = " + text +
-                          " is not exactly a float32; round it first (numpy.float32) if that is meant");
+    throw py::value_error(std::string(name) + "[" + std::to_string(row) + ", " + std::to_string(column) +
+                          "] = " + text + " is not exactly a float32; round it first (numpy.float32) if that is meant");
 }
 
 FloatArray TransformPointsOf(const py::array& matrix, const py::array& points) {
@@ -105,13 +108,41 @@ py::array_t<float> ProjectPointsOf(const py::array& matrix, const py::array& poi
     return out;
 }
 
+FloatArray UnprojectPointsOf(const py::array& matrix, const py::array& pixels, float fov, std::int32_t width,
+                             std::int32_t height) {
+    const ViewMatrix m = MatrixOf(matrix);
+    py::array native;
+    if (HoldsFloats(pixels, sizeof(float))) {
+        native = NativeFloats<float>(pixels);
+    } else if (HoldsFloats(pixels, sizeof(double))) {
+        native = NativeFloats<double>(pixels);
+    } else {
+        throw py::type_error("pixels: expected a float32 or float64 array");
+    }
+    if (native.ndim() != 2 || native.shape(1) != 2) throw py::value_error("pixels: expected shape (n, 2)");
+    const PixelArray in{static_cast<const char*>(native.data()), static_cast<std::size_t>(native.shape(0)),
+                        native.strides(0), native.strides(1),
+                        native.itemsize() == sizeof(float) ? Element::Float32 : Element::Float64};
+    FloatArray out({static_cast<py::ssize_t>(in.count), py::ssize_t{3}});
+    Vector* rays = reinterpret_cast<Vector*>(out.mutable_data());
+    std::size_t bad;
+    {
+        py::gil_scoped_release release;
+        std::vector<float> sx(in.count), sy(in.count);
+        bad = SplitPixels(in, sx.data(), sy.data());
+        if (bad == kAllExact) viewing::UnprojectPoints(&m, sx.data(), sy.data(), in.count, &fov, width, height, rays);
+    }
+    if (bad != kAllExact) Inexact(native, bad, "pixels", 2);
+    return out;
+}
+
 }  // namespace
 }  // namespace viewing_python
 
 PYBIND11_MODULE(_viewing, m) {
     using namespace viewing_python;
     m.doc() =
-        "The viewing library's exact frame, transform and projection on numpy arrays.\n\n"
+        "The viewing library's exact frame, transform, projection and rays on numpy arrays.\n\n"
         "The viewing package's functions are the interface to use: they refuse any value that is not\n"
         "exactly a float32. Called directly, these round a Python float argument to float32 as they\n"
         "take it; arrays are checked as each function states.";
@@ -154,5 +185,11 @@ PYBIND11_MODULE(_viewing, m) {
           "all sy). fov: the full horizontal opening in degrees; width, height: 32-bit integers. matrix:\n"
           "(3, 4) float32. TypeError for another dtype, ValueError for another shape or a float64 value\n"
           "that is not exactly a float32.");
+    m.def("unproject_points", &UnprojectPointsOf, py::arg("matrix"), py::arg("pixels"), py::arg("fov"),
+          py::arg("width"), py::arg("height"),
+          "Raster positions, an (n, 2) float32 or float64 array of (sx, sy) of any strides and byte order, to the\n"
+          "world directions of their rays from Look From: an (n, 3) float32 array. fov, width, height and\n"
+          "matrix as for project_points. TypeError for another dtype, ValueError for another shape or a\n"
+          "float64 value that is not exactly a float32.");
     BindScene(m);
 }

@@ -12,11 +12,6 @@ namespace {
 // environment, the tangent) is noise (bench/README.md).
 constexpr std::size_t kBlock = 4096;
 
-bool ExactFloat(double d, float* f) {
-    *f = static_cast<float>(d);
-    return std::bit_cast<std::uint64_t>(static_cast<double>(*f)) == std::bit_cast<std::uint64_t>(d);
-}
-
 std::size_t BlockAt(std::size_t begin, std::size_t count) { return count - begin < kBlock ? count - begin : kBlock; }
 
 // Points [begin, begin + n) into out; kAllExact or the flat index of the
@@ -48,6 +43,11 @@ std::size_t Gather(const PointArray& points, std::size_t begin, std::size_t n, v
 }
 
 }  // namespace
+
+bool ExactFloat(double d, float* f) {
+    *f = static_cast<float>(d);
+    return std::bit_cast<std::uint64_t>(static_cast<double>(*f)) == std::bit_cast<std::uint64_t>(d);
+}
 
 std::size_t TransformPointArray(const viewing::ViewMatrix& matrix, const PointArray& points, viewing::Vector* out) {
     for (std::size_t begin = 0; begin < points.count; begin += kBlock) {

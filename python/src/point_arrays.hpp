@@ -26,6 +26,10 @@ struct PointArray {
 
 inline constexpr std::size_t kAllExact = static_cast<std::size_t>(-1);
 
+// Whether d is a float exactly: rounding it to float (*f) and back gives the
+// same bits, so a NaN whose payload a float cannot hold is not.
+bool ExactFloat(double d, float* f);
+
 // A float64 is taken only where it is a float exactly: rounding it to float
 // and back gives the same bits (so a NaN whose payload a float cannot hold is
 // refused too). Returns kAllExact, or the flat index (row * 3 + column) of

@@ -1,4 +1,5 @@
-"""The viewing library's exact camera frame, view transform and projection.
+"""The viewing library's exact camera frame, view transform, projection and
+rays back from the raster.
 
 Every result is float32 with the C++ library's bits. Inputs are never rounded
 silently: Python floats and ints, and float64 or integer arrays, are taken
@@ -19,7 +20,8 @@ import numpy as np
 
 from viewing import _viewing
 
-__all__ = ["view_matrix", "frame_domain", "transform_points", "project_points", "plot", "plot_frame"]
+__all__ = ["view_matrix", "frame_domain", "transform_points", "project_points", "unproject_points", "plot",
+           "plot_frame"]
 
 # The project's release, which the library was built as.
 __version__ = _viewing.__version__
@@ -228,6 +230,28 @@ def project_points(matrix, points, fov, width, height):
     one behind the camera lands mirrored through the centre."""
     return _viewing.project_points(_exact(matrix, "matrix", (3, 4)), _points(points), _scalar(fov, "fov"),
                                    _raster_size(width, "width"), _raster_size(height, "height"))
+
+
+def _pixels(pixels):
+    a = _as_array(pixels, "pixels")
+    if a.ndim != 2 or a.shape[1] != 2:
+        raise ValueError(f"pixels: expected shape (n, 2), got {a.shape}")
+    return a
+
+
+def unproject_points(matrix, pixels, fov, width, height):
+    """Raster positions, an (n, 2) array of (sx, sy) in pixels (float32,
+    float64 or integers, any strides; origin top-left, y down), to their
+    rays under matrix (a (3, 4) view matrix) on a width x height raster
+    (integers within 32 bits) with fov the full horizontal opening in
+    degrees, as project_points takes them: a new (n, 3) float32 array of
+    world directions from Look From, not normalized, whose view depth is 1,
+    so that look_from + t * ray is the point at depth t on that pixel's
+    ray. A pixel's centre is (i + 0.5, j + 0.5). Nothing is refused for
+    where it lies: a position that is not finite, or a raster with a zero
+    scale, gives infinities or NaN."""
+    return _viewing.unproject_points(_exact(matrix, "matrix", (3, 4)), _pixels(pixels), _scalar(fov, "fov"),
+                                     _raster_size(width, "width"), _raster_size(height, "height"))
 
 
 def plot(look_from, look_at, ax=None, fov=60):

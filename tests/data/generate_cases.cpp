@@ -112,6 +112,11 @@ struct Model {
         const formulas::RasterScales s = formulas::ScalesOf<T>(width, height, Tangent(HalfFovArgument(fov)));
         return {view.x, view.y, view.z, formulas::ScreenXOf<T>(s, view), formulas::ScreenYOf<T>(s, view)};
     }
+    static Vector Ray(const ViewMatrix& matrix, float fov, int32_t width, int32_t height, float sx, float sy) {
+        if (height == 0 || (width == kMinInt && height == -1)) return {kNaN, kNaN, kNaN};
+        const formulas::RasterScales s = formulas::ScalesOf<T>(width, height, Tangent(HalfFovArgument(fov)));
+        return formulas::RayOf<T>(matrix.m, s, sx, sy);
+    }
 };
 
 // ---------------------------------------------------------------------------
@@ -226,6 +231,16 @@ Outcome ProjectOutcome(const ViewMatrix& m, Raster r, Vector p) {
         [&](auto t) { return Model<typename decltype(t)::type>::Project(m, p, r.fov, r.width, r.height); });
 }
 
+Outcome RayOutcome(const ViewMatrix& m, Raster r, float sx, float sy) {
+    return Run(
+        [&] {
+            Vector d;
+            UnprojectPoint(&m, sx, sy, &r.fov, r.width, r.height, &d);
+            return Of(d);
+        },
+        [&](auto t) { return Of(Model<typename decltype(t)::type>::Ray(m, r.fov, r.width, r.height, sx, sy)); });
+}
+
 // ---------------------------------------------------------------------------
 // Writing.
 
@@ -280,7 +295,8 @@ struct Tally {
 };
 
 Tally g_tan{"Tangent"}, g_len{"VectorLength"}, g_norm{"Normalize"}, g_dot{"DotProduct"}, g_cross{"CrossProduct"},
-    g_frame{"ComputeViewMatrix"}, g_domain{"CheckFrameDomain"}, g_xform{"TransformPoint"}, g_proj{"ProjectPoint"};
+    g_frame{"ComputeViewMatrix"}, g_domain{"CheckFrameDomain"}, g_xform{"TransformPoint"}, g_proj{"ProjectPoint"},
+    g_ray{"UnprojectPoint"};
 
 class Output {
 public:
@@ -450,6 +466,7 @@ public:
         Transforms();
         Projections();
         NaNsAndInfinities();
+        Rays();
     }
 
 private:
@@ -484,6 +501,10 @@ private:
     }
     bool Xform(int32_t k, Vector p) {
         return out_.Write(g_xform, Line("xform") << k << p, TransformOutcome(matrices_[k], p));
+    }
+    bool Ray(int32_t k, Raster r, float sx, float sy) {
+        return out_.Write(g_ray, Line("ray") << k << r.fov << r.width << r.height << sx << sy,
+                          RayOutcome(matrices_[k], r, sx, sy));
     }
     bool Proj(int32_t k, Raster r, Vector p) {
         return out_.Write(g_proj, Line("proj") << k << r.fov << r.width << r.height << p,
@@ -1113,7 +1134,118 @@ private:
         }
     }
 
+    // The rays back from the raster: pixel centres, corners and edges,
+    // positions of every shape on and beyond the raster, on frames and
+    // rasters of every kind, a search for positions whose rays part a model,
+    // and NaN and infinite positions, scales and frames. A generator of its
+    // own, so that the cases above keep their inputs.
+    void Rays() {
+        Random& r = ray_random_;
+        const int32_t axis = test_frames_[0], worked = test_frames_[1];
+        const struct {
+            int32_t k;
+            Raster raster;
+            float sx, sy;
+        } known[] = {{worked, {60, 320, 200}, 160, 100},
+                     {worked, {60, 320, 200}, 84.1053391f, 138.729828f},
+                     {worked, {60, 320, 200}, 200.477158f, 53.5242043f},
+                     {worked, {60, 800, 600}, 400.5f, 300.5f},
+                     {worked, {90, 800, 600}, 0, 0},
+                     {axis, {90, 320, 200}, 320, 100},
+                     {axis, {90, 320, 200}, 0, 0},
+                     {axis, {0, 320, 200}, 10, 20},
+                     {axis, {0, 1, 1}, 10, 20},
+                     {axis, {90, 1, 1}, 1, 0},
+                     {axis, {90, 200, 320}, 50, 10},
+                     {axis, {90, 200, 320}, 50, 160},
+                     {axis, {90, 320, 0}, 1, 1},
+                     {axis, {90, kMinInt, -1}, 1, 1},
+                     {axis, {90, 320, 200}, kInf, 100},
+                     {axis, {90, 320, 200}, 160, -kInf}};
+        for (const auto& c : known) Ray(c.k, c.raster, c.sx, c.sy);
+
+        const Raster rasters[] = {{60, 320, 200},   {90, 640, 480},   {45, 100, 100},    {60, 800, 600},
+                                  {10, 1920, 1080}, {120, 1024, 768}, {90, 200, 320},    {0, 320, 200},
+                                  {179.99f, 1, 1},  {60, 320, 0},     {60, kMinInt, -1}, {60, -641, 479}};
+        std::vector<int32_t> frames = test_frames_;
+        for (int i = 0; i < 12; ++i)
+            frames.push_back(other_frames_[r.Below(static_cast<uint32_t>(other_frames_.size()))]);
+        for (const Raster& raster : rasters) {
+            for (int32_t k : frames) {
+                const float w = static_cast<float>(raster.width), h = static_cast<float>(raster.height);
+                for (float sx : {0.0f, 0.5f, w / 2, w - 0.5f, w}) {
+                    for (float sy : {0.0f, 0.5f, h / 2, h - 0.5f, h}) Ray(k, raster, sx, sy);
+                }
+                for (float a : kSpecials) {
+                    Ray(k, raster, a, 7.25f);
+                    Ray(k, raster, 7.25f, a);
+                }
+                for (int i = 0; i < 40; ++i) {  // pixel centres, and any position of any shape
+                    Ray(k, raster, static_cast<float>(r.Between(0, 2047)) + 0.5f,
+                        static_cast<float>(r.Between(0, 2047)) + 0.5f);
+                    Ray(k, raster, Draw(r, kShapes[i % 8]), Draw(r, kShapes[(i + 3) % 8]));
+                }
+            }
+        }
+        // Rasters of every kind.
+        for (int i = 0; i < 40; ++i) {
+            const int32_t ints[] = {0, 1, -1, 2, 3, 320, 200, 640, 480, kMinInt, kMaxInt, -641};
+            const Raster raster = i % 2 == 0
+                                      ? Raster{r.Scaled(r.Between(-4, 7)), r.Between(1, 4096), r.Between(1, 4096)}
+                                      : Raster{Draw(r, Shape::Mixed), r.Pick(ints), r.Pick(ints)};
+            const int32_t k = frames[r.Below(static_cast<uint32_t>(frames.size()))];
+            for (int j = 0; j < 60; ++j) Ray(k, raster, Draw(r, kShapes[j % 8]), Draw(r, kShapes[(j + 5) % 8]));
+        }
+        // Rays whose sum (dx + dy m3) + m6 is 1 + 2^-e + 2^-24, a float
+        // midpoint tipped by a term that a 53-bit sum loses for e > 53 and a
+        // 64-bit one for e > 64, where a 113-bit one keeps it: dx = dy = 1 at
+        // the corner (320, 0) of the axis raster, on matrices no camera gives.
+        for (int e = 40; e <= 120; ++e) {
+            for (float sign : {1.0f, -1.0f}) {
+                const float tiny = sign * std::ldexp(1.0f, -e);
+                const int32_t k = Define({{1, 1, 1, tiny, tiny, tiny, 0x1p-24f, 0x1p-24f, 0x1p-24f, 0, 0, 0}});
+                Ray(k, {90, 320, 200}, 320, 0);
+            }
+        }
+        // NaN positions, a lone NaN of any kind or two quiet ones, and NaN
+        // and infinite fields of view; frames with NaN and infinite elements.
+        const uint32_t kNaNBits[] = {0x7FC00000, 0xFFC00000, 0x7FC00001, 0xFFC12345, 0x7FFFFFFF,
+                                     0xFFFFFFFF, 0x7F800001, 0xFF812345, 0x7FBFFFFF, 0xFFA00000};
+        const uint32_t kQuietBits[] = {0x7FC00000, 0xFFC00000, 0x7FC00001, 0xFFC12345, 0x7FFFFFFF, 0xFFFFFFFF};
+        const Raster nan_rasters[] = {{90, 320, 200}, {60, 320, 0}, {0, 1, 1}, {0, 200, 320}, {0, 320, 200}};
+        for (int32_t k : test_frames_) {
+            for (uint32_t bits : kNaNBits) {
+                const float nan = std::bit_cast<float>(bits);
+                for (const Raster& raster : nan_rasters) {
+                    Ray(k, raster, nan, r.Scaled(r.Between(-4, 10)));
+                    Ray(k, raster, r.Scaled(r.Between(-4, 10)), nan);
+                    Ray(k, raster, nan, r.Coin() ? kInf : -kInf);
+                }
+            }
+            for (uint32_t a : kQuietBits) {
+                for (uint32_t b : kQuietBits) Ray(k, {90, 320, 200}, std::bit_cast<float>(a), std::bit_cast<float>(b));
+            }
+            for (float fov : {kInf, -kInf, std::bit_cast<float>(0x7FC00001u), std::bit_cast<float>(0xFFC12345u)}) {
+                Ray(k, {fov, 320, 200}, 10, 20);
+                Ray(k, {fov, 320, 200}, std::bit_cast<float>(r.Pick(kQuietBits)), 20);
+            }
+        }
+        for (int i = 0; i < 12; ++i) {
+            ViewMatrix m = matrices_[test_frames_[static_cast<std::size_t>(i) % test_frames_.size()]];
+            if (i < 8) {
+                m.m[r.Below(9)] = std::bit_cast<float>(kQuietBits[static_cast<std::size_t>(i) % 6]);
+            } else {
+                for (int j = 0; j < 3; ++j) m.m[r.Below(9)] = r.Coin() ? kInf : -kInf;
+            }
+            const int32_t k = Define(m);
+            for (int j = 0; j < 30; ++j) {
+                Ray(k, nan_rasters[r.Below(5)], Draw(r, kShapes[j % 7]), Draw(r, kShapes[(j + 2) % 7]));
+            }
+        }
+    }
+
     Output& out_;
+    Random ray_random_{0x72617973'00000001ULL};
     Random random_{0x76696577'6672616dULL};
     Random nan_random_{0x6e616e73'00000001ULL};
     std::vector<ViewMatrix> matrices_;
@@ -1155,9 +1287,10 @@ int main(int argc, char** argv) {
         "#   cross a.xyz b.xyz : result.xyz\n"
         "#   frame from.xyz at.xyz : m0..m11\n"
         "#   domain from.xyz at.xyz : Usable | SamePoint | Vertical | OutOfRange\n"
-        "#   matrix K m0..m11 (no case: matrix K of the xform and proj lines below it)\n"
+        "#   matrix K m0..m11 (no case: matrix K of the xform, proj and ray lines below it)\n"
         "#   xform K p.xyz : p.xyz\n"
         "#   proj K fov width height p.xyz : p.xyz sx sy\n"
+        "#   ray K fov width height sx sy : direction.xyz\n"
         "#   tan x : tan(x)\n",
         file);
     Output out(file);
@@ -1167,7 +1300,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     long total = 0, narrower = 0, wider = 0;
-    for (const Tally* t : {&g_tan, &g_len, &g_norm, &g_dot, &g_cross, &g_frame, &g_domain, &g_xform, &g_proj}) {
+    for (const Tally* t : {&g_tan, &g_len, &g_norm, &g_dot, &g_cross, &g_frame, &g_domain, &g_xform, &g_proj, &g_ray}) {
         std::fprintf(stderr, "%-18s %7ld cases, %5ld part a double model, %5ld a quad model\n", t->function, t->cases,
                      t->narrower, t->wider);
         total += t->cases;

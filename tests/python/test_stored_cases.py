@@ -1,6 +1,6 @@
 # The stored results of the x87 build (tests/data/cases.txt), read back
 # through the Python package: the frame, the domain, the transform and the
-# projection, the points of each matrix and raster in one batch. Every value
+# projection and the rays, the points of each matrix and raster in one batch. Every value
 # is compared by its bits, a NaN's sign and payload too, as
 # tests/stored_cases_test.cpp does.
 
@@ -31,7 +31,7 @@ def _float(text):
 class StoredCases:
     def __init__(self, path):
         self.frames, self.domains, self.matrices = [], [], []
-        self.transforms, self.projections = [], []
+        self.transforms, self.projections, self.rays = [], [], []
         with open(path) as f:
             for number, line in enumerate(f, 1):
                 if line.startswith("#"):
@@ -51,6 +51,9 @@ class StoredCases:
                     k, fov, width, height = int(fields[0]), _float(fields[1]), int(fields[2]), int(fields[3])
                     self.projections.append((number, (k, fov.tobytes(), width, height),
                                              [_float(x) for x in fields[4:]]))
+                elif tag == "ray":
+                    k, fov, width, height = int(fields[0]), _float(fields[1]), int(fields[2]), int(fields[3])
+                    self.rays.append((number, (k, fov.tobytes(), width, height), [_float(x) for x in fields[4:]]))
 
 
 def _rows(m):
@@ -77,7 +80,8 @@ def test_the_reading_keeps_every_bit(text, expected_bits):
 @pytest.fixture(scope="module")
 def stored():
     s = StoredCases(CASES_PATH)
-    assert len(s.frames) > 1000 and len(s.transforms) > 1000 and len(s.projections) > 1000, \
+    assert (len(s.frames) > 1000 and len(s.transforms) > 1000 and len(s.projections) > 1000
+            and len(s.rays) > 1000), \
         f"{CASES_PATH} is cut short"
     return s
 
@@ -122,3 +126,11 @@ def test_projections(stored):
         expected = np.array([c[2][6:8] for c in run], dtype=np.float32)
         screen = viewing.project_points(stored.matrices[k], points, np.frombuffer(fov, np.float32)[0], width, height)
         assert_same_bits(screen, expected, f"proj lines {run[0][0]}-{run[-1][0]}")
+
+
+def test_rays(stored):
+    for (k, fov, width, height), run in _batches(stored.rays):
+        pixels = np.array([c[2][0:2] for c in run], dtype=np.float32)
+        expected = np.array([c[2][2:5] for c in run], dtype=np.float32)
+        rays = viewing.unproject_points(stored.matrices[k], pixels, np.frombuffer(fov, np.float32)[0], width, height)
+        assert_same_bits(rays, expected, f"ray lines {run[0][0]}-{run[-1][0]}")
