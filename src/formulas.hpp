@@ -4,7 +4,8 @@
 // generator's double and quad oracles. Each operation is one rounding of T,
 // in this order; the caller rounds the result to float.
 //
-// T is constructible from float, double and std::int32_t and has + - * /.
+// T is constructible from float, double and std::int32_t (exactly) and has
+// + - * /.
 
 #include <cstdint>
 
@@ -72,6 +73,18 @@ float ScreenXOf(const RasterScales& s, Vector view) {
 template <typename T>
 float ScreenYOf(const RasterScales& s, Vector view) {
     return static_cast<float>(ScreenY(T(s.hh), T(s.ky), T(view.y), T(view.z)));
+}
+
+// The LookFrom of an orbit around at, from the cosines and sines of the
+// azimuth (ca, sa) and the elevation (ce, se):
+//   x = at.x + distance (ce sa), y = at.y + distance se,
+//   z = at.z - distance (ce ca),
+// each the product of the doubles first, rounded to float once.
+template <typename T>
+Vector OrbitLookFrom(Vector at, float distance, double ca, double sa, double ce, double se) {
+    const T d = T(distance);
+    return {static_cast<float>(T(at.x) + d * (T(ce) * T(sa))), static_cast<float>(T(at.y) + d * T(se)),
+            static_cast<float>(T(at.z) - d * (T(ce) * T(ca)))};
 }
 
 }  // namespace viewing::formulas
