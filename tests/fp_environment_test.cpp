@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tangent/tangent.hpp"
+#include "viewing/orbit.hpp"
 #include "viewing/projection.hpp"
 #include "viewing/vector.hpp"
 #include "viewing/view_matrix.hpp"
@@ -329,6 +330,17 @@ Outputs CallEveryFunction(const Inputs& in) {
     for (double a : in.angles) {
         r.Add("Tangent", Tangent(a));
         r.Check("Tangent");
+        // The angles as degrees too, and as an orbit's azimuth and elevation.
+        r.Add("SinDegrees", SinDegrees(a * 100));
+        r.Check("SinDegrees");
+        r.Add("CosDegrees", CosDegrees(a * 100));
+        r.Check("CosDegrees");
+        const Vector at{1, 2, 3};
+        const float distance = 7, azimuth = static_cast<float>(a * 100), elevation = static_cast<float>(a * 30);
+        Camera c;
+        OrbitCamera(&at, &distance, &azimuth, &elevation, &c);
+        r.Check("OrbitCamera");
+        r.Add("OrbitCamera", c.LookFrom);
     }
     return out;
 }
