@@ -1,11 +1,13 @@
 #include "console/options.hpp"
 
+#include <initializer_list>
 #include <string_view>
 
 #include "scene/scene_view.hpp"
 #include "text/escape.hpp"
 #include "text/messages.hpp"
 #include "text/number_token.hpp"
+#include "viewing/orbit.hpp"
 
 namespace viewframe {
 namespace {
@@ -25,7 +27,8 @@ public:
     ParsedOptions Run() {
         ParsedOptions parsed;
         Options& o = parsed.options;
-        bool from = false, at = false;
+        bool from = false, at = false, orbit = false;
+        float azimuth = 0, elevation = 0, distance = 0;
         while (i_ < argc_ && parsed.error.empty()) {
             const std::string_view arg = argv_[i_++];
             std::string_view name = arg, value;
@@ -75,26 +78,40 @@ public:
             } else if ((name == "--from" || name == "--at") && no_value()) {
                 viewing::Vector& v = name == "--from" ? o.camera.LookFrom : o.camera.LookAt;
                 (name == "--from" ? from : at) = true;
-                float* const fields[3] = {&v.x, &v.y, &v.z};
-                for (float* field : fields) {
-                    if (i_ == argc_) {
-                        error = std::string(name) + " needs three numbers";
-                        break;
-                    }
-                    if (!ReadNumber(name, argv_[i_++], field, &error)) break;
-                }
+                Numbers(name, {&v.x, &v.y, &v.z}, &error);
+            } else if (name == "--orbit" && no_value()) {
+                orbit = true;
+                Numbers(name, {&azimuth, &elevation, &distance}, &error);
             } else if (error.empty()) {
                 error = "unrecognized argument " + QuotedBytes(arg);
             }
         }
-        if (parsed.error.empty() && from != at) {
+        if (parsed.error.empty() && orbit && from) {
+            parsed.error = "--orbit cannot be used with --from";
+        } else if (parsed.error.empty() && orbit && !at) {
+            parsed.error = "--orbit needs --at";
+        } else if (parsed.error.empty() && !orbit && from != at) {
             parsed.error = from ? "--from needs --at" : "--at needs --from";
         }
-        o.has_camera = from && at;
+        // The orbit's Look From, around the Look At given.
+        if (orbit && at) viewing::OrbitCamera(&o.camera.LookAt, &distance, &azimuth, &elevation, &o.camera);
+        o.has_camera = (from || orbit) && at;
         return parsed;
     }
 
 private:
+    // The three numbers that follow an option such as --from, each its own
+    // argument.
+    void Numbers(std::string_view name, std::initializer_list<float*> fields, std::string* error) {
+        for (float* field : fields) {
+            if (i_ == argc_) {
+                *error = std::string(name) + " needs three numbers";
+                return;
+            }
+            if (!ReadNumber(name, argv_[i_++], field, error)) return;
+        }
+    }
+
     // The value of an option that takes one: after "=" or the next argument.
     bool Value(std::string_view name, bool has_value, std::string_view* value, std::string* error) {
         if (has_value) return true;
