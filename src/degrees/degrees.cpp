@@ -142,8 +142,9 @@ constexpr double kCosIsOne = 0x1p-30;
 // out below |tr| = 2^-300, where it weighs less than 2^-600 of the result.
 // The table's entries are within 2^-106 of theirs.
 //   sin: R = Sa + Sa Cc + Ca tr + Ca S. For i >= 1, R >= Sa/2 (sin is
-//   concave on [0, 90] and t >= -a/2) and |tr| <= sin(1/16 degree) <= R; for
-//   i = 0, R >= |tr| (1 - 2^-21). Errors, relative to R: Cc's 2 * 6u *
+//   concave on [0, 90] and t >= -a/2) and |tr| <= (1 + 2^-21) sin(1/16
+//   degree) <= (1 + 2^-21) R; for i = 0, R >= |tr| (1 - 2^-21).
+//   Errors, relative to R: Cc's 2 * 6u *
 //   2^-20.68 = 2^-70.1; S's 8u 2^-22.2 = 2^-72.2; the two products and the
 //   sum of the small terms (|small| <= 2^-19.6 R) 3u 2^-19.6 = 2^-71;
 //   Sa.lo Cc and Ca.lo S left out 2^-72.6; the three sums into lo (each
@@ -154,7 +155,7 @@ constexpr double kCosIsOne = 0x1p-30;
 //   of the small terms (below 2^-20.6) 6u 2^-20.6 / 0.7 = 2^-70.5; S's
 //   below 2^-100. Together below 2^-69.4.
 // The bound used, 2^-67 of the result's leading double (which is within
-// 2^-68 of R), also covers its own rounding and that of the two ends
+// 2^-52 of R), also covers its own rounding and that of the two ends
 // (2^-104): both ends lie outside the exact interval around R.
 
 constexpr double kS3 = -1.0 / 6;
