@@ -3,8 +3,11 @@
 //
 // Angles are in degrees. SinDegrees(x) and CosDegrees(x) are sin and cos of
 // x pi/180 with the exact pi, correctly rounded to the nearest double (ties
-// to even), for every double x: the same bits on every platform, whatever
-// its C library does. So SinDegrees(30) is exactly 0.5, SinDegrees(90) and
+// to even): the same bits on every platform, whatever its C library does.
+// Each result is checked against a proved error bound, at up to 1024 bits,
+// which decides the rounding unless the exact value lies within 2^-1000 of
+// its size from a midpoint between two doubles; no double is known to come
+// near that. So SinDegrees(30) is exactly 0.5, SinDegrees(90) and
 // CosDegrees(0) exactly 1. A zero result has the sign of x for the sine
 // (SinDegrees(-180) = -0, SinDegrees(180) = +0) and is +0 for the cosine
 // (CosDegrees(90) = CosDegrees(-90) = +0). Infinities and NaN give the quiet
