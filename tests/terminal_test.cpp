@@ -307,10 +307,12 @@ TEST(Terminal, NoColorWhenSetAndNotEmpty) {
         Tmux tmux;
         const std::string command =
             ProgramCommand(std::string("env ") + c.setting + " ", "--from 3 3 -3 --at 1 1 1 --view=ascii") +
-            "; read done";
+            "; printf 'program ended'; read done";
         tmux.Run("new-session -d -s viewframe -x 80 -y 24 " + Quote(command));
+        // Everything the program wrote is on the screen once it has ended.
+        ASSERT_TRUE(tmux.WaitFor("program ended"));
         bool escapes = false;
-        for (const std::string& row : ScreenWhenDrawn(tmux, 24, true)) {
+        for (const std::string& row : tmux.Screen(true)) {
             escapes = escapes || row.find("\x1b[") != std::string::npos;
         }
         EXPECT_EQ(escapes, c.colour);
