@@ -19,7 +19,9 @@
 #include "text/frame_message.hpp"
 #include "text/messages.hpp"
 #include "text/number_token.hpp"
+#include "text/ray_line.hpp"
 #include "text/result_block.hpp"
+#include "viewing/projection.hpp"
 #include "viewing/view_matrix.hpp"
 
 namespace {
@@ -95,6 +97,40 @@ Fields ReadFields(Texts* texts) {
     return f;
 }
 
+// The field of view: a number by the console's rules, then one a picture is
+// drawn for. Returns the complaint, empty when the field is usable.
+std::string ReadFov(std::string_view text, float* fov) {
+    std::string complaint = ReadField(text, fov);
+    if (complaint.empty() && !viewframe::IsPictureFov(*fov)) {
+        complaint = viewframe::FieldOfViewMessage(viewframe::EscapeUtf8(text, viewframe::NumberToken::kShownBytes));
+    }
+    return complaint;
+}
+
+// Where the ray LookFrom + t * ray, t > 0, meets the ground y = 0, in words,
+// and whether it meets it at a point of floats.
+// Each operation is rounded to a float as it is formed, in this order:
+// t = -LookFrom.y / ray.y, then x = LookFrom.x + t * ray.x and z likewise,
+// the product stored before the sum.
+struct Ground {
+    bool meets;
+    std::string text;
+};
+
+Ground GroundOf(const viewing::Vector& from, const viewing::Vector& ray) {
+    const float t = -from.y / ray.y;
+    // Not t <= 0: a NaN (the eye in the ground, the ray along it) meets it nowhere either.
+    if (!(t > 0)) return {false, "The ray does not meet the ground (y = 0)"};
+    const float along_x = t * ray.x;
+    const float along_z = t * ray.z;
+    const viewing::Vector ground{from.x + along_x, 0.0f, from.z + along_z};
+    if (!std::isfinite(t) || !std::isfinite(ground.x) || !std::isfinite(ground.z)) {
+        return {false, "The ray meets the ground (y = 0) beyond the float range"};
+    }
+    return {true, "The ray meets the ground (y = 0) at " + viewframe::ShortestVector(ground) +
+                      ", t = " + viewframe::ShortestFloat(t)};
+}
+
 std::string FieldsJson(const Fields& f) {
     std::string json = "\"fields\":[";
     for (int i = 0; i < 6; ++i) json += (i > 0 ? "," : "") + Json(f.complaints[i]);
@@ -112,13 +148,8 @@ extern "C" {
 char* vf_view(const char* bytes, const std::uint32_t* sizes, std::int32_t width, std::int32_t height) {
     Texts texts(bytes, sizes);
     const Fields f = ReadFields(&texts);
-    const std::string_view fov_text = texts.Next();
     float fov = 60.0f;
-    std::string fov_complaint = ReadField(fov_text, &fov);
-    if (fov_complaint.empty() && !viewframe::IsPictureFov(fov)) {
-        fov_complaint =
-            viewframe::FieldOfViewMessage(viewframe::EscapeUtf8(fov_text, viewframe::NumberToken::kShownBytes));
-    }
+    const std::string fov_complaint = ReadFov(texts.Next(), &fov);
     std::string json = "{" + FieldsJson(f) + ",\"fov\":" + Json(fov_complaint);
     // The camera's class, matrix and steps from one computation of its frame.
     std::string camera_complaint;
@@ -139,6 +170,39 @@ char* vf_view(const char* bytes, const std::uint32_t* sizes, std::int32_t width,
         json += ",\"svg\":" + Json(viewframe::SvgPicture(scene, matrix, fov, width, height, "What the camera sees"));
     }
     return Hand(json + "}");
+}
+
+// The ray through the centre of the picture's pixel in column, row (from
+// its top-left corner) of a width x height picture as vf_view draws it, the
+// same seven texts: {"ok": false} where vf_view draws no picture or the
+// pixel is not in it; else {"ok": true, "sx", "sy": the raster position,
+// "raster": [width, height] of the raster, "ray": the line --pixel prints,
+// "ground": where the ray meets the ground, "meets": whether it does}.
+char* vf_ray(const char* bytes, const std::uint32_t* sizes, std::int32_t width, std::int32_t height,
+             std::int32_t column, std::int32_t row) {
+    Texts texts(bytes, sizes);
+    const Fields f = ReadFields(&texts);
+    float fov = 60.0f;
+    const bool fov_ok = ReadFov(texts.Next(), &fov).empty();
+    viewing::ViewMatrix matrix;
+    if (!f.ok || !fov_ok || viewing::ComputeFrame(&f.camera, &matrix, nullptr) != viewing::FrameDomain::Usable ||
+        column < 0 || column >= width || row < 0 || row >= height) {
+        return Hand("{\"ok\":false}");
+    }
+    // The picture is a window of a larger raster (the view box of its SVG):
+    // its pixel (column, row) is the raster's (left + column, top + row), and
+    // the ray goes through that pixel's centre, half a pixel further each way.
+    const viewframe::SceneView view =
+        viewframe::ViewPicture(viewframe::MakeScene(f.camera.LookAt), matrix, fov, width, height);
+    const float sx = static_cast<float>(view.shown.left + column) + 0.5f;
+    const float sy = static_cast<float>(view.shown.top + row) + 0.5f;
+    viewing::Vector ray;
+    viewing::UnprojectPoint(&matrix, sx, sy, &fov, view.width, view.height, &ray);
+    const Ground ground = GroundOf(f.camera.LookFrom, ray);
+    return Hand("{\"ok\":true,\"sx\":" + Json(viewframe::ShortestFloat(sx)) +
+                ",\"sy\":" + Json(viewframe::ShortestFloat(sy)) + ",\"raster\":[" + std::to_string(view.width) + "," +
+                std::to_string(view.height) + "],\"ray\":" + Json(viewframe::RayLine(ray)) +
+                ",\"ground\":" + Json(ground.text) + ",\"meets\":" + (ground.meets ? "true" : "false") + "}");
 }
 
 // Look From moved on the sphere around Look At: yaw about the vertical and

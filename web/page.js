@@ -1,6 +1,7 @@
 // The page: the six fields of the camera and the field of view, read and
 // answered by the library compiled to WebAssembly (viewframe-core.js); the
-// camera in the URL; the picture moved by pointer, wheel and keys.
+// camera in the URL; the picture moved by pointer, wheel and keys, and a
+// click on it answered with that pixel's ray.
 'use strict';
 
 (function () {
@@ -75,7 +76,44 @@
     }
   }
 
+  // The ray of the last click belongs to the picture it was clicked on.
+  function clearPick() {
+    element('pick').hidden = true;
+  }
+
+  // The ray through the centre of the picture's pixel under the pointer, and
+  // where it meets the ground, in words and marked on the picture.
+  function pick(event) {
+    const svg = view.querySelector('svg');
+    if (!svg) return;
+    const width = Number(svg.getAttribute('width')), height = Number(svg.getAttribute('height'));
+    const box = svg.getBoundingClientRect();
+    if (!(box.width > 0 && box.height > 0)) return;
+    const column = Math.floor(((event.clientX - box.left) * width) / box.width);
+    const row = Math.floor(((event.clientY - box.top) * height) / box.height);
+    const answer = call('vf_ray', fieldTexts(), ['number', 'number', 'number', 'number'], [width, height, column, row]);
+    if (!answer.ok) return;
+    element('pick-pixel').textContent = `Pixel (${column}, ${row}) of the picture: raster position ` +
+      `(${answer.sx}, ${answer.sy}) on the ${answer.raster[0]} x ${answer.raster[1]} raster`;
+    element('pick-ray').textContent = answer.ray;
+    element('pick-ground').textContent = answer.ground;
+    const pickSection = element('pick');
+    pickSection.dataset.sx = answer.sx;
+    pickSection.dataset.sy = answer.sy;
+    pickSection.hidden = false;
+    // The SVG's user units are the raster's pixels: the mark goes at the
+    // raster position itself, filled where the ray meets the ground.
+    svg.querySelector('.pick')?.remove();
+    const mark = document.createElementNS('http://www.w3.org/2000/svg', 'circle');
+    mark.setAttribute('class', answer.meets ? 'pick ground' : 'pick');
+    mark.setAttribute('cx', answer.sx);
+    mark.setAttribute('cy', answer.sy);
+    mark.setAttribute('r', '5');
+    svg.appendChild(mark);
+  }
+
   function update() {
+    clearPick();
     const [width, height] = pictureSize();
     const answer = call('vf_view', fieldTexts(), ['number', 'number'], [width, height]);
     answer.fields.concat([answer.fov]).forEach((text, i) => setMessage(i, text));
@@ -125,8 +163,11 @@
     element('address-message').textContent = malformed.join('; ');
   }
 
-  // Pointer drags orbit, two pointers pinch; a frame at most per move.
+  // Pointer drags orbit, two pointers pinch; a frame at most per move. A
+  // press that moves less than a few pixels is a click.
   const pointers = new Map();
+  const dragStart = 4;
+  let dragged = false;
   let pending = null;
   function schedule(yaw, pitch, scale) {
     if (pending) {
@@ -149,22 +190,29 @@
   view.addEventListener('pointerdown', (event) => {
     view.setPointerCapture(event.pointerId);
     pointers.set(event.pointerId, { x: event.clientX, y: event.clientY });
+    if (pointers.size === 1) dragged = false;
     event.preventDefault();
   });
   view.addEventListener('pointermove', (event) => {
     const last = pointers.get(event.pointerId);
     if (!last) return;
     if (pointers.size === 1) {
+      if (!dragged && Math.hypot(event.clientX - last.x, event.clientY - last.y) < dragStart) return;
+      dragged = true;
       schedule(-(event.clientX - last.x) * 0.5, (event.clientY - last.y) * 0.5, 1);
       pointers.set(event.pointerId, { x: event.clientX, y: event.clientY });
     } else if (pointers.size === 2) {
       const before = spread();
       pointers.set(event.pointerId, { x: event.clientX, y: event.clientY });
+      dragged = true;
       const after = spread();
       if (before > 0 && after > 0) schedule(0, 0, before / after);
     }
   });
   const release = (event) => { pointers.delete(event.pointerId); };
+  view.addEventListener('click', (event) => {
+    if (!dragged) pick(event);
+  });
   view.addEventListener('pointerup', release);
   view.addEventListener('pointercancel', release);
   view.addEventListener('wheel', (event) => {

@@ -262,6 +262,7 @@ describe('the page in a browser', { skip }, () => {
     await page.mouse.move(box.x + 120, box.y + 200, { steps: 12 });
     await page.mouse.up();
     await frames();
+    assert.equal(await page.$eval('#pick', (e) => e.hidden), true, 'a drag is not a click');
     const moved = (await fields()).map(Number);
     assert.notDeepEqual(moved.slice(0, 3), start.slice(0, 3));
     assert.deepEqual(moved.slice(3), start.slice(3));
@@ -283,6 +284,75 @@ describe('the page in a browser', { skip }, () => {
     const keyed = (await fields()).map(Number);
     assert.ok(Math.abs(distance(keyed) / distance(farther) - 1 / 1.1) < 1e-6);
     await assertLikeConsole();
+  });
+
+  // A click on a picture's pixel. The browser gives a click in whole page
+  // pixels, and the picture may start between two: the first whole one in
+  // the picture's pixel.
+  async function clickPixel(column, row) {
+    const at = await page.$eval('#view svg', (svg, column, row) => {
+      svg.scrollIntoView({ block: 'center' });
+      const box = svg.getBoundingClientRect();
+      const width = Number(svg.getAttribute('width')), height = Number(svg.getAttribute('height'));
+      return { x: Math.ceil(box.left + (column * box.width) / width), y: Math.ceil(box.top + (row * box.height) / height) };
+    }, column, row);
+    await page.mouse.click(at.x, at.y);
+  }
+
+  // Where LookFrom + t * ray meets y = 0, each operation rounded to a float:
+  // the arithmetic of the README's example of picking the ground.
+  function groundBits(fromNumbers, rayNumbers) {
+    const f = Math.fround;
+    const from = fromNumbers.map(f), ray = rayNumbers.map(f);
+    const t = f(-from[1] / ray[1]);
+    return [f(from[0] + f(t * ray[0])), f(from[2] + f(t * ray[2])), t].map(floatBits);
+  }
+
+  // The picture is 800 x 600, the rows 100 to 699 of an 800 x 800 raster.
+  const clicks = [
+    // The worked example, below the middle: down onto the ground.
+    { from: ['3', '3', '-3'], at: ['1', '1', '1'], pixel: [400, 450], meets: true },
+    { from: ['3', '3', '-3'], at: ['1', '1', '1'], pixel: [17, 3], meets: true, fov: '25.5' },
+    // Looking level: above the middle row the ray rises, below it falls.
+    { from: ['0', '1', '-5'], at: ['0', '1', '0'], pixel: [400, 299], meets: false },
+    { from: ['0', '1', '-5'], at: ['0', '1', '0'], pixel: [799, 300], meets: true },
+    // From below the ground a rising ray meets it.
+    { from: ['2', '-2', '-5'], at: ['0', '0', '0'], pixel: [0, 0], meets: true },
+    { from: ['2', '-2', '-5'], at: ['0', '0', '0'], pixel: [400, 599], meets: false },
+    // So high that the point is beyond the floats.
+    { from: ['0', '3e38', '0'], at: ['0', '3e38', '1'], pixel: [400, 500], meets: false, beyond: true },
+  ];
+  test('a click gives the ray --pixel gives on the picture\'s raster, and where it meets the ground', async () => {
+    for (const { from, at, pixel: [column, row], meets, fov = '60', beyond = false } of clicks) {
+      const label = `(${from}) to (${at}), pixel (${column}, ${row})`;
+      await open(`?from=${from.join(',')}&at=${at.join(',')}&fov=${fov}`);
+      assert.equal(await page.$eval('#pick', (e) => e.hidden), true);
+      await clickPixel(column, row);
+      const [sx, sy] = [String(column + 0.5), String(row + 100 + 0.5)];
+      assert.equal(await text('pick-pixel'),
+        `Pixel (${column}, ${row}) of the picture: raster position (${sx}, ${sy}) on the 800 x 800 raster`, label);
+      const r = run(['--from', ...from, '--at', ...at, '--fov', fov, '--pixel', sx, sy, '--raster', '800x800']);
+      assert.equal(r.status, 0, r.err);
+      const ray = await text('pick-ray');
+      assert.match(ray, /^Ray {4}= \(/);
+      assert.equal(r.out.split('\n').at(-2), ray, label);
+      const ground = await text('pick-ground');
+      const mark = await page.$eval('#view svg circle.pick', (e) => [e.getAttribute('cx'), e.getAttribute('cy'),
+        e.classList.contains('ground')]);
+      assert.deepEqual(mark, [sx, sy, meets], label);
+      if (meets) {
+        const numbers = ground.match(/^The ray meets the ground \(y = 0\) at \((\S+), 0, (\S+)\), t = (\S+)$/);
+        assert.ok(numbers, ground);
+        const direction = ray.match(/\((.*)\)/)[1].split(', ').map(Number);
+        assert.deepEqual(numbers.slice(1).map(floatBits), groundBits(from.map(Number), direction), label);
+      } else {
+        assert.equal(ground, beyond ? 'The ray meets the ground (y = 0) beyond the float range'
+          : 'The ray does not meet the ground (y = 0)', label);
+      }
+    }
+    // A new camera takes the ray away with the picture it was clicked on.
+    await typeInto('from-x', '1');
+    assert.equal(await page.$eval('#pick', (e) => e.hidden), true);
   });
 
   // Cameras on which a shortcut gives other bits than the model.
