@@ -91,9 +91,9 @@ serve: web
 test-web: web build
 	bash web/test/run.sh
 
-# The C++ sources in the style of .clang-format (the tangent's tables are the
-# text their generator writes).
-FORMAT_FILES = $(shell git ls-files '*.cpp' '*.hpp' | grep -v '^src/tangent/tangent_tables.hpp$$')
+# The C++ sources in the style of .clang-format (the tables of the tangent and
+# of the degrees are the text their generators write).
+FORMAT_FILES = $(shell git ls-files '*.cpp' '*.hpp' | grep -v -E '^src/(tangent/tangent|degrees/degrees)_tables.hpp$$')
 format:
 	@clang-format -i $(FORMAT_FILES)
 format-check:

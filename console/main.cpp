@@ -18,14 +18,20 @@ namespace {
 constexpr std::string_view kUsage =
     "Usage: viewframe [OPTION]\n"
     "  or:  viewframe [--from X Y Z --at X Y Z] [OPTION]...\n"
+    "  or:  viewframe [--orbit AZ EL DISTANCE --at X Y Z] [OPTION]...\n"
     "Ask for a camera's Look From and Look At points and print its viewing\n"
     "frame: the axes U (right), V (up) and N (viewing direction).\n"
     "\n"
     "Numbers are read from standard input, separated by any white space, or\n"
-    "taken from --from and --at.\n"
+    "taken from --from (or --orbit) and --at.\n"
     "\n"
     "      --from X Y Z    the camera's Look From, without the dialogue: with\n"
     "      --at X Y Z      its Look At, only the five result lines are printed\n"
+    "      --orbit AZ EL DISTANCE\n"
+    "                      in place of --from: Look From at DISTANCE from Look\n"
+    "                      At, AZ degrees round from the -z side toward +x and\n"
+    "                      EL degrees up (0 0 D looks toward +z; 90 is straight\n"
+    "                      above, which gives no frame)\n"
     "      --explain       then how the frame comes about, step by step\n"
     "      --matrix        then all twelve elements of the view matrix, each in\n"
     "                      the shortest form that reads back as the same float\n"
@@ -53,6 +59,7 @@ constexpr std::string_view kUsage =
     "  viewframe --view                     the dialogue, then the picture\n"
     "  viewframe --from 3 3 -3 --at 1 1 1   that camera's frame, no dialogue\n"
     "  viewframe --from 3 3 -3 --at 1 1 1 --explain --matrix\n"
+    "  viewframe --orbit 30 20 5 --at 0 0 0 a camera 5 from the origin, by angles\n"
     "  viewframe --from 3 3 -3 --at 1 1 1 --view=ascii --svg view.svg --fov 45\n"
     "  viewframe --from 3 3 -3 --at 1 1 1 --pixel 400.5 450.5 --raster 800x600\n"
     "\n"
@@ -63,7 +70,8 @@ constexpr std::string_view kUsage =
     "\n"
     "Exit status: 0 after the full result, 1 if input ends early or a read or\n"
     "write fails (the SVG file's included, or FILE is a folder), 2 for a bad\n"
-    "command line or a camera from --from and --at that gives no frame.\n";
+    "command line or a camera from --from (or --orbit) and --at that gives no\n"
+    "frame.\n";
 
 static_assert(viewframe::kMaxPictureColumns == 1000 && viewframe::kMaxPictureRows == 1000,
               "the usage states the largest picture");

@@ -9,6 +9,7 @@
 #include "text/escape.hpp"
 #include "text/messages.hpp"
 #include "text/number_token.hpp"
+#include "viewing/orbit.hpp"
 
 namespace viewframe {
 namespace {
@@ -41,7 +42,8 @@ public:
     ParsedOptions Run() {
         ParsedOptions parsed;
         Options& o = parsed.options;
-        bool from = false, at = false;
+        bool from = false, at = false, orbit = false;
+        float azimuth = 0, elevation = 0, distance = 0;
         while (i_ < argc_ && parsed.error.empty()) {
             const std::string_view arg = argv_[i_++];
             std::string_view name = arg, value;
@@ -100,14 +102,23 @@ public:
                     error = "--raster: " + QuotedBytes(value) +
                             " is not a raster size (WxH, positive integers up to 2147483647)";
                 }
+            } else if (name == "--orbit" && no_value()) {
+                orbit = true;
+                Numbers(name, {&azimuth, &elevation, &distance}, "three", &error);
             } else if (error.empty()) {
                 error = "unrecognized argument " + QuotedBytes(arg);
             }
         }
-        if (parsed.error.empty() && from != at) {
+        if (parsed.error.empty() && orbit && from) {
+            parsed.error = "--orbit cannot be used with --from";
+        } else if (parsed.error.empty() && orbit && !at) {
+            parsed.error = "--orbit needs --at";
+        } else if (parsed.error.empty() && !orbit && from != at) {
             parsed.error = from ? "--from needs --at" : "--at needs --from";
         }
-        o.has_camera = from && at;
+        // The orbit's Look From, around the Look At given.
+        if (orbit && at) viewing::OrbitCamera(&o.camera.LookAt, &distance, &azimuth, &elevation, &o.camera);
+        o.has_camera = (from || orbit) && at;
         return parsed;
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The command line. Without options viewframe runs the dialogue exactly as
-// before; each option adds to it or, with --from and --at, replaces it.
+// before; each option adds to it or, with --from (or --orbit) and --at,
+// replaces it.
 
 #include <cstdint>
 #include <string>
@@ -14,7 +15,7 @@ enum class ViewStyle { None, Auto, Braille, Ascii };  // Auto: Braille where the
 struct Options {
     bool help = false;
     bool version = false;
-    bool has_camera = false;  // --from and --at, both
+    bool has_camera = false;  // --from and --at, or --orbit and --at (its Look From computed by OrbitCamera)
     viewing::Camera camera = {};
     bool explain = false;
     bool matrix = false;

@@ -5,7 +5,8 @@
 // generator's double and quad oracles. Each operation is one rounding of T,
 // in this order; the caller rounds the result to float.
 //
-// T is constructible from float, double and std::int32_t and has + - * /.
+// T is constructible from float, double and std::int32_t (exactly) and has
+// + - * /.
 
 #include <cstdint>
 
@@ -102,6 +103,18 @@ Vector RayOf(const float* m, const RasterScales& s, float sx, float sy) {
     return {static_cast<float>(WorldOf(dx, dy, T(m[0]), T(m[3]), T(m[6]))),
             static_cast<float>(WorldOf(dx, dy, T(m[1]), T(m[4]), T(m[7]))),
             static_cast<float>(WorldOf(dx, dy, T(m[2]), T(m[5]), T(m[8])))};
+}
+
+// The LookFrom of an orbit around at, from the cosines and sines of the
+// azimuth (ca, sa) and the elevation (ce, se):
+//   x = at.x + distance (ce sa), y = at.y + distance se,
+//   z = at.z - distance (ce ca),
+// each the product of the doubles first, rounded to float once.
+template <typename T>
+Vector OrbitLookFrom(Vector at, float distance, double ca, double sa, double ce, double se) {
+    const T d = T(distance);
+    return {static_cast<float>(T(at.x) + d * (T(ce) * T(sa))), static_cast<float>(T(at.y) + d * T(se)),
+            static_cast<float>(T(at.z) - d * (T(ce) * T(ca)))};
 }
 
 }  // namespace viewing::formulas

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tangent/tangent.hpp"
+#include "viewing/orbit.hpp"
 #include "viewing/projection.hpp"
 #include "viewing/vector.hpp"
 #include "viewing/view_matrix.hpp"
@@ -157,6 +158,7 @@ struct Inputs {
     std::vector<Vector> points;  // enough for a batch to take a vector path
     std::vector<Raster> rasters;
     std::vector<double> angles;
+    std::vector<float> degrees;  // float angles for the orbits
 };
 
 Inputs MakeInputs() {
@@ -216,6 +218,8 @@ Inputs MakeInputs() {
                  std::numeric_limits<double>::quiet_NaN()};
     std::uniform_real_distribution<double> wide(-10, 10);
     for (int i = 0; i < 2000; ++i) in.angles.push_back(wide(random));
+    // Formed here, in the default environment, like every input.
+    for (double a : in.angles) in.degrees.push_back(static_cast<float>(a * 100));
     return in;
 }
 
@@ -329,6 +333,19 @@ Outputs CallEveryFunction(const Inputs& in) {
     for (double a : in.angles) {
         r.Add("Tangent", Tangent(a));
         r.Check("Tangent");
+        // The angles as degrees too.
+        r.Add("SinDegrees", SinDegrees(a));
+        r.Check("SinDegrees");
+        r.Add("CosDegrees", CosDegrees(a));
+        r.Check("CosDegrees");
+    }
+    for (std::size_t i = 0; i + 1 < in.degrees.size(); ++i) {
+        const Vector at{1, 2, 3};
+        const float distance = 7;
+        Camera c;
+        OrbitCamera(&at, &distance, &in.degrees[i], &in.degrees[i + 1], &c);
+        r.Check("OrbitCamera");
+        r.Add("OrbitCamera", c.LookFrom);
     }
     return out;
 }

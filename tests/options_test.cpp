@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "test_util.hpp"
+#include "viewing/orbit.hpp"
 
 namespace viewframe {
 namespace {
@@ -62,6 +63,21 @@ TEST(Options, Accepted) {
         ViewStyle view;
     } views[] = {{{"--view"}, ViewStyle::Auto}, {{"--view=braille"}, ViewStyle::Braille}};
     for (const auto& v : views) EXPECT_EQ(Parse(v.args).options.view, v.view) << v.args[0];
+    // --orbit AZ EL DISTANCE in place of --from: Look From is OrbitCamera's,
+    // around the Look At given, in either order.
+    for (const auto& args : {std::vector<const char*>{"--orbit", "30", "0", "10", "--at", "1", "2", "3"},
+                             std::vector<const char*>{"--at", "1", "2", "3", "--orbit", "30", "0", "10"}}) {
+        const ParsedOptions orbit = Parse(args);
+        ASSERT_EQ(orbit.error, "");
+        EXPECT_TRUE(orbit.options.has_camera);
+        viewing::Camera want;
+        const viewing::Vector at{1, 2, 3};
+        const float distance = 10, azimuth = 30, elevation = 0;
+        viewing::OrbitCamera(&at, &distance, &azimuth, &elevation, &want);
+        EXPECT_SAME_VECTOR(orbit.options.camera.LookFrom, want.LookFrom);
+        EXPECT_SAME_FLOAT(orbit.options.camera.LookFrom.x, 6.0f);  // 1 + 10 sin 30
+        EXPECT_SAME_VECTOR(orbit.options.camera.LookAt, at);
+    }
     EXPECT_TRUE(Parse({"--help", "--bogus"}).options.help);  // the parse ends there
     EXPECT_TRUE(Parse({"--version"}).options.version);
 }
@@ -102,6 +118,12 @@ TEST(Options, Rejected) {
         {{"--raster", "8x6x1"}, "--raster: \"8x6x1\" is not a raster size (WxH, positive integers up to 2147483647)"},
         {{"--raster=2147483648x1"},
          "--raster: \"2147483648x1\" is not a raster size (WxH, positive integers up to 2147483647)"},
+        {{"--orbit", "30", "20"}, "--orbit needs three numbers"},
+        {{"--orbit", "30", "north", "5", "--at", "1", "1", "1"}, "--orbit: \"north\" is not a number"},
+        {{"--orbit", "30", "20", "5"}, "--orbit needs --at"},
+        {{"--orbit", "30", "20", "5", "--from", "3", "3", "-3", "--at", "1", "1", "1"},
+         "--orbit cannot be used with --from"},
+        {{"--orbit=30", "20", "5"}, "option --orbit takes no value"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Parse(c.args).error, c.error) << c.args[0];

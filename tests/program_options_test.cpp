@@ -69,13 +69,37 @@ TEST(ProgramOptions, FromAtAgreeWithTheDialogue) {
     }
 }
 
+// --orbit places Look From by angles: the frames of the cameras on the axes
+// are those of --from at the same points.
+TEST(ProgramOptions, OrbitAgreesWithFrom) {
+    const struct {
+        std::vector<std::string> orbit, from;
+    } cases[] = {
+        {{"--orbit", "0", "0", "5", "--at", "0", "0", "0"}, {"--from", "0", "0", "-5", "--at", "0", "0", "0"}},
+        {{"--orbit", "90", "0", "10", "--at", "0", "0", "0"}, {"--from", "10", "0", "0", "--at", "0", "0", "0"}},
+        {{"--at", "1", "2", "3", "--orbit", "30", "0", "10", "--matrix"},
+         {"--from", "6", "2", "-5.660254", "--at", "1", "2", "3", "--matrix"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.orbit[1]);
+        const ProcessResult orbit = Viewframe(c.orbit);
+        EXPECT_EQ(orbit.status, 0);
+        EXPECT_EQ(orbit.err, "");
+        EXPECT_EQ(orbit.out, Viewframe(c.from).out);
+    }
+    // Straight above the target there is no frame, as for --from.
+    const ProcessResult above = Viewframe({"--orbit", "0", "90", "5", "--at", "0", "0", "0"});
+    EXPECT_EQ(above.status, 2);
+    EXPECT_EQ(above.err, "viewframe: Look At is straight above or below Look From: there is no up direction\n");
+}
+
 // Every option is documented, and each has an example.
 TEST(ProgramOptions, HelpNamesEveryOption) {
     const ProcessResult r = Viewframe({"--help"});
     EXPECT_EQ(r.status, 0);
     const std::string examples = r.out.substr(r.out.find("Examples:"));
     for (const char* option :
-         {"--from", "--at", "--explain", "--matrix", "--view", "--svg", "--fov", "--pixel", "--raster"}) {
+         {"--from", "--at", "--orbit", "--explain", "--matrix", "--view", "--svg", "--fov", "--pixel", "--raster"}) {
         EXPECT_NE(r.out.find(std::string("      ") + option), std::string::npos) << option;
         EXPECT_NE(examples.find(std::string("viewframe ")), std::string::npos);
         EXPECT_NE(examples.find(option), std::string::npos) << option;

@@ -24,6 +24,7 @@
 #include "batch/batch.hpp"
 #include "tangent/tangent.hpp"
 #include "test_util.hpp"
+#include "viewing/orbit.hpp"
 #include "viewing/projection.hpp"
 #include "viewing/vector.hpp"
 #include "viewing/view_matrix.hpp"
@@ -291,6 +292,31 @@ void CheckTangent(const Cases& cases, Comparison& check) {
     }
 }
 
+template <double (*Function)(double)>
+void CheckDegrees(const Cases& cases, Comparison& check) {
+    for (const Case& c : cases) {
+        Reader in(c);
+        const double x = in.Double();
+        const double stored = in.Double();
+        if (check.Unreadable(c.line, in)) continue;
+        check.Double(c.line, "result", Function(x), stored);
+    }
+}
+
+void CheckOrbit(const Cases& cases, Comparison& check) {
+    for (const Case& c : cases) {
+        Reader in(c);
+        const Vector at = in.Point();
+        const float distance = in.Float(), azimuth = in.Float(), elevation = in.Float();
+        const Vector stored = in.Point();
+        if (check.Unreadable(c.line, in)) continue;
+        Camera camera;
+        OrbitCamera(&at, &distance, &azimuth, &elevation, &camera);
+        check.Point(c.line, "LookFrom", camera.LookFrom, stored);
+        check.Point(c.line, "LookAt", camera.LookAt, at);
+    }
+}
+
 // The matrix a case names by number.
 ViewMatrix ReadMatrix(Reader& in) {
     const std::int32_t k = in.Int();
@@ -463,6 +489,9 @@ const Function kFunctions[] = {
     {"UnprojectPoint", "ray", CheckUnproject},
     {"UnprojectPoints", "ray", CheckUnprojectBatches},
     {"Tangent", "tan", CheckTangent},
+    {"SinDegrees", "sind", CheckDegrees<SinDegrees>},
+    {"CosDegrees", "cosd", CheckDegrees<CosDegrees>},
+    {"OrbitCamera", "orbit", CheckOrbit},
 };
 
 // What is wrong with the file as a whole: a missing or cut file must not pass

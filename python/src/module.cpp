@@ -17,6 +17,7 @@
 #include "point_arrays.hpp"
 #include "scene_binding.hpp"
 #include "text/frame_message.hpp"
+#include "viewing/orbit.hpp"
 #include "viewing/projection.hpp"
 #include "viewing/vector.hpp"
 #include "viewing/version.hpp"
@@ -191,5 +192,27 @@ PYBIND11_MODULE(_viewing, m) {
           "world directions of their rays from Look From: an (n, 3) float32 array. fov, width, height and\n"
           "matrix as for project_points. TypeError for another dtype, ValueError for another shape or a\n"
           "float64 value that is not exactly a float32.");
+    m.def(
+        "sin_degrees", [](double x) { return viewing::SinDegrees(x); }, py::arg("x"),
+        "sin(x pi/180) of the angle x in degrees, correctly rounded to a float: the C++ SinDegrees.");
+    m.def(
+        "cos_degrees", [](double x) { return viewing::CosDegrees(x); }, py::arg("x"),
+        "cos(x pi/180) of the angle x in degrees, correctly rounded to a float: the C++ CosDegrees.");
+    m.def(
+        "orbit_camera",
+        [](float ax, float ay, float az, float distance, float azimuth, float elevation) {
+            const Vector at{ax, ay, az};
+            Camera camera;
+            viewing::OrbitCamera(&at, &distance, &azimuth, &elevation, &camera);
+            FloatArray from(py::ssize_t{3});
+            float* f = from.mutable_data();
+            f[0] = camera.LookFrom.x;
+            f[1] = camera.LookFrom.y;
+            f[2] = camera.LookFrom.z;
+            return from;
+        },
+        py::arg("ax"), py::arg("ay"), py::arg("az"), py::arg("distance"), py::arg("azimuth"), py::arg("elevation"),
+        "The Look From, a (3,) float32 array, of OrbitCamera around Look At (ax, ay, az) at distance, the\n"
+        "angles in degrees.");
     BindScene(m);
 }

@@ -20,8 +20,8 @@ import numpy as np
 
 from viewing import _viewing
 
-__all__ = ["view_matrix", "frame_domain", "transform_points", "project_points", "unproject_points", "plot",
-           "plot_frame"]
+__all__ = ["view_matrix", "frame_domain", "transform_points", "project_points", "unproject_points",
+           "orbit_camera", "sin_degrees", "cos_degrees", "plot", "plot_frame"]
 
 # The project's release, which the library was built as.
 __version__ = _viewing.__version__
@@ -154,6 +154,29 @@ def _scalar(value, name):
     return float(_exact(value, name, ()))
 
 
+def _double(value, name):
+    """A number as the double it is exactly: a Python float or a numpy
+    float32 or float64 as it is, an int only where it is exactly a double."""
+    if isinstance(value, (bool, np.bool_)):
+        raise TypeError(f"{name}: expected a number, not a bool")
+    if isinstance(value, (int, np.integer)):
+        n = int(value)
+        try:
+            f = float(n)
+        except OverflowError:
+            f = None
+        if f is None or f != n:  # Python compares an int with a float exactly
+            shown = str(n) if n.bit_length() <= 256 else f"an integer of {n.bit_length()} bits"
+            raise ValueError(f"{name} = {shown} is not exactly a float64")
+        return f
+    if isinstance(value, (float, np.floating)):
+        f = float(value)
+        if f == f and f != value:  # a longer float (numpy.longdouble) that a double does not hold
+            raise ValueError(f"{name} = {value!r} is not exactly a float64")
+        return f
+    raise TypeError(f"{name}: expected a number, not {type(value).__name__}")
+
+
 def _picture_fov(value):
     """A picture's field of view, by the program's rule for its --fov and
     with its message (console/options.cpp; the text is here once for
@@ -252,6 +275,37 @@ def unproject_points(matrix, pixels, fov, width, height):
     scale, gives infinities or NaN."""
     return _viewing.unproject_points(_exact(matrix, "matrix", (3, 4)), _pixels(pixels), _scalar(fov, "fov"),
                                      _raster_size(width, "width"), _raster_size(height, "height"))
+
+
+def sin_degrees(x):
+    """sin(x pi/180) of the angle x in degrees with the exact pi, correctly
+    rounded to a float (ties to even): exactly the C++ SinDegrees, so
+    sin_degrees(30) is 0.5 and sin_degrees(180) is 0.0. x is a float, a
+    numpy float32 or float64, or an int that a float holds exactly (else
+    ValueError). A zero result has the sign of x; infinities and NaN give
+    NaN."""
+    return _viewing.sin_degrees(_double(x, "x"))
+
+
+def cos_degrees(x):
+    """cos(x pi/180) of the angle x in degrees, correctly rounded to a float:
+    exactly the C++ CosDegrees, so cos_degrees(60) is 0.5 and cos_degrees(90)
+    is 0.0 (a zero result is always +0.0). x as for sin_degrees."""
+    return _viewing.cos_degrees(_double(x, "x"))
+
+
+def orbit_camera(look_at, distance, azimuth, elevation):
+    """The Look From, a (3,) float32 array, of a camera at distance from
+    look_at (three numbers, world units) in the direction of azimuth and
+    elevation (degrees): look_at + distance (ce sa, se, -ce ca), with the
+    correctly rounded sines and cosines of the angles, as the C++
+    OrbitCamera gives it. Azimuth 0, elevation 0 stands on the -z side
+    looking toward +z; azimuth 90 on the +x side; elevation 90 straight
+    above look_at, which has no frame ("Vertical"). Every number must be
+    exactly a float32, as everywhere in this package."""
+    at = _exact(look_at, "look_at", (3,))
+    return _viewing.orbit_camera(*(float(c) for c in at), _scalar(distance, "distance"),
+                                 _scalar(azimuth, "azimuth"), _scalar(elevation, "elevation"))
 
 
 def plot(look_from, look_at, ax=None, fov=60):

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "arithmetic/double_double.hpp"
+#include "arithmetic/fixed_point.hpp"
 #include "arithmetic/fp_environment.hpp"
 #include "tangent/tangent_tables.hpp"
 
@@ -51,43 +53,14 @@ using tangent_detail::kHalfPiFraction;
 using tangent_detail::kTanTable;
 using tangent_detail::kTwoOverPi;
 
-// 2^e, for -1022 <= e <= 1023.
-double Pow2(int e) { return std::bit_cast<double>(static_cast<uint64_t>(e + 1023) << 52); }
-
 // ---------------------------------------------------------------------------
-// Double-double arithmetic: a value is hi + lo. The products are Dekker's,
-// exact without a fused multiply-add.
+// Double-double arithmetic (arithmetic/double_double.hpp).
 
-struct DD {
-    double hi;
-    double lo;
-};
-
-// Exact when |a| >= |b| or a == 0.
-DD FastTwoSum(double a, double b) {
-    const double s = a + b;
-    return {s, b - (s - a)};
-}
-
-// Exact for any a, b.
-DD TwoSum(double a, double b) {
-    const double s = a + b;
-    const double bb = s - a;
-    return {s, (a - (s - bb)) + (b - bb)};
-}
-
-// Exact unless the error term underflows.
-DD TwoProduct(double a, double b) {
-    constexpr double kSplit = 0x1p27 + 1;  // Veltkamp's splitter for 53 bits
-    const double p = a * b;
-    const double ca = kSplit * a;
-    const double cb = kSplit * b;
-    const double ah = ca - (ca - a);
-    const double al = a - ah;
-    const double bh = cb - (cb - b);
-    const double bl = b - bh;
-    return {p, ((ah * bh - p) + ah * bl + al * bh) + al * bl};
-}
+using double_double::DD;
+using double_double::FastTwoSum;
+using double_double::Pow2;
+using double_double::TwoProduct;
+using double_double::TwoSum;
 
 // Relative error below 16 u^2 for normalized operands.
 DD Divide(DD a, DD b) {
@@ -274,78 +247,16 @@ bool Fast(double x, double* result) {
 }
 
 // ---------------------------------------------------------------------------
-// The accurate stage: unsigned fixed point with F fraction words.
+// The accurate stage: unsigned fixed point with F fraction words
+// (arithmetic/fixed_point.hpp).
 
-template <int F>
-struct Fixed {
-    uint32_t w[F + 1];  // value = sum of w[j] 2^(32 (j - F)); w[F] is the integer word
-};
-
-template <int F>
-bool IsZero(const Fixed<F>& a) {
-    for (uint32_t v : a.w) {
-        if (v != 0) return false;
-    }
-    return true;
-}
-
-// Index of the leading one bit, -1 for zero: a >= 2^(index - 32 F).
-template <int F>
-int LeadingBit(const Fixed<F>& a) {
-    for (int j = F; j >= 0; --j) {
-        if (a.w[j] != 0) return 32 * j + 31 - std::countl_zero(a.w[j]);
-    }
-    return -1;
-}
-
-template <int F>
-void Add(Fixed<F>& a, const Fixed<F>& b) {
-    uint64_t carry = 0;
-    for (int j = 0; j <= F; ++j) {
-        const uint64_t s = uint64_t{a.w[j]} + b.w[j] + carry;
-        a.w[j] = static_cast<uint32_t>(s);
-        carry = s >> 32;
-    }
-}
-
-template <int F>
-void Subtract(Fixed<F>& a, const Fixed<F>& b) {  // a >= b
-    uint64_t borrow = 0;
-    for (int j = 0; j <= F; ++j) {
-        const uint64_t d = uint64_t{a.w[j]} - b.w[j] - borrow;
-        a.w[j] = static_cast<uint32_t>(d);
-        borrow = (d >> 32) & 1;
-    }
-}
-
-// Truncated product, low by less than one unit; both below 2^16.
-template <int F>
-Fixed<F> Multiply(const Fixed<F>& a, const Fixed<F>& b) {
-    uint32_t p[2 * F + 2] = {};
-    for (int i = 0; i <= F; ++i) {
-        uint64_t carry = 0;
-        for (int j = 0; j <= F; ++j) {
-            const uint64_t t = uint64_t{a.w[i]} * b.w[j] + p[i + j] + carry;
-            p[i + j] = static_cast<uint32_t>(t);
-            carry = t >> 32;
-        }
-        p[i + F + 1] = static_cast<uint32_t>(carry);
-    }
-    Fixed<F> result;
-    for (int j = 0; j <= F; ++j) result.w[j] = p[j + F];
-    return result;
-}
-
-// Truncated quotient by a small integer, low by less than one unit.
-template <int F>
-void DivideBy(Fixed<F>& a, uint32_t d) {
-    uint64_t rest = 0;
-    for (int j = F; j >= 0; --j) {
-        const uint64_t cur = (rest << 32) | a.w[j];
-        a.w[j] = static_cast<uint32_t>(cur / d);
-        rest = cur % d;
-    }
-}
+using fixed_point::Add;
+using fixed_point::DivideBy;
+using fixed_point::Fixed;
+using fixed_point::IsZero;
+using fixed_point::LeadingBit;
+using fixed_point::Multiply;
+using fixed_point::Subtract;
 
 template <int F>
 constexpr Fixed<F> HalfPi() {  // pi/2 less than one unit low

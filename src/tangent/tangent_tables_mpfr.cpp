@@ -2,65 +2,20 @@
 
 #include <mpfr.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include "arithmetic/mpfr_enclosure.hpp"
 
 namespace viewing::tangent_tables {
 namespace {
 
-class Real {
-public:
-    explicit Real(mpfr_prec_t precision) { mpfr_init2(value_, precision); }
-    ~Real() { mpfr_clear(value_); }
-    Real(const Real&) = delete;
-    Real& operator=(const Real&) = delete;
-    operator mpfr_ptr() { return value_; }
-
-private:
-    mpfr_t value_;
-};
-
-mpfr_rnd_t Opposite(mpfr_rnd_t direction) { return direction == MPFR_RNDD ? MPFR_RNDU : MPFR_RNDD; }
-
-// entries(bound, precision, direction) sets bound to the lower (MPFR_RNDD) or
-// upper (MPFR_RNDU) bound of the real number and returns the entries it
-// gives. Where both bounds give the same entries, so does every number
-// between them (each entry is monotonic), the real one included.
-template <class Entries>
-auto Decide(Entries entries) {
-    for (mpfr_prec_t precision = 256; precision <= (1 << 20); precision *= 2) {
-        Real lower(precision);
-        Real upper(precision);
-        const auto low = entries(lower, precision, MPFR_RNDD);
-        if (low == entries(upper, precision, MPFR_RNDU)) return low;
-    }
-    std::fprintf(stderr, "tangent tables: no precision decides an entry\n");
-    std::abort();
-}
+using mpfr_enclosure::Decide;
+using mpfr_enclosure::FractionWords;
+using mpfr_enclosure::Hex;
+using mpfr_enclosure::Opposite;
+using mpfr_enclosure::Pieces;
+using mpfr_enclosure::Real;
+using mpfr_enclosure::Words;
 
 void Pi(mpfr_ptr pi, mpfr_rnd_t direction) { mpfr_const_pi(pi, direction); }
-
-// The leading 32 count fraction bits of v >= 0; v is left changed.
-std::vector<std::uint32_t> FractionWords(mpfr_ptr v, int count) {
-    std::vector<std::uint32_t> words;
-    for (int j = 0; j < count; ++j) {
-        mpfr_frac(v, v, MPFR_RNDZ);         // exact
-        mpfr_mul_2ui(v, v, 32, MPFR_RNDZ);  // exact
-        words.push_back(static_cast<std::uint32_t>(mpfr_get_ui(v, MPFR_RNDZ)));
-    }
-    return words;
-}
-
-// The first count greedy nearest-double pieces of v; v is left changed.
-std::vector<double> Pieces(mpfr_ptr v, int count) {
-    std::vector<double> pieces;
-    for (int k = 0; k < count; ++k) {
-        const double piece = mpfr_get_d(v, MPFR_RNDN);
-        pieces.push_back(piece);
-        mpfr_sub_d(v, v, piece, MPFR_RNDN);  // exact: piece is v's leading bits
-    }
-    return pieces;
-}
 
 }  // namespace
 
@@ -103,25 +58,6 @@ namespace {
 constexpr int kTwoOverPiCount = 68;
 constexpr int kHalfPiFractionCount = 32;
 constexpr int kTanTableCount = 403;  // i = 512 |r| rounded, |r| <= pi/4
-
-std::string Hex(double d) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%a", d);
-    return buffer;
-}
-
-std::string Words(const char* name, const std::vector<std::uint32_t>& words) {
-    char declaration[96];
-    std::snprintf(declaration, sizeof declaration, "inline constexpr std::uint32_t %s[%zu] = {", name, words.size());
-    std::string text = declaration;
-    for (std::size_t j = 0; j < words.size(); ++j) {
-        char word[16];
-        std::snprintf(word, sizeof word, "0x%08X", static_cast<unsigned>(words[j]));
-        text += j == 0 ? "\n    " : j % 6 == 0 ? ",\n    " : ", ";
-        text += word;
-    }
-    return text + "\n};\n";
-}
 
 }  // namespace
 

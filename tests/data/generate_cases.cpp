@@ -25,8 +25,10 @@
 #include <vector>
 
 #include "arithmetic/extended.hpp"
+#include "degrees/degrees.hpp"
 #include "formulas.hpp"
 #include "tangent/tangent.hpp"
+#include "viewing/orbit.hpp"
 #include "viewing/projection.hpp"
 #include "viewing/vector.hpp"
 #include "viewing/view_matrix.hpp"
@@ -241,6 +243,22 @@ Outcome RayOutcome(const ViewMatrix& m, Raster r, float sx, float sy) {
         [&](auto t) { return Of(Model<typename decltype(t)::type>::Ray(m, r.fov, r.width, r.height, sx, sy)); });
 }
 
+// The LookFrom of an orbit; the angles' sines and cosines are the library's
+// doubles in every model.
+Outcome OrbitOutcome(Vector at, float distance, float azimuth, float elevation) {
+    return Run(
+        [&] {
+            Camera c;
+            OrbitCamera(&at, &distance, &azimuth, &elevation, &c);
+            return Of(c.LookFrom);
+        },
+        [&](auto t) {
+            const double a = azimuth, e = elevation;
+            return Of(formulas::OrbitLookFrom<typename decltype(t)::type>(at, distance, CosDegrees(a), SinDegrees(a),
+                                                                          CosDegrees(e), SinDegrees(e)));
+        });
+}
+
 // ---------------------------------------------------------------------------
 // Writing.
 
@@ -296,7 +314,7 @@ struct Tally {
 
 Tally g_tan{"Tangent"}, g_len{"VectorLength"}, g_norm{"Normalize"}, g_dot{"DotProduct"}, g_cross{"CrossProduct"},
     g_frame{"ComputeViewMatrix"}, g_domain{"CheckFrameDomain"}, g_xform{"TransformPoint"}, g_proj{"ProjectPoint"},
-    g_ray{"UnprojectPoint"};
+    g_ray{"UnprojectPoint"}, g_sind{"SinDegrees"}, g_cosd{"CosDegrees"}, g_orbit{"OrbitCamera"};
 
 class Output {
 public:
@@ -467,6 +485,7 @@ public:
         Projections();
         NaNsAndInfinities();
         Rays();
+        Angles();
     }
 
 private:
@@ -489,6 +508,20 @@ private:
         Line line = inputs;
         line << Tangent(x);
         out_.Write(&g_tan, inputs, line);
+    }
+    void Degrees(double x) {
+        const Line sin_inputs = Line("sind") << x;
+        Line sin_line = sin_inputs;
+        sin_line << SinDegrees(x);
+        out_.Write(&g_sind, sin_inputs, sin_line);
+        const Line cos_inputs = Line("cosd") << x;
+        Line cos_line = cos_inputs;
+        cos_line << CosDegrees(x);
+        out_.Write(&g_cosd, cos_inputs, cos_line);
+    }
+    bool Orbit(Vector at, float distance, float azimuth, float elevation) {
+        return out_.Write(g_orbit, Line("orbit") << at << distance << azimuth << elevation,
+                          OrbitOutcome(at, distance, azimuth, elevation));
     }
     // Matrices are written once and named by their number in xform and proj lines.
     int32_t Define(const ViewMatrix& m) {
@@ -1244,10 +1277,122 @@ private:
         }
     }
 
+    // The sine and cosine of degrees, and cameras from angles. Their own
+    // random sequence, so that the cases above stay as they were.
+    void Angles() {
+        Random& r = angle_random_;
+        constexpr double kDInf = std::numeric_limits<double>::infinity();
+        const double specials[] = {0.0,
+                                   -0.0,
+                                   0x1p-1074,
+                                   -0x1p-1074,
+                                   0x1p-1022,
+                                   0x1.fffffffffffffp1023,
+                                   -0x1.fffffffffffffp1023,
+                                   1e300,
+                                   0x1p-1000,
+                                   0x1.2p-1066,
+                                   1e-300,
+                                   kDInf,
+                                   -kDInf,
+                                   std::numeric_limits<double>::quiet_NaN()};
+        for (double x : specials) Degrees(x);
+        for (int e = -1074; e <= 1023; e += 7) {
+            Degrees(std::ldexp(1.0, e));
+            Degrees(-std::ldexp(0x1.fffffffffffffp0, e));
+        }
+        // Every quarter degree over two turns each way, and a few doubles on
+        // each side of every multiple of 15 degrees over ten turns.
+        for (int32_t i = -4 * 720; i <= 4 * 720; ++i) Degrees(i / 4.0);
+        for (int32_t k = -240; k <= 240; ++k) {
+            double up = 15.0 * k, down = up;
+            for (int j = 0; j < 2; ++j) {
+                up = std::nextafter(up, kDInf);
+                down = std::nextafter(down, -kDInf);
+                Degrees(up);
+                Degrees(down);
+            }
+        }
+        for (int i = 0; i < 1500; ++i) {
+            Degrees(std::bit_cast<double>(r.Next()));
+            const double small = r.ScaledDouble(r.Between(-1074, -1));
+            Degrees(r.Coin() ? small : -small);
+            const double large = r.ScaledDouble(r.Between(0, 80));
+            Degrees(r.Coin() ? large : -large);
+            Degrees(r.ScaledDouble(-1) * r.Between(-720, 720));
+            Degrees(static_cast<double>(r.Scaled(r.Between(-10, 8))));  // float angles
+        }
+        // Arguments the fast stage leaves to the accurate one.
+        int hard = 0;
+        for (long i = 0; i < 20000000 && hard < 120; ++i) {
+            const double x = r.ScaledDouble(-1) * r.Between(1, 720);
+            double result;
+            if (!degrees_detail::SinFast(x, &result) || !degrees_detail::CosFast(x, &result)) {
+                Degrees(x);
+                ++hard;
+            }
+        }
+        std::fprintf(stderr, "search %-44s %5d\n", "degrees the fast stage leaves open", hard);
+
+        // Cameras: the axes' directions, the poles, and angles and distances
+        // of every shape.
+        const Vector origin{0, 0, 0}, some_at{1, 2, 3};
+        const float turns[] = {0, 30, 45, 90, 180, 270, 360, -90, -30, 89.5f, 90.5f, 1e-30f, 720, 1e30f};
+        for (float az : turns) {
+            for (float el : {0.0f, 30.0f, -45.0f, 90.0f, -90.0f, 89.999f}) {
+                Orbit(origin, 5, az, el);
+                Orbit(some_at, 10, az, el);
+            }
+        }
+        const float odd[] = {kInf, -kInf, kNaN, 0.0f, -0.0f, 0x1p-149f, 3e38f};
+        for (float v : odd) {
+            Orbit(some_at, v, 30, 20);
+            Orbit(some_at, 5, v, 20);
+            Orbit(some_at, 5, 30, v);
+            Orbit({v, 1, 2}, 5, 30, 20);
+        }
+        for (int i = 0; i < 3000; ++i) {
+            const Shape shape = kShapes[r.Below(8)];
+            const Vector at = r.Coin() ? DrawVector(r, Shape::Moderate) : DrawVector(r, shape);
+            const float distance = r.Coin() ? std::fabs(Draw(r, Shape::Moderate)) : Draw(r, shape);
+            Orbit(at, distance, r.Coin() ? Draw(r, Shape::Moderate) : static_cast<float>(r.Between(-720, 720)),
+                  r.Coin() ? Draw(r, Shape::Moderate) : static_cast<float>(r.Between(-90, 90)));
+        }
+        // LookFrom a component of which lies near a float midpoint: with
+        // v that component's direction (ce sa, se or -ce ca), at = +-2^(24 + k)
+        // and distance the float nearest 2^k / |v|, the sum is about
+        // +-2^k (2^24 + 1 + e) with e below 2^-24, which a double (or, for
+        // the smallest e, a quad) sum rounds otherwise.
+        Search(
+            "orbits near a float midpoint", 300, 3000000,
+            [&] {
+                struct In {
+                    Vector at;
+                    float distance, azimuth, elevation;
+                };
+                In in{DrawVector(r, Shape::Moderate), 1, static_cast<float>(r.ScaledDouble(-1) * r.Between(-360, 360)),
+                      static_cast<float>(r.ScaledDouble(-1) * r.Between(-89, 89))};
+                const double a = in.azimuth, e = in.elevation;
+                const int which = r.Between(0, 2);
+                const double v = which == 0   ? CosDegrees(e) * SinDegrees(a)
+                                 : which == 1 ? SinDegrees(e)
+                                              : -(CosDegrees(e) * CosDegrees(a));
+                if (!(std::fabs(v) > 1e-3)) return in;
+                const int k = r.Between(-20, 20);
+                in.distance = static_cast<float>(std::ldexp(1.0, k) / std::fabs(v));
+                float* const component = which == 0 ? &in.at.x : which == 1 ? &in.at.y : &in.at.z;
+                *component = static_cast<float>(std::copysign(std::ldexp(1.0, 24 + k), v));
+                return in;
+            },
+            [&](const auto& in) { return OrbitOutcome(in.at, in.distance, in.azimuth, in.elevation); },
+            [&](const auto& in) { return Orbit(in.at, in.distance, in.azimuth, in.elevation); });
+    }
+
     Output& out_;
     Random ray_random_{0x72617973'00000001ULL};
     Random random_{0x76696577'6672616dULL};
     Random nan_random_{0x6e616e73'00000001ULL};
+    Random angle_random_{0x616e676c'65730001ULL};
     std::vector<ViewMatrix> matrices_;
     std::vector<int32_t> test_frames_, other_frames_, origin_frames_;
     std::vector<Vector> parting_vectors_;
@@ -1291,7 +1436,10 @@ int main(int argc, char** argv) {
         "#   xform K p.xyz : p.xyz\n"
         "#   proj K fov width height p.xyz : p.xyz sx sy\n"
         "#   ray K fov width height sx sy : direction.xyz\n"
-        "#   tan x : tan(x)\n",
+        "#   tan x : tan(x)\n"
+        "#   sind x : SinDegrees(x)\n"
+        "#   cosd x : CosDegrees(x)\n"
+        "#   orbit at.xyz distance azimuth elevation : from.xyz (LookAt is at)\n",
         file);
     Output out(file);
     Generator(out).All();
@@ -1300,7 +1448,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     long total = 0, narrower = 0, wider = 0;
-    for (const Tally* t : {&g_tan, &g_len, &g_norm, &g_dot, &g_cross, &g_frame, &g_domain, &g_xform, &g_proj, &g_ray}) {
+    for (const Tally* t : {&g_tan, &g_len, &g_norm, &g_dot, &g_cross, &g_frame, &g_domain, &g_xform, &g_proj, &g_ray,
+                           &g_sind, &g_cosd, &g_orbit}) {
         std::fprintf(stderr, "%-18s %7ld cases, %5ld part a double model, %5ld a quad model\n", t->function, t->cases,
                      t->narrower, t->wider);
         total += t->cases;

@@ -1,6 +1,7 @@
 # The stored results of the x87 build (tests/data/cases.txt), read back
 # through the Python package: the frame, the domain, the transform and the
-# projection and the rays, the points of each matrix and raster in one batch. Every value
+# projection and the rays, the points of each matrix and raster in one batch,
+# the sine and cosine of degrees and the orbits. Every value
 # is compared by its bits, a NaN's sign and payload too, as
 # tests/stored_cases_test.cpp does.
 
@@ -28,10 +29,19 @@ def _float(text):
     return np.float32(value)
 
 
+def _double(text):
+    """A double as the file spells it: C hex, inf, or nan: and 16 hex digits."""
+    if text.startswith("nan:"):
+        assert len(text) == 20, f"{text}: a double NaN has 16 hex digits"
+        return np.array([int(text[4:], 16)], np.uint64).view(np.float64)[0].item()
+    return float.fromhex(text)
+
+
 class StoredCases:
     def __init__(self, path):
         self.frames, self.domains, self.matrices = [], [], []
         self.transforms, self.projections, self.rays = [], [], []
+        self.degrees, self.orbits = [], []
         with open(path) as f:
             for number, line in enumerate(f, 1):
                 if line.startswith("#"):
@@ -54,6 +64,10 @@ class StoredCases:
                 elif tag == "ray":
                     k, fov, width, height = int(fields[0]), _float(fields[1]), int(fields[2]), int(fields[3])
                     self.rays.append((number, (k, fov.tobytes(), width, height), [_float(x) for x in fields[4:]]))
+                elif tag in ("sind", "cosd"):
+                    self.degrees.append((number, tag, _double(fields[0]), _double(fields[1])))
+                elif tag == "orbit":
+                    self.orbits.append((number, [_float(x) for x in fields]))
 
 
 def _rows(m):
@@ -134,3 +148,22 @@ def test_rays(stored):
         expected = np.array([c[2][2:5] for c in run], dtype=np.float32)
         rays = viewing.unproject_points(stored.matrices[k], pixels, np.frombuffer(fov, np.float32)[0], width, height)
         assert_same_bits(rays, expected, f"ray lines {run[0][0]}-{run[-1][0]}")
+
+
+def test_degrees(stored):
+    assert len(stored.degrees) > 1000, f"{CASES_PATH} is cut short"
+    functions = {"sind": viewing.sin_degrees, "cosd": viewing.cos_degrees}
+    wrong = []
+    for number, tag, x, expected in stored.degrees:
+        got = functions[tag](x)
+        same = np.isnan(got) and np.isnan(expected) or np.float64(got).tobytes() == np.float64(expected).tobytes()
+        if not same:
+            wrong.append((number, got.hex(), expected.hex()))
+    assert not wrong[:8], f"{len(wrong)} sines and cosines differ (line, got, stored)"
+
+
+def test_orbits(stored):
+    assert len(stored.orbits) > 1000, f"{CASES_PATH} is cut short"
+    for number, f in stored.orbits:
+        look_at, distance, azimuth, elevation, expected = f[0:3], f[3], f[4], f[5], f[6:9]
+        assert_same_bits(viewing.orbit_camera(look_at, distance, azimuth, elevation), expected, f"line {number}")
