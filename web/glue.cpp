@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,7 @@
 #include "text/number_token.hpp"
 #include "text/ray_line.hpp"
 #include "text/result_block.hpp"
+#include "viewing/orbit.hpp"
 #include "viewing/projection.hpp"
 #include "viewing/view_matrix.hpp"
 
@@ -131,6 +133,16 @@ Ground GroundOf(const viewing::Vector& from, const viewing::Vector& ray) {
                       ", t = " + viewframe::ShortestFloat(t)};
 }
 
+// The elevation an orbit from the page stops at, short of the vertical,
+// where a camera has no frame.
+constexpr float kMaxElevation = 89;
+
+// [x, y, z] as three texts, each the shortest that reads back as the float.
+std::string JsonTexts(const viewing::Vector& v) {
+    return "[" + Json(viewframe::ShortestFloat(v.x)) + "," + Json(viewframe::ShortestFloat(v.y)) + "," +
+           Json(viewframe::ShortestFloat(v.z)) + "]";
+}
+
 std::string FieldsJson(const Fields& f) {
     std::string json = "\"fields\":[";
     for (int i = 0; i < 6; ++i) json += (i > 0 ? "," : "") + Json(f.complaints[i]);
@@ -205,37 +217,51 @@ char* vf_ray(const char* bytes, const std::uint32_t* sizes, std::int32_t width, 
                 ",\"ground\":" + Json(ground.text) + ",\"meets\":" + (ground.meets ? "true" : "false") + "}");
 }
 
-// Look From moved on the sphere around Look At: yaw about the vertical and
-// pitch toward it by the given degrees, the distance times scale. The pitch
-// stops short of the vertical and a move that would leave the camera without
-// a frame is refused: {"ok": false}; else {"ok": true, "from": three texts}.
-// The six texts as for vf_view.
-char* vf_orbit(const char* bytes, const std::uint32_t* sizes, double yaw, double pitch, double scale) {
+// The angles an orbit starts from, for a camera given by the six texts of
+// vf_view: {"ok": false} unless they are numbers and Look From differs from
+// Look At; else {"ok": true, "azimuth", "elevation", "distance": texts}.
+// Only the start of a move: OrbitCamera of these gives Look From near the
+// one given, not its bits. D = Look From - Look At and |D| are the frame's
+// own floats (its first two steps); azimuth = atan2(D.x, -D.z) and
+// elevation = atan2(D.y, hypot(D.x, D.z)) in double, in degrees, rounded to
+// float, the elevation held within +-89. The C library that computes them
+// is compiled into this module, so every browser gets the same bits.
+char* vf_orbit_start(const char* bytes, const std::uint32_t* sizes) {
     Texts texts(bytes, sizes);
     const Fields f = ReadFields(&texts);
-    if (!f.ok || viewing::CheckFrameDomain(&f.camera) != viewing::FrameDomain::Usable) {
-        return Hand("{\"ok\":false}");
-    }
-    const viewing::Vector& from = f.camera.LookFrom;
-    const viewing::Vector& at = f.camera.LookAt;
-    // Navigation only: plain double arithmetic, rounded to floats at the end.
-    const double dx = double(from.x) - at.x, dy = double(from.y) - at.y, dz = double(from.z) - at.z;
-    const double radius = std::sqrt(dx * dx + dy * dy + dz * dz);
-    constexpr double kDegree = 3.14159265358979323846 / 180;
-    constexpr double kMaxPitch = 89 * kDegree;
-    const double new_yaw = std::atan2(dz, dx) + yaw * kDegree;
-    const double new_pitch = std::fmin(kMaxPitch, std::fmax(-kMaxPitch, std::asin(dy / radius) + pitch * kDegree));
-    const double new_radius = radius * scale;
-    viewing::Camera moved = f.camera;
-    moved.LookFrom = {static_cast<float>(at.x + new_radius * std::cos(new_pitch) * std::cos(new_yaw)),
-                      static_cast<float>(at.y + new_radius * std::sin(new_pitch)),
-                      static_cast<float>(at.z + new_radius * std::cos(new_pitch) * std::sin(new_yaw))};
-    if (!(new_radius > 0) || viewing::CheckFrameDomain(&moved) != viewing::FrameDomain::Usable) {
-        return Hand("{\"ok\":false}");
-    }
-    return Hand("{\"ok\":true,\"from\":[" + Json(viewframe::ShortestFloat(moved.LookFrom.x)) + "," +
-                Json(viewframe::ShortestFloat(moved.LookFrom.y)) + "," +
-                Json(viewframe::ShortestFloat(moved.LookFrom.z)) + "]}");
+    if (!f.ok) return Hand("{\"ok\":false}");
+    viewing::FrameSteps steps;
+    viewing::ComputeFrameSteps(&f.camera, &steps);
+    const viewing::Vector& d = steps.difference;
+    if (!(steps.length > 0) || !std::isfinite(steps.length)) return Hand("{\"ok\":false}");
+    constexpr double kDegreesPerRadian = 180 / 3.14159265358979323846;
+    const double azimuth = std::atan2(double(d.x), -double(d.z)) * kDegreesPerRadian;
+    const double elevation = std::atan2(double(d.y), std::hypot(double(d.x), double(d.z))) * kDegreesPerRadian;
+    const float held = std::fmin(kMaxElevation, std::fmax(-kMaxElevation, static_cast<float>(elevation)));
+    return Hand("{\"ok\":true,\"azimuth\":" + Json(viewframe::ShortestFloat(static_cast<float>(azimuth))) +
+                ",\"elevation\":" + Json(viewframe::ShortestFloat(held)) +
+                ",\"distance\":" + Json(viewframe::ShortestFloat(steps.length)) + "}");
+}
+
+// The camera OrbitCamera places around Look At (three texts, as the last
+// three of vf_view) at the float angles in degrees and the float distance,
+// as viewframe --orbit AZ EL DISTANCE --at X Y Z does: {"ok": false} where
+// Look At is not three numbers or the camera has no frame; else {"ok": true,
+// "from": Look From's three texts, "at": Look At's, and "azimuth",
+// "elevation", "distance": the texts of the three floats}.
+char* vf_orbit(const char* bytes, const std::uint32_t* sizes, float azimuth, float elevation, float distance) {
+    Texts texts(bytes, sizes);
+    viewing::Vector at;
+    bool ok = true;
+    for (float* c : {&at.x, &at.y, &at.z}) ok = ReadField(texts.Next(), c).empty() && ok;
+    if (!ok) return Hand("{\"ok\":false}");
+    viewing::Camera camera;
+    viewing::OrbitCamera(&at, &distance, &azimuth, &elevation, &camera);
+    if (viewing::CheckFrameDomain(&camera) != viewing::FrameDomain::Usable) return Hand("{\"ok\":false}");
+    return Hand("{\"ok\":true,\"from\":" + JsonTexts(camera.LookFrom) + ",\"at\":" + JsonTexts(camera.LookAt) +
+                ",\"azimuth\":" + Json(viewframe::ShortestFloat(azimuth)) +
+                ",\"elevation\":" + Json(viewframe::ShortestFloat(elevation)) +
+                ",\"distance\":" + Json(viewframe::ShortestFloat(distance)) + "}");
 }
 
 }  // extern "C"

@@ -134,13 +134,55 @@
     keepUrl();
   }
 
-  // Moves Look From around Look At; a move the library would give no frame
-  // for is not made.
+  // The orbit's state: azimuth, elevation (degrees) and distance, each a
+  // float, around the Look At of the fields; null until a move, and again
+  // once a field is typed in, when the next move starts from the angles of
+  // the camera the fields hold. Each step is one IEEE operation on these
+  // floats rounded by Math.fround, the same in every engine; Look From is
+  // OrbitCamera's, in the library.
+  let orbitState = null;
+  const maxElevation = 89;
+  const f32 = Math.fround;
+
+  // An angle in degrees within [0, 360): % is exact.
+  function turn(degrees) {
+    const rest = degrees % 360;
+    return rest < 0 ? rest + 360 : rest;
+  }
+
+  // Moves Look From around Look At by yaw and pitch degrees, the distance
+  // times scale; a move the library would give no frame for is not made.
   function orbit(yaw, pitch, scale) {
-    const answer = call('vf_orbit', fieldTexts().slice(0, 6), ['number', 'number', 'number'], [yaw, pitch, scale]);
+    let state = orbitState;
+    if (!state) {
+      const start = call('vf_orbit_start', fieldTexts().slice(0, 6), [], []);
+      if (!start.ok) return;
+      state = { azimuth: f32(Number(start.azimuth)), elevation: f32(Number(start.elevation)),
+        distance: f32(Number(start.distance)) };
+    }
+    const next = {
+      azimuth: f32(turn(state.azimuth + yaw)),
+      elevation: f32(Math.min(maxElevation, Math.max(-maxElevation, state.elevation + pitch))),
+      distance: f32(state.distance * scale),
+    };
+    const answer = call('vf_orbit', fieldTexts().slice(3, 6), ['number', 'number', 'number'],
+      [next.azimuth, next.elevation, next.distance]);
     if (!answer.ok) return;
     answer.from.forEach((text, i) => { inputs[i].value = text; });
     update();
+    orbitState = next;
+    showOrbit(answer);
+  }
+
+  // The state in words, as the program's option that gives the same camera,
+  // and in data attributes.
+  function showOrbit(answer) {
+    const line = element('orbit');
+    const numbers = [answer.azimuth, answer.elevation, answer.distance];
+    line.textContent = `Around Look At: azimuth ${numbers[0]}°, elevation ${numbers[1]}°, distance ${numbers[2]}, ` +
+      `as viewframe --orbit ${numbers.join(' ')} --at ${answer.at.join(' ')}`;
+    [line.dataset.azimuth, line.dataset.elevation, line.dataset.distance] = numbers;
+    line.hidden = false;
   }
 
   // The fields from the address, each text as it stands there: the fields
@@ -231,7 +273,11 @@
     orbit(move[0], move[1], move[2]);
   });
 
-  inputs.forEach((input) => input.addEventListener('input', update));
+  inputs.forEach((input) => input.addEventListener('input', () => {
+    orbitState = null;
+    element('orbit').hidden = true;
+    update();
+  }));
   element('camera').addEventListener('submit', (event) => event.preventDefault());
   let resizing = null;
   window.addEventListener('resize', () => {

@@ -286,6 +286,87 @@ describe('the page in a browser', { skip }, () => {
     await assertLikeConsole();
   });
 
+  // The Look From texts of viewframe --orbit, from the title of its --svg.
+  function orbitLookFrom(angles, at) {
+    const dir = mkdtempSync(join(tmpdir(), 'viewframe-orbit-'));
+    try {
+      const r = run(['--orbit', ...angles, '--at', ...at, '--svg', join(dir, 'v.svg')]);
+      assert.equal(r.status, 0, r.err);
+      const title = readFileSync(join(dir, 'v.svg'), 'utf8').match(/<title>viewframe: Look From \((.*?)\), Look At/);
+      assert.ok(title, 'the --svg title names Look From');
+      return { out: r.out, from: title[1].split(', ') };
+    } finally {
+      rmSync(dir, { recursive: true, force: true });
+    }
+  }
+
+  // The page's orbit state, as its line shows it and its data attributes hold it.
+  async function orbitState() {
+    return page.$eval('#orbit', (e) => ({ hidden: e.hidden, text: e.textContent,
+      angles: [e.dataset.azimuth, e.dataset.elevation, e.dataset.distance] }));
+  }
+
+  test('a drag sequence gives the Look From of --orbit with the page\'s angles', async () => {
+    await open('?from=3,3,-3&at=1,1,1');
+    assert.equal((await orbitState()).hidden, true);
+    const box = await page.$eval('#view', (e) => {
+      e.scrollIntoView({ block: 'center' });
+      const r = e.getBoundingClientRect();
+      return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+    });
+    const f = Math.fround;
+    const steps = [[60, -30], [-170, 45], [300, 10], [-25, 400]];
+    let last = null;
+    for (const [dx, dy] of steps) {
+      await page.mouse.move(box.x, box.y);
+      await page.mouse.down();
+      await page.mouse.move(box.x + dx, box.y + dy, { steps: 7 });
+      await page.mouse.up();
+      await frames();
+      const state = await orbitState();
+      assert.equal(state.hidden, false);
+      const texts = await fields();
+      const orbit = orbitLookFrom(state.angles, texts.slice(3));
+      assert.deepEqual(texts.slice(0, 3), orbit.from, `--orbit ${state.angles}`);
+      assert.equal(await text('result'), orbit.out);
+      assert.equal(state.text, `Around Look At: azimuth ${state.angles[0]}°, elevation ${state.angles[1]}°, ` +
+        `distance ${state.angles[2]}, as viewframe --orbit ${state.angles.join(' ')} --at 1 1 1`);
+      assert.match(page.url(), new RegExp(`\\?from=${texts.slice(0, 3).join(',').replace(/[.+]/g, '\\$&')}&at=1,1,1&`));
+      // The drag moves the angles and keeps the distance, bit for bit.
+      if (last) {
+        assert.notDeepEqual(state.angles.slice(0, 2), last.slice(0, 2));
+        assert.equal(state.angles[2], last[2]);
+      }
+      last = state.angles;
+    }
+    // The last drag went far down: the elevation stops at 89 degrees.
+    assert.equal(last[1], '89');
+    // Keys and the wheel step the same state: 5 degrees round, the distance
+    // times 1.1 or divided by it, each rounded to a float.
+    await page.focus('#view');
+    await page.keyboard.press('ArrowRight');
+    await page.keyboard.press('-');
+    const keyed = (await orbitState()).angles;
+    const [azimuth, , distance] = last.map((t) => f(Number(t)));
+    const turned = azimuth - 5 < 0 ? azimuth - 5 + 360 : azimuth - 5;
+    assert.deepEqual(keyed.map((t) => f(Number(t))), [f(turned), 89, f(distance * 1.1)]);
+    const texts = await fields();
+    assert.deepEqual(texts.slice(0, 3), orbitLookFrom(keyed, texts.slice(3)).from);
+    await assertLikeConsole();
+
+    // A typed field ends the state: the next move starts from the camera typed.
+    await typeInto('at-x', '2');
+    assert.equal((await orbitState()).hidden, true);
+    await page.focus('#view');
+    await page.keyboard.press('ArrowUp');
+    const fresh = await orbitState();
+    assert.equal(fresh.hidden, false);
+    assert.notEqual(fresh.angles[1], '89');
+    const now = await fields();
+    assert.deepEqual(now.slice(3), ['2', '1', '1']);
+    assert.deepEqual(now.slice(0, 3), orbitLookFrom(fresh.angles, now.slice(3)).from);
+  });
+
   // A click on a picture's pixel. The browser gives a click in whole page
   // pixels, and the picture may start between two: the first whole one in
   // the picture's pixel.
