@@ -1,6 +1,6 @@
 #include "console/ray_line.hpp"
 
-#include "text/float_text.hpp"
+#include "text/ray_line.hpp"
 #include "viewing/projection.hpp"
 
 namespace viewframe {
@@ -10,7 +10,10 @@ std::string RayText(const viewing::ViewMatrix& matrix, const Options& options) {
     viewing::Vector direction;
     viewing::UnprojectPoint(&matrix, options.pixel_x, options.pixel_y, &options.fov, options.raster_width,
                             options.raster_height, &direction);
-    return "\nRay    = " + ShortestVector(direction) + "\n";
+    std::string text = "\n";
+    text += RayLine(direction);
+    text += '\n';
+    return text;
 }
 
 }  // namespace viewframe

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -19,7 +20,10 @@
 #include "text/frame_message.hpp"
 #include "text/messages.hpp"
 #include "text/number_token.hpp"
+#include "text/ray_line.hpp"
 #include "text/result_block.hpp"
+#include "viewing/orbit.hpp"
+#include "viewing/projection.hpp"
 #include "viewing/view_matrix.hpp"
 
 namespace {
@@ -95,6 +99,50 @@ Fields ReadFields(Texts* texts) {
     return f;
 }
 
+// The field of view: a number by the console's rules, then one a picture is
+// drawn for. Returns the complaint, empty when the field is usable.
+std::string ReadFov(std::string_view text, float* fov) {
+    std::string complaint = ReadField(text, fov);
+    if (complaint.empty() && !viewframe::IsPictureFov(*fov)) {
+        complaint = viewframe::FieldOfViewMessage(viewframe::EscapeUtf8(text, viewframe::NumberToken::kShownBytes));
+    }
+    return complaint;
+}
+
+// Where the ray LookFrom + t * ray, t > 0, meets the ground y = 0, in words,
+// and whether it meets it at a point of floats.
+// Each operation is rounded to a float as it is formed, in this order:
+// t = -LookFrom.y / ray.y, then x = LookFrom.x + t * ray.x and z likewise,
+// the product stored before the sum.
+struct Ground {
+    bool meets;
+    std::string text;
+};
+
+Ground GroundOf(const viewing::Vector& from, const viewing::Vector& ray) {
+    const float t = -from.y / ray.y;
+    // Not t <= 0: a NaN (the eye in the ground, the ray along it) meets it nowhere either.
+    if (!(t > 0)) return {false, "The ray does not meet the ground (y = 0)"};
+    const float along_x = t * ray.x;
+    const float along_z = t * ray.z;
+    const viewing::Vector ground{from.x + along_x, 0.0f, from.z + along_z};
+    if (!std::isfinite(t) || !std::isfinite(ground.x) || !std::isfinite(ground.z)) {
+        return {false, "The ray meets the ground (y = 0) beyond the float range"};
+    }
+    return {true, "The ray meets the ground (y = 0) at " + viewframe::ShortestVector(ground) +
+                      ", t = " + viewframe::ShortestFloat(t)};
+}
+
+// The elevation an orbit from the page stops at, short of the vertical,
+// where a camera has no frame.
+constexpr float kMaxElevation = 89;
+
+// [x, y, z] as three texts, each the shortest that reads back as the float.
+std::string JsonTexts(const viewing::Vector& v) {
+    return "[" + Json(viewframe::ShortestFloat(v.x)) + "," + Json(viewframe::ShortestFloat(v.y)) + "," +
+           Json(viewframe::ShortestFloat(v.z)) + "]";
+}
+
 std::string FieldsJson(const Fields& f) {
     std::string json = "\"fields\":[";
     for (int i = 0; i < 6; ++i) json += (i > 0 ? "," : "") + Json(f.complaints[i]);
@@ -112,13 +160,8 @@ extern "C" {
 char* vf_view(const char* bytes, const std::uint32_t* sizes, std::int32_t width, std::int32_t height) {
     Texts texts(bytes, sizes);
     const Fields f = ReadFields(&texts);
-    const std::string_view fov_text = texts.Next();
     float fov = 60.0f;
-    std::string fov_complaint = ReadField(fov_text, &fov);
-    if (fov_complaint.empty() && !viewframe::IsPictureFov(fov)) {
-        fov_complaint =
-            viewframe::FieldOfViewMessage(viewframe::EscapeUtf8(fov_text, viewframe::NumberToken::kShownBytes));
-    }
+    const std::string fov_complaint = ReadFov(texts.Next(), &fov);
     std::string json = "{" + FieldsJson(f) + ",\"fov\":" + Json(fov_complaint);
     // The camera's class, matrix and steps from one computation of its frame.
     std::string camera_complaint;
@@ -141,37 +184,84 @@ char* vf_view(const char* bytes, const std::uint32_t* sizes, std::int32_t width,
     return Hand(json + "}");
 }
 
-// Look From moved on the sphere around Look At: yaw about the vertical and
-// pitch toward it by the given degrees, the distance times scale. The pitch
-// stops short of the vertical and a move that would leave the camera without
-// a frame is refused: {"ok": false}; else {"ok": true, "from": three texts}.
-// The six texts as for vf_view.
-char* vf_orbit(const char* bytes, const std::uint32_t* sizes, double yaw, double pitch, double scale) {
+// The ray through the centre of the picture's pixel in column, row (from
+// its top-left corner) of a width x height picture as vf_view draws it, the
+// same seven texts: {"ok": false} where vf_view draws no picture or the
+// pixel is not in it; else {"ok": true, "sx", "sy": the raster position,
+// "raster": [width, height] of the raster, "ray": the line --pixel prints,
+// "ground": where the ray meets the ground, "meets": whether it does}.
+char* vf_ray(const char* bytes, const std::uint32_t* sizes, std::int32_t width, std::int32_t height,
+             std::int32_t column, std::int32_t row) {
     Texts texts(bytes, sizes);
     const Fields f = ReadFields(&texts);
-    if (!f.ok || viewing::CheckFrameDomain(&f.camera) != viewing::FrameDomain::Usable) {
+    float fov = 60.0f;
+    const bool fov_ok = ReadFov(texts.Next(), &fov).empty();
+    viewing::ViewMatrix matrix;
+    if (!f.ok || !fov_ok || viewing::ComputeFrame(&f.camera, &matrix, nullptr) != viewing::FrameDomain::Usable ||
+        column < 0 || column >= width || row < 0 || row >= height) {
         return Hand("{\"ok\":false}");
     }
-    const viewing::Vector& from = f.camera.LookFrom;
-    const viewing::Vector& at = f.camera.LookAt;
-    // Navigation only: plain double arithmetic, rounded to floats at the end.
-    const double dx = double(from.x) - at.x, dy = double(from.y) - at.y, dz = double(from.z) - at.z;
-    const double radius = std::sqrt(dx * dx + dy * dy + dz * dz);
-    constexpr double kDegree = 3.14159265358979323846 / 180;
-    constexpr double kMaxPitch = 89 * kDegree;
-    const double new_yaw = std::atan2(dz, dx) + yaw * kDegree;
-    const double new_pitch = std::fmin(kMaxPitch, std::fmax(-kMaxPitch, std::asin(dy / radius) + pitch * kDegree));
-    const double new_radius = radius * scale;
-    viewing::Camera moved = f.camera;
-    moved.LookFrom = {static_cast<float>(at.x + new_radius * std::cos(new_pitch) * std::cos(new_yaw)),
-                      static_cast<float>(at.y + new_radius * std::sin(new_pitch)),
-                      static_cast<float>(at.z + new_radius * std::cos(new_pitch) * std::sin(new_yaw))};
-    if (!(new_radius > 0) || viewing::CheckFrameDomain(&moved) != viewing::FrameDomain::Usable) {
-        return Hand("{\"ok\":false}");
-    }
-    return Hand("{\"ok\":true,\"from\":[" + Json(viewframe::ShortestFloat(moved.LookFrom.x)) + "," +
-                Json(viewframe::ShortestFloat(moved.LookFrom.y)) + "," +
-                Json(viewframe::ShortestFloat(moved.LookFrom.z)) + "]}");
+    // The picture is a window of a larger raster (the view box of its SVG):
+    // its pixel (column, row) is the raster's (left + column, top + row), and
+    // the ray goes through that pixel's centre, half a pixel further each way.
+    const viewframe::SceneView view =
+        viewframe::ViewPicture(viewframe::MakeScene(f.camera.LookAt), matrix, fov, width, height);
+    const float sx = static_cast<float>(view.shown.left + column) + 0.5f;
+    const float sy = static_cast<float>(view.shown.top + row) + 0.5f;
+    viewing::Vector ray;
+    viewing::UnprojectPoint(&matrix, sx, sy, &fov, view.width, view.height, &ray);
+    const Ground ground = GroundOf(f.camera.LookFrom, ray);
+    return Hand("{\"ok\":true,\"sx\":" + Json(viewframe::ShortestFloat(sx)) +
+                ",\"sy\":" + Json(viewframe::ShortestFloat(sy)) + ",\"raster\":[" + std::to_string(view.width) + "," +
+                std::to_string(view.height) + "],\"ray\":" + Json(viewframe::RayLine(ray)) +
+                ",\"ground\":" + Json(ground.text) + ",\"meets\":" + (ground.meets ? "true" : "false") + "}");
+}
+
+// The angles an orbit starts from, for a camera given by the six texts of
+// vf_view: {"ok": false} unless they are numbers and Look From differs from
+// Look At; else {"ok": true, "azimuth", "elevation", "distance": texts}.
+// Only the start of a move: OrbitCamera of these gives Look From near the
+// one given, not its bits. D = Look From - Look At and |D| are the frame's
+// own floats (its first two steps); azimuth = atan2(D.x, -D.z) and
+// elevation = atan2(D.y, hypot(D.x, D.z)) in double, in degrees, rounded to
+// float, the elevation held within +-89. The C library that computes them
+// is compiled into this module, so every browser gets the same bits.
+char* vf_orbit_start(const char* bytes, const std::uint32_t* sizes) {
+    Texts texts(bytes, sizes);
+    const Fields f = ReadFields(&texts);
+    if (!f.ok) return Hand("{\"ok\":false}");
+    viewing::FrameSteps steps;
+    viewing::ComputeFrameSteps(&f.camera, &steps);
+    const viewing::Vector& d = steps.difference;
+    if (!(steps.length > 0) || !std::isfinite(steps.length)) return Hand("{\"ok\":false}");
+    constexpr double kDegreesPerRadian = 180 / 3.14159265358979323846;
+    const double azimuth = std::atan2(double(d.x), -double(d.z)) * kDegreesPerRadian;
+    const double elevation = std::atan2(double(d.y), std::hypot(double(d.x), double(d.z))) * kDegreesPerRadian;
+    const float held = std::fmin(kMaxElevation, std::fmax(-kMaxElevation, static_cast<float>(elevation)));
+    return Hand("{\"ok\":true,\"azimuth\":" + Json(viewframe::ShortestFloat(static_cast<float>(azimuth))) +
+                ",\"elevation\":" + Json(viewframe::ShortestFloat(held)) +
+                ",\"distance\":" + Json(viewframe::ShortestFloat(steps.length)) + "}");
+}
+
+// The camera OrbitCamera places around Look At (three texts, as the last
+// three of vf_view) at the float angles in degrees and the float distance,
+// as viewframe --orbit AZ EL DISTANCE --at X Y Z does: {"ok": false} where
+// Look At is not three numbers or the camera has no frame; else {"ok": true,
+// "from": Look From's three texts, "at": Look At's, and "azimuth",
+// "elevation", "distance": the texts of the three floats}.
+char* vf_orbit(const char* bytes, const std::uint32_t* sizes, float azimuth, float elevation, float distance) {
+    Texts texts(bytes, sizes);
+    viewing::Vector at;
+    bool ok = true;
+    for (float* c : {&at.x, &at.y, &at.z}) ok = ReadField(texts.Next(), c).empty() && ok;
+    if (!ok) return Hand("{\"ok\":false}");
+    viewing::Camera camera;
+    viewing::OrbitCamera(&at, &distance, &azimuth, &elevation, &camera);
+    if (viewing::CheckFrameDomain(&camera) != viewing::FrameDomain::Usable) return Hand("{\"ok\":false}");
+    return Hand("{\"ok\":true,\"from\":" + JsonTexts(camera.LookFrom) + ",\"at\":" + JsonTexts(camera.LookAt) +
+                ",\"azimuth\":" + Json(viewframe::ShortestFloat(azimuth)) +
+                ",\"elevation\":" + Json(viewframe::ShortestFloat(elevation)) +
+                ",\"distance\":" + Json(viewframe::ShortestFloat(distance)) + "}");
 }
 
 }  // extern "C"

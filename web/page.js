@@ -1,6 +1,7 @@
 // The page: the six fields of the camera and the field of view, read and
 // answered by the library compiled to WebAssembly (viewframe-core.js); the
-// camera in the URL; the picture moved by pointer, wheel and keys.
+// camera in the URL; the picture moved by pointer, wheel and keys, and a
+// click on it answered with that pixel's ray.
 'use strict';
 
 (function () {
@@ -75,7 +76,44 @@
     }
   }
 
+  // The ray of the last click belongs to the picture it was clicked on.
+  function clearPick() {
+    element('pick').hidden = true;
+  }
+
+  // The ray through the centre of the picture's pixel under the pointer, and
+  // where it meets the ground, in words and marked on the picture.
+  function pick(event) {
+    const svg = view.querySelector('svg');
+    if (!svg) return;
+    const width = Number(svg.getAttribute('width')), height = Number(svg.getAttribute('height'));
+    const box = svg.getBoundingClientRect();
+    if (!(box.width > 0 && box.height > 0)) return;
+    const column = Math.floor(((event.clientX - box.left) * width) / box.width);
+    const row = Math.floor(((event.clientY - box.top) * height) / box.height);
+    const answer = call('vf_ray', fieldTexts(), ['number', 'number', 'number', 'number'], [width, height, column, row]);
+    if (!answer.ok) return;
+    element('pick-pixel').textContent = `Pixel (${column}, ${row}) of the picture: raster position ` +
+      `(${answer.sx}, ${answer.sy}) on the ${answer.raster[0]} x ${answer.raster[1]} raster`;
+    element('pick-ray').textContent = answer.ray;
+    element('pick-ground').textContent = answer.ground;
+    const pickSection = element('pick');
+    pickSection.dataset.sx = answer.sx;
+    pickSection.dataset.sy = answer.sy;
+    pickSection.hidden = false;
+    // The SVG's user units are the raster's pixels: the mark goes at the
+    // raster position itself, filled where the ray meets the ground.
+    svg.querySelector('.pick')?.remove();
+    const mark = document.createElementNS('http://www.w3.org/2000/svg', 'circle');
+    mark.setAttribute('class', answer.meets ? 'pick ground' : 'pick');
+    mark.setAttribute('cx', answer.sx);
+    mark.setAttribute('cy', answer.sy);
+    mark.setAttribute('r', '5');
+    svg.appendChild(mark);
+  }
+
   function update() {
+    clearPick();
     const [width, height] = pictureSize();
     const answer = call('vf_view', fieldTexts(), ['number', 'number'], [width, height]);
     answer.fields.concat([answer.fov]).forEach((text, i) => setMessage(i, text));
@@ -96,13 +134,55 @@
     keepUrl();
   }
 
-  // Moves Look From around Look At; a move the library would give no frame
-  // for is not made.
+  // The orbit's state: azimuth, elevation (degrees) and distance, each a
+  // float, around the Look At of the fields; null until a move, and again
+  // once a field is typed in, when the next move starts from the angles of
+  // the camera the fields hold. Each step is one IEEE operation on these
+  // floats rounded by Math.fround, the same in every engine; Look From is
+  // OrbitCamera's, in the library.
+  let orbitState = null;
+  const maxElevation = 89;
+  const f32 = Math.fround;
+
+  // An angle in degrees within [0, 360): % is exact.
+  function turn(degrees) {
+    const rest = degrees % 360;
+    return rest < 0 ? rest + 360 : rest;
+  }
+
+  // Moves Look From around Look At by yaw and pitch degrees, the distance
+  // times scale; a move the library would give no frame for is not made.
   function orbit(yaw, pitch, scale) {
-    const answer = call('vf_orbit', fieldTexts().slice(0, 6), ['number', 'number', 'number'], [yaw, pitch, scale]);
+    let state = orbitState;
+    if (!state) {
+      const start = call('vf_orbit_start', fieldTexts().slice(0, 6), [], []);
+      if (!start.ok) return;
+      state = { azimuth: f32(Number(start.azimuth)), elevation: f32(Number(start.elevation)),
+        distance: f32(Number(start.distance)) };
+    }
+    const next = {
+      azimuth: f32(turn(state.azimuth + yaw)),
+      elevation: f32(Math.min(maxElevation, Math.max(-maxElevation, state.elevation + pitch))),
+      distance: f32(state.distance * scale),
+    };
+    const answer = call('vf_orbit', fieldTexts().slice(3, 6), ['number', 'number', 'number'],
+      [next.azimuth, next.elevation, next.distance]);
     if (!answer.ok) return;
     answer.from.forEach((text, i) => { inputs[i].value = text; });
     update();
+    orbitState = next;
+    showOrbit(answer);
+  }
+
+  // The state in words, as the program's option that gives the same camera,
+  // and in data attributes.
+  function showOrbit(answer) {
+    const line = element('orbit');
+    const numbers = [answer.azimuth, answer.elevation, answer.distance];
+    line.textContent = `Around Look At: azimuth ${numbers[0]}°, elevation ${numbers[1]}°, distance ${numbers[2]}, ` +
+      `as viewframe --orbit ${numbers.join(' ')} --at ${answer.at.join(' ')}`;
+    [line.dataset.azimuth, line.dataset.elevation, line.dataset.distance] = numbers;
+    line.hidden = false;
   }
 
   // The fields from the address, each text as it stands there: the fields
@@ -125,8 +205,11 @@
     element('address-message').textContent = malformed.join('; ');
   }
 
-  // Pointer drags orbit, two pointers pinch; a frame at most per move.
+  // Pointer drags orbit, two pointers pinch; a frame at most per move. A
+  // press that moves less than a few pixels is a click.
   const pointers = new Map();
+  const dragStart = 4;
+  let dragged = false;
   let pending = null;
   function schedule(yaw, pitch, scale) {
     if (pending) {
@@ -149,22 +232,29 @@
   view.addEventListener('pointerdown', (event) => {
     view.setPointerCapture(event.pointerId);
     pointers.set(event.pointerId, { x: event.clientX, y: event.clientY });
+    if (pointers.size === 1) dragged = false;
     event.preventDefault();
   });
   view.addEventListener('pointermove', (event) => {
     const last = pointers.get(event.pointerId);
     if (!last) return;
     if (pointers.size === 1) {
+      if (!dragged && Math.hypot(event.clientX - last.x, event.clientY - last.y) < dragStart) return;
+      dragged = true;
       schedule(-(event.clientX - last.x) * 0.5, (event.clientY - last.y) * 0.5, 1);
       pointers.set(event.pointerId, { x: event.clientX, y: event.clientY });
     } else if (pointers.size === 2) {
       const before = spread();
       pointers.set(event.pointerId, { x: event.clientX, y: event.clientY });
+      dragged = true;
       const after = spread();
       if (before > 0 && after > 0) schedule(0, 0, before / after);
     }
   });
   const release = (event) => { pointers.delete(event.pointerId); };
+  view.addEventListener('click', (event) => {
+    if (!dragged) pick(event);
+  });
   view.addEventListener('pointerup', release);
   view.addEventListener('pointercancel', release);
   view.addEventListener('wheel', (event) => {
@@ -183,7 +273,11 @@
     orbit(move[0], move[1], move[2]);
   });
 
-  inputs.forEach((input) => input.addEventListener('input', update));
+  inputs.forEach((input) => input.addEventListener('input', () => {
+    orbitState = null;
+    element('orbit').hidden = true;
+    update();
+  }));
   element('camera').addEventListener('submit', (event) => event.preventDefault());
   let resizing = null;
   window.addEventListener('resize', () => {

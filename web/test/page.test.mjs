@@ -262,6 +262,7 @@ describe('the page in a browser', { skip }, () => {
     await page.mouse.move(box.x + 120, box.y + 200, { steps: 12 });
     await page.mouse.up();
     await frames();
+    assert.equal(await page.$eval('#pick', (e) => e.hidden), true, 'a drag is not a click');
     const moved = (await fields()).map(Number);
     assert.notDeepEqual(moved.slice(0, 3), start.slice(0, 3));
     assert.deepEqual(moved.slice(3), start.slice(3));
@@ -283,6 +284,156 @@ describe('the page in a browser', { skip }, () => {
     const keyed = (await fields()).map(Number);
     assert.ok(Math.abs(distance(keyed) / distance(farther) - 1 / 1.1) < 1e-6);
     await assertLikeConsole();
+  });
+
+  // The Look From texts of viewframe --orbit, from the title of its --svg.
+  function orbitLookFrom(angles, at) {
+    const dir = mkdtempSync(join(tmpdir(), 'viewframe-orbit-'));
+    try {
+      const r = run(['--orbit', ...angles, '--at', ...at, '--svg', join(dir, 'v.svg')]);
+      assert.equal(r.status, 0, r.err);
+      const title = readFileSync(join(dir, 'v.svg'), 'utf8').match(/<title>viewframe: Look From \((.*?)\), Look At/);
+      assert.ok(title, 'the --svg title names Look From');
+      return { out: r.out, from: title[1].split(', ') };
+    } finally {
+      rmSync(dir, { recursive: true, force: true });
+    }
+  }
+
+  // The page's orbit state, as its line shows it and its data attributes hold it.
+  async function orbitState() {
+    return page.$eval('#orbit', (e) => ({ hidden: e.hidden, text: e.textContent,
+      angles: [e.dataset.azimuth, e.dataset.elevation, e.dataset.distance] }));
+  }
+
+  test('a drag sequence gives the Look From of --orbit with the page\'s angles', async () => {
+    await open('?from=3,3,-3&at=1,1,1');
+    assert.equal((await orbitState()).hidden, true);
+    const box = await page.$eval('#view', (e) => {
+      e.scrollIntoView({ block: 'center' });
+      const r = e.getBoundingClientRect();
+      return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+    });
+    const f = Math.fround;
+    const steps = [[60, -30], [-170, 45], [300, 10], [-25, 400]];
+    let last = null;
+    for (const [dx, dy] of steps) {
+      await page.mouse.move(box.x, box.y);
+      await page.mouse.down();
+      await page.mouse.move(box.x + dx, box.y + dy, { steps: 7 });
+      await page.mouse.up();
+      await frames();
+      const state = await orbitState();
+      assert.equal(state.hidden, false);
+      const texts = await fields();
+      const orbit = orbitLookFrom(state.angles, texts.slice(3));
+      assert.deepEqual(texts.slice(0, 3), orbit.from, `--orbit ${state.angles}`);
+      assert.equal(await text('result'), orbit.out);
+      assert.equal(state.text, `Around Look At: azimuth ${state.angles[0]}°, elevation ${state.angles[1]}°, ` +
+        `distance ${state.angles[2]}, as viewframe --orbit ${state.angles.join(' ')} --at 1 1 1`);
+      assert.match(page.url(), new RegExp(`\\?from=${texts.slice(0, 3).join(',').replace(/[.+]/g, '\\$&')}&at=1,1,1&`));
+      // The drag moves the angles and keeps the distance, bit for bit.
+      if (last) {
+        assert.notDeepEqual(state.angles.slice(0, 2), last.slice(0, 2));
+        assert.equal(state.angles[2], last[2]);
+      }
+      last = state.angles;
+    }
+    // The last drag went far down: the elevation stops at 89 degrees.
+    assert.equal(last[1], '89');
+    // Keys and the wheel step the same state: 5 degrees round, the distance
+    // times 1.1 or divided by it, each rounded to a float.
+    await page.focus('#view');
+    await page.keyboard.press('ArrowRight');
+    await page.keyboard.press('-');
+    const keyed = (await orbitState()).angles;
+    const [azimuth, , distance] = last.map((t) => f(Number(t)));
+    const turned = azimuth - 5 < 0 ? azimuth - 5 + 360 : azimuth - 5;
+    assert.deepEqual(keyed.map((t) => f(Number(t))), [f(turned), 89, f(distance * 1.1)]);
+    const texts = await fields();
+    assert.deepEqual(texts.slice(0, 3), orbitLookFrom(keyed, texts.slice(3)).from);
+    await assertLikeConsole();
+
+    // A typed field ends the state: the next move starts from the camera typed.
+    await typeInto('at-x', '2');
+    assert.equal((await orbitState()).hidden, true);
+    await page.focus('#view');
+    await page.keyboard.press('ArrowUp');
+    const fresh = await orbitState();
+    assert.equal(fresh.hidden, false);
+    assert.notEqual(fresh.angles[1], '89');
+    const now = await fields();
+    assert.deepEqual(now.slice(3), ['2', '1', '1']);
+    assert.deepEqual(now.slice(0, 3), orbitLookFrom(fresh.angles, now.slice(3)).from);
+  });
+
+  // A click on a picture's pixel. The browser gives a click in whole page
+  // pixels, and the picture may start between two: the first whole one in
+  // the picture's pixel.
+  async function clickPixel(column, row) {
+    const at = await page.$eval('#view svg', (svg, column, row) => {
+      svg.scrollIntoView({ block: 'center' });
+      const box = svg.getBoundingClientRect();
+      const width = Number(svg.getAttribute('width')), height = Number(svg.getAttribute('height'));
+      return { x: Math.ceil(box.left + (column * box.width) / width), y: Math.ceil(box.top + (row * box.height) / height) };
+    }, column, row);
+    await page.mouse.click(at.x, at.y);
+  }
+
+  // Where LookFrom + t * ray meets y = 0, each operation rounded to a float:
+  // the arithmetic of the README's example of picking the ground.
+  function groundBits(fromNumbers, rayNumbers) {
+    const f = Math.fround;
+    const from = fromNumbers.map(f), ray = rayNumbers.map(f);
+    const t = f(-from[1] / ray[1]);
+    return [f(from[0] + f(t * ray[0])), f(from[2] + f(t * ray[2])), t].map(floatBits);
+  }
+
+  // The picture is 800 x 600, the rows 100 to 699 of an 800 x 800 raster.
+  const clicks = [
+    // The worked example, below the middle: down onto the ground.
+    { from: ['3', '3', '-3'], at: ['1', '1', '1'], pixel: [400, 450], meets: true },
+    { from: ['3', '3', '-3'], at: ['1', '1', '1'], pixel: [17, 3], meets: true, fov: '25.5' },
+    // Looking level: above the middle row the ray rises, below it falls.
+    { from: ['0', '1', '-5'], at: ['0', '1', '0'], pixel: [400, 299], meets: false },
+    { from: ['0', '1', '-5'], at: ['0', '1', '0'], pixel: [799, 300], meets: true },
+    // From below the ground a rising ray meets it.
+    { from: ['2', '-2', '-5'], at: ['0', '0', '0'], pixel: [0, 0], meets: true },
+    { from: ['2', '-2', '-5'], at: ['0', '0', '0'], pixel: [400, 599], meets: false },
+    // So high that the point is beyond the floats.
+    { from: ['0', '3e38', '0'], at: ['0', '3e38', '1'], pixel: [400, 500], meets: false, beyond: true },
+  ];
+  test('a click gives the ray --pixel gives on the picture\'s raster, and where it meets the ground', async () => {
+    for (const { from, at, pixel: [column, row], meets, fov = '60', beyond = false } of clicks) {
+      const label = `(${from}) to (${at}), pixel (${column}, ${row})`;
+      await open(`?from=${from.join(',')}&at=${at.join(',')}&fov=${fov}`);
+      assert.equal(await page.$eval('#pick', (e) => e.hidden), true);
+      await clickPixel(column, row);
+      const [sx, sy] = [String(column + 0.5), String(row + 100 + 0.5)];
+      assert.equal(await text('pick-pixel'),
+        `Pixel (${column}, ${row}) of the picture: raster position (${sx}, ${sy}) on the 800 x 800 raster`, label);
+      const r = run(['--from', ...from, '--at', ...at, '--fov', fov, '--pixel', sx, sy, '--raster', '800x800']);
+      assert.equal(r.status, 0, r.err);
+      const ray = await text('pick-ray');
+      assert.match(ray, /^Ray {4}= \(/);
+      assert.equal(r.out.split('\n').at(-2), ray, label);
+      const ground = await text('pick-ground');
+      const mark = await page.$eval('#view svg circle.pick', (e) => [e.getAttribute('cx'), e.getAttribute('cy'),
+        e.classList.contains('ground')]);
+      assert.deepEqual(mark, [sx, sy, meets], label);
+      if (meets) {
+        const numbers = ground.match(/^The ray meets the ground \(y = 0\) at \((\S+), 0, (\S+)\), t = (\S+)$/);
+        assert.ok(numbers, ground);
+        const direction = ray.match(/\((.*)\)/)[1].split(', ').map(Number);
+        assert.deepEqual(numbers.slice(1).map(floatBits), groundBits(from.map(Number), direction), label);
+      } else {
+        assert.equal(ground, beyond ? 'The ray meets the ground (y = 0) beyond the float range'
+          : 'The ray does not meet the ground (y = 0)', label);
+      }
+    }
+    // A new camera takes the ray away with the picture it was clicked on.
+    await typeInto('from-x', '1');
+    assert.equal(await page.$eval('#pick', (e) => e.hidden), true);
   });
 
   // Cameras on which a shortcut gives other bits than the model.

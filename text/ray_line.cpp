@@ -1,0 +1,9 @@
+#include "text/ray_line.hpp"
+
+#include "text/float_text.hpp"
+
+namespace viewframe {
+
+std::string RayLine(const viewing::Vector& direction) { return "Ray    = " + ShortestVector(direction); }
+
+}  // namespace viewframe
