@@ -239,7 +239,8 @@ def test_the_batch_lets_other_threads_run(batch_function):
     def batch():
         nonlocal done
         started.set()
-        batch_function(points)
+        for _ in range(8):  # several calls: a loaded machine may wake this thread late
+            batch_function(points)
         done = True
 
     interval = sys.getswitchinterval()
