@@ -91,9 +91,9 @@ serve: web
 test-web: web build
 	bash web/test/run.sh
 
-# The C++ sources in the style of .clang-format (the tables of the tangent and
-# of the degrees are the text their generators write).
-FORMAT_FILES = $(shell git ls-files '*.cpp' '*.hpp' | grep -v -E '^src/(tangent/tangent|degrees/degrees)_tables.hpp$$')
+# The C++ sources in the style of .clang-format (the generated tables keep
+# their generators' layout behind a clang-format off line).
+FORMAT_FILES = $(shell git ls-files '*.cpp' '*.hpp')
 format:
 	@clang-format -i $(FORMAT_FILES)
 format-check:

@@ -4,6 +4,8 @@
 // degrees_tables_test checks every entry and this text. Not to be edited:
 // regenerate with
 //   generate_degrees_tables > src/degrees/degrees_tables.hpp
+// The generator's layout, not clang-format's.
+// clang-format off
 
 #include <cstdint>
 

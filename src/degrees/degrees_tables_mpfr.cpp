@@ -63,6 +63,8 @@ std::string TablesSource() {
         "// degrees_tables_test checks every entry and this text. Not to be edited:\n"
         "// regenerate with\n"
         "//   generate_degrees_tables > src/degrees/degrees_tables.hpp\n"
+        "// The generator's layout, not clang-format's.\n"
+        "// clang-format off\n"
         "\n"
         "#include <cstdint>\n"
         "\n"

@@ -3,6 +3,8 @@
 // and written by generate_tangent_tables; tangent_tables_test checks every
 // entry and this text. Not to be edited: regenerate with
 //   generate_tangent_tables > src/tangent/tangent_tables.hpp
+// The generator's layout, not clang-format's.
+// clang-format off
 
 #include <cstdint>
 

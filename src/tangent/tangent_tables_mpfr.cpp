@@ -68,6 +68,8 @@ std::string TablesSource() {
         "// and written by generate_tangent_tables; tangent_tables_test checks every\n"
         "// entry and this text. Not to be edited: regenerate with\n"
         "//   generate_tangent_tables > src/tangent/tangent_tables.hpp\n"
+        "// The generator's layout, not clang-format's.\n"
+        "// clang-format off\n"
         "\n"
         "#include <cstdint>\n"
         "\n"
