@@ -1,7 +1,6 @@
 #include "viewing/projection.hpp"
 
 #include <cstdint>
-#include <limits>
 
 #include "arithmetic/extended.hpp"
 #include "arithmetic/fp_environment.hpp"
@@ -10,12 +9,6 @@
 #include "raster.hpp"
 
 namespace viewing {
-
-namespace {
-
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-
-}  // namespace
 
 void TransformPoint(const ViewMatrix* matrix, Vector* p) {
     const ModelFpEnvironment environment;
@@ -27,8 +20,8 @@ void ProjectPoint(const ViewMatrix* matrix, Vector* p, float* sx, float* sy, con
     const ModelFpEnvironment environment;
     *p = formulas::Transformed<Extended>(matrix->m, *p);
     if (!detail::HasQuotient(width, height)) {
-        *sx = kNaN;
-        *sy = kNaN;
+        *sx = detail::kNoQuotient;
+        *sy = detail::kNoQuotient;
         return;
     }
     const formulas::RasterScales s = detail::ScalesFor(fov, width, height);
@@ -39,8 +32,8 @@ void ProjectPoint(const ViewMatrix* matrix, Vector* p, float* sx, float* sy, con
 void ProjectionScales(const float* fov, std::int32_t width, std::int32_t height, float* kx, float* ky) {
     const ModelFpEnvironment environment;
     if (!detail::HasQuotient(width, height)) {
-        *kx = kNaN;
-        *ky = kNaN;
+        *kx = detail::kNoQuotient;
+        *ky = detail::kNoQuotient;
         return;
     }
     const formulas::RasterScales s = detail::ScalesFor(fov, width, height);
@@ -63,7 +56,7 @@ void UnprojectPoint(const ViewMatrix* matrix, float sx, float sy, const float* f
                     std::int32_t height, Vector* direction) {
     const ModelFpEnvironment environment(sx, sy);
     if (!detail::HasQuotient(width, height)) {
-        *direction = {kNaN, kNaN, kNaN};
+        *direction = {detail::kNoQuotient, detail::kNoQuotient, detail::kNoQuotient};
         return;
     }
     *direction = formulas::RayOf<Extended>(matrix->m, detail::ScalesFor(fov, width, height), sx, sy);
@@ -73,7 +66,8 @@ void UnprojectPoints(const ViewMatrix* matrix, const float* sx, const float* sy,
                      std::int32_t width, std::int32_t height, Vector* directions) {
     const ModelFpEnvironment environment;
     if (!detail::HasQuotient(width, height)) {
-        for (std::size_t i = 0; i < count; ++i) directions[i] = {kNaN, kNaN, kNaN};
+        for (std::size_t i = 0; i < count; ++i)
+            directions[i] = {detail::kNoQuotient, detail::kNoQuotient, detail::kNoQuotient};
         return;
     }
     const formulas::RasterScales s = detail::ScalesFor(fov, width, height);

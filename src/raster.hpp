@@ -16,6 +16,9 @@ inline bool HasQuotient(std::int32_t width, std::int32_t height) {
     return height != 0 && !(width == std::numeric_limits<std::int32_t>::min() && height == -1);
 }
 
+// What every result that needs the scales is on such a raster.
+inline constexpr float kNoQuotient = std::numeric_limits<float>::quiet_NaN();
+
 // The halves and the scales in the model's arithmetic; only where
 // HasQuotient(width, height), and inside the model's environment (a public
 // function's guard). Inline, so that the single point's projection, which

@@ -14,8 +14,6 @@
 namespace viewing::batch {
 namespace {
 
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-
 const Kernel* KernelOf(BatchPath path) {
     switch (path) {
     case BatchPath::Scalar:
@@ -187,7 +185,7 @@ void ProjectPointsWith(BatchPath path, const ViewMatrix* matrix, Vector* points,
                        BatchStats* stats) {
     if (!detail::HasQuotient(width, height)) {
         TransformPointsWith(path, matrix, points, count, stats);
-        for (std::size_t i = 0; i < count; ++i) sx[i] = sy[i] = kNaN;
+        for (std::size_t i = 0; i < count; ++i) sx[i] = sy[i] = detail::kNoQuotient;
         return;
     }
     const formulas::RasterScales s = detail::ScalesFor(fov, width, height);
