@@ -9,7 +9,7 @@ namespace {
 
 // Small enough for a block (48 KiB of points) to stay in the second-level
 // cache; large enough that the batch's once-per-call setup (the model's
-// environment, the tangent) is noise (bench/README.md).
+// environment, the tangent) is spread over many points.
 constexpr std::size_t kBlock = 4096;
 
 std::size_t BlockAt(std::size_t begin, std::size_t count) { return count - begin < kBlock ? count - begin : kBlock; }

@@ -32,8 +32,8 @@
 // constructor, which ties it to the environment being in place. A result
 // returned in a register (Tangent's) is not tied either: both compilers form
 // it before the destructor's check, and the environment tests would see a
-// result formed after it. -frounding-math would order every operation, at
-// a cost in speed that bench/README.md states.
+// result formed after it. -frounding-math would order every operation, and
+// hold back the scheduling of every one.
 //
 // VIEWING_FP_ENVIRONMENT_OFF leaves the environment as it is: only for
 // measuring what the guard costs.
