@@ -23,15 +23,21 @@ T Row(T x, T y, T z, T m0, T m1, T m2, T m9) {
     return ((x * m0 + y * m1) + z * m2) + m9;
 }
 
-// The screen coordinates of a view point: sx = (kx x) / z + hw and
-// sy = hh - (ky y) / z.
+// The quotient of a screen coordinate: (kx x) / z, or (ky y) / z. It stays
+// unrounded for the sum that follows.
 template <typename T>
-T ScreenX(T kx, T x, T z, T hw) {
-    return (kx * x) / z + hw;
+T ScreenQuotient(T k, T c, T z) {
+    return (k * c) / z;
+}
+
+// The screen coordinates from the quotients: sx = qx + hw and sy = hh - qy.
+template <typename T>
+T ScreenX(T qx, T hw) {
+    return qx + hw;
 }
 template <typename T>
-T ScreenY(T hh, T ky, T y, T z) {
-    return hh - (ky * y) / z;
+T ScreenY(T hh, T qy) {
+    return hh - qy;
 }
 
 // The argument of the half-field tangent: (fov / 2) * pi/180, rounded to
@@ -41,25 +47,37 @@ double HalfFovArgument(float fov) {
     return static_cast<double>(T(fov) / T(2.0) * T(kRadiansPerDegree));
 }
 
-// The raster scales from the halves, the integer quotient and the tangent t:
-// kx = hw / t, ky = (hh * aspect) / t, aspect = float(width / height).
+// A half of the raster, in integer division truncating toward zero.
+inline std::int32_t Half(std::int32_t size) { return size / 2; }
+
+// The integer quotient width / height as a float: 320 x 200 gives 1.
+template <typename T>
+float AspectOf(std::int32_t width, std::int32_t height) {
+    return static_cast<float>(T(width / height));
+}
+
+// The raster scales from the halves, the aspect quotient and the tangent t:
+// kx = hw / t, ky = (hh * aspect) / t.
 struct RasterScales {
     std::int32_t hw, hh;
     float kx, ky;
 };
 template <typename T>
-RasterScales ScalesOf(std::int32_t width, std::int32_t height, double t) {
+RasterScales ScalesFrom(std::int32_t hw, std::int32_t hh, float aspect, double t) {
     RasterScales s;
-    s.hw = width / 2;
-    s.hh = height / 2;
-    const float aspect = static_cast<float>(T(width / height));
-    s.kx = static_cast<float>(T(s.hw) / T(t));
-    s.ky = static_cast<float>((T(s.hh) * T(aspect)) / T(t));
+    s.hw = hw;
+    s.hh = hh;
+    s.kx = static_cast<float>(T(hw) / T(t));
+    s.ky = static_cast<float>((T(hh) * T(aspect)) / T(t));
     return s;
 }
+template <typename T>
+RasterScales ScalesOf(std::int32_t width, std::int32_t height, double t) {
+    return ScalesFrom<T>(Half(width), Half(height), AspectOf<T>(width, height), t);
+}
 
-// The whole transform of a point by the twelve floats of a view matrix, and
-// the screen coordinates of a view point, each rounded once to float.
+// The whole transform of a point by the twelve floats of a view matrix, each
+// row rounded once to float.
 template <typename T>
 Vector Transformed(const float* m, Vector p) {
     const T x = T(p.x), y = T(p.y), z = T(p.z);
@@ -67,13 +85,22 @@ Vector Transformed(const float* m, Vector p) {
             static_cast<float>(Row(x, y, z, T(m[3]), T(m[4]), T(m[5]), T(m[10]))),
             static_cast<float>(Row(x, y, z, T(m[6]), T(m[7]), T(m[8]), T(m[11])))};
 }
+
+// The screen position of a view point, each coordinate rounded once to
+// float, with the unrounded quotients it is formed from.
 template <typename T>
-float ScreenXOf(const RasterScales& s, Vector view) {
-    return static_cast<float>(ScreenX(T(s.kx), T(view.x), T(view.z), T(s.hw)));
-}
+struct Screen {
+    T qx, qy;
+    float sx, sy;
+};
 template <typename T>
-float ScreenYOf(const RasterScales& s, Vector view) {
-    return static_cast<float>(ScreenY(T(s.hh), T(s.ky), T(view.y), T(view.z)));
+Screen<T> ScreenOf(const RasterScales& s, Vector view) {
+    Screen<T> r;
+    r.qx = ScreenQuotient(T(s.kx), T(view.x), T(view.z));
+    r.qy = ScreenQuotient(T(s.ky), T(view.y), T(view.z));
+    r.sx = static_cast<float>(ScreenX(r.qx, T(s.hw)));
+    r.sy = static_cast<float>(ScreenY(T(s.hh), r.qy));
+    return r;
 }
 
 // The view direction (dx, dy, 1) of a raster position, ScreenX and ScreenY

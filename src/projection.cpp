@@ -9,6 +9,34 @@
 #include "raster.hpp"
 
 namespace viewing {
+namespace {
+
+// One point's projection, step by step: the one computation behind
+// ProjectPoint and ComputeProjectionSteps, inside the caller's guard.
+// Inline, so that ProjectPoint keeps no more of it than its results.
+inline void ProjectionStepsOf(const ViewMatrix* matrix, Vector point, const float* fov, std::int32_t width,
+                              std::int32_t height, ProjectionSteps* steps) {
+    steps->hw = formulas::Half(width);
+    steps->hh = formulas::Half(height);
+    steps->view = formulas::Transformed<Extended>(matrix->m, point);
+    if (!detail::HasQuotient(width, height)) {
+        steps->aspect = steps->kx = steps->ky = steps->sx = steps->sy = detail::kNoQuotient;
+        steps->t = steps->quotient_x = steps->quotient_y = detail::kNoQuotient;
+        return;
+    }
+    steps->aspect = formulas::AspectOf<Extended>(width, height);
+    steps->t = detail::HalfFovTangent(fov);
+    const formulas::RasterScales scales = formulas::ScalesFrom<Extended>(steps->hw, steps->hh, steps->aspect, steps->t);
+    steps->kx = scales.kx;
+    steps->ky = scales.ky;
+    const formulas::Screen<Extended> screen = formulas::ScreenOf<Extended>(scales, steps->view);
+    steps->quotient_x = ToDouble(screen.qx);
+    steps->quotient_y = ToDouble(screen.qy);
+    steps->sx = screen.sx;
+    steps->sy = screen.sy;
+}
+
+}  // namespace
 
 void TransformPoint(const ViewMatrix* matrix, Vector* p) {
     const ModelFpEnvironment environment;
@@ -18,15 +46,17 @@ void TransformPoint(const ViewMatrix* matrix, Vector* p) {
 void ProjectPoint(const ViewMatrix* matrix, Vector* p, float* sx, float* sy, const float* fov, std::int32_t width,
                   std::int32_t height) {
     const ModelFpEnvironment environment;
-    *p = formulas::Transformed<Extended>(matrix->m, *p);
-    if (!detail::HasQuotient(width, height)) {
-        *sx = detail::kNoQuotient;
-        *sy = detail::kNoQuotient;
-        return;
-    }
-    const formulas::RasterScales s = detail::ScalesFor(fov, width, height);
-    *sx = formulas::ScreenXOf<Extended>(s, *p);
-    *sy = formulas::ScreenYOf<Extended>(s, *p);
+    ProjectionSteps steps;
+    ProjectionStepsOf(matrix, *p, fov, width, height, &steps);
+    *p = steps.view;
+    *sx = steps.sx;
+    *sy = steps.sy;
+}
+
+void ComputeProjectionSteps(const ViewMatrix* matrix, const Vector* point, const float* fov, std::int32_t width,
+                            std::int32_t height, ProjectionSteps* steps) {
+    const ModelFpEnvironment environment;
+    ProjectionStepsOf(matrix, *point, fov, width, height, steps);
 }
 
 void ProjectionScales(const float* fov, std::int32_t width, std::int32_t height, float* kx, float* ky) {

@@ -5,8 +5,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "batch/batch.hpp"
@@ -130,6 +133,76 @@ TEST(ProjectionScales, Table) {
         ExpectSameOrBothNaN(kx, c.kx);
         ExpectSameOrBothNaN(ky, c.ky);
     }
+}
+
+// The steps come from ProjectPoint's own computation: the same view and
+// screen bits, the scales of ProjectionScales, on every case above (behind
+// the camera, in the eye's plane, without an integer quotient among them)
+// and on rasters of other shapes.
+TEST(ComputeProjectionSteps, SameBitsAsProjectPoint) {
+    std::vector<ProjectCase> cases(std::begin(kProjectCases), std::end(kProjectCases));
+    for (const auto& [width, height] : {std::pair{641, 479}, std::pair{-641, 479}, std::pair{1, 1}}) {
+        cases.push_back({&kWorkedFrame, 37.5f, width, height, {0.25f, -3, 1e3f}, {}, 0, 0});
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(test::Hex(c.point.x) + " " + test::Hex(c.point.y) + " " + test::Hex(c.point.z) + " on " +
+                     std::to_string(c.width) + "x" + std::to_string(c.height));
+        const Vector point = c.point;
+        ProjectionSteps steps;
+        ComputeProjectionSteps(c.matrix, &point, &c.fov, c.width, c.height, &steps);
+        EXPECT_SAME_VECTOR(point, c.point);  // read only
+
+        Vector p = c.point;
+        float sx = 0, sy = 0, kx = 0, ky = 0;
+        ProjectPoint(c.matrix, &p, &sx, &sy, &c.fov, c.width, c.height);
+        ProjectionScales(&c.fov, c.width, c.height, &kx, &ky);
+        EXPECT_EQ(0, std::memcmp(&steps.view, &p, sizeof p));
+        EXPECT_SAME_FLOAT(steps.sx, sx);
+        EXPECT_SAME_FLOAT(steps.sy, sy);
+        EXPECT_SAME_FLOAT(steps.kx, kx);
+        EXPECT_SAME_FLOAT(steps.ky, ky);
+        EXPECT_EQ(steps.hw, c.width / 2);
+        EXPECT_EQ(steps.hh, c.height / 2);
+        if (c.height == 0 || (c.width == kMin && c.height == -1)) {
+            EXPECT_TRUE(std::isnan(steps.aspect) && std::isnan(steps.t));
+            EXPECT_TRUE(std::isnan(steps.quotient_x) && std::isnan(steps.quotient_y));
+        } else {
+            EXPECT_SAME_FLOAT(steps.aspect, static_cast<float>(c.width / c.height));
+        }
+    }
+}
+
+TEST(ComputeProjectionSteps, TheWorkedCamera) {
+    // (3, 3, -3) toward (1, 1, 1) on 320 x 200 at 60 degrees: the stored edges.
+    const Vector origin{0, 0, 0};
+    const float fov = 60;
+    ProjectionSteps s;
+    ComputeProjectionSteps(&kWorkedFrame, &origin, &fov, 320, 200, &s);
+    EXPECT_EQ(s.hw, 160);
+    EXPECT_EQ(s.hh, 100);
+    EXPECT_SAME_FLOAT(s.aspect, 1.0f);  // 320 / 200 in integers
+    EXPECT_SAME_FLOAT(s.t, 0.57735026918962573);
+    EXPECT_SAME_FLOAT(s.kx, 277.128143f);
+    EXPECT_SAME_FLOAT(s.ky, 173.205078f);
+    EXPECT_SAME_VECTOR(s.view, (Vector{-1.34164071f, -1.09544504f, 4.89897966f}));
+    EXPECT_SAME_FLOAT(s.sx, 84.1053391f);
+    EXPECT_SAME_FLOAT(s.sy, 138.729828f);
+    // The products of two floats are exact in double, and here the
+    // quotients' rounding to 64 bits and then to 53 gives what one rounding
+    // to 53 gives.
+    EXPECT_SAME_FLOAT(s.quotient_x, double{s.kx} * double{s.view.x} / double{s.view.z});
+    EXPECT_SAME_FLOAT(s.quotient_y, double{s.ky} * double{s.view.y} / double{s.view.z});
+
+    // Quotients the double holds exactly: 160 * 5 / 5 and 100 * 5 / 5 at 90
+    // degrees, where kx and ky are exact too.
+    const Vector corner{5, 5, 5};
+    const float right = 90;
+    ComputeProjectionSteps(&kAxisFrame, &corner, &right, 320, 200, &s);
+    EXPECT_SAME_FLOAT(s.t, 0.99999999999999989);
+    EXPECT_SAME_FLOAT(s.quotient_x, 160.0);
+    EXPECT_SAME_FLOAT(s.quotient_y, 100.0);
+    EXPECT_SAME_FLOAT(s.sx, 320.0f);
+    EXPECT_SAME_FLOAT(s.sy, 0.0f);
 }
 
 // The eye point lands on 0/0: the x87's default NaN, sign set, on every build.

@@ -58,6 +58,32 @@ VIEWING_API void ProjectPoint(const ViewMatrix* matrix, Vector* p, float* sx, fl
 // integer quotient).
 VIEWING_API void ProjectionScales(const float* fov, std::int32_t width, std::int32_t height, float* kx, float* ky);
 
+// The values of one point's projection, in the order ProjectPoint forms
+// them. view, sx and sy are the bits TransformPoint and ProjectPoint give,
+// kx and ky those of ProjectionScales. The two quotients are extended
+// values that the projection keeps unrounded for the sum that follows; they
+// are given rounded to double, whose range always holds them. Where the
+// raster has no integer quotient only hw, hh and view are formed; the rest
+// is NaN.
+struct ProjectionSteps {
+    std::int32_t hw;    // width / 2, truncating
+    std::int32_t hh;    // height / 2, truncating
+    float aspect;       // width / height, truncating, as a float
+    double t;           // tan((fov / 2) * pi/180), the double both scales divide by
+    float kx;           // hw / t
+    float ky;           // (hh * aspect) / t
+    Vector view;        // x', y', z': the three rows of the transform
+    double quotient_x;  // (kx * x') / z', rounded to double
+    double quotient_y;  // (ky * y') / z', rounded to double
+    float sx;           // the extended quotient_x + hw, rounded once to float
+    float sy;           // hh - the extended quotient_y, rounded once to float
+};
+
+// Fills steps for point (read only) as ProjectPoint projects it: one
+// computation behind both. Checks nothing, as ProjectPoint.
+VIEWING_API void ComputeProjectionSteps(const ViewMatrix* matrix, const Vector* point, const float* fov,
+                                        std::int32_t width, std::int32_t height, ProjectionSteps* steps);
+
 // Many points per call, for renderers. For every i < count these give exactly
 // the bits that TransformPoint and ProjectPoint give on points[i]; the batch
 // only forms the raster scales (and their tangent) once per call instead of

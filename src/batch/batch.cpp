@@ -122,8 +122,9 @@ void RecomputeScreens(const Setup& setup, Block* b, std::size_t count, float* sx
     for (std::size_t k = 0; k < count; ++k) {
         const std::uint32_t i = b->lanes[k];
         const Vector view{float(b->vx[i]), float(b->vy[i]), float(b->vz[i])};
-        sx[i] = formulas::ScreenXOf<Extended>(s, view);
-        sy[i] = formulas::ScreenYOf<Extended>(s, view);
+        const formulas::Screen<Extended> screen = formulas::ScreenOf<Extended>(s, view);
+        sx[i] = screen.sx;
+        sy[i] = screen.sy;
     }
 }
 
@@ -196,8 +197,9 @@ void ProjectPointsWith(BatchPath path, const ViewMatrix* matrix, Vector* points,
         for (std::size_t i = 0; i < count; ++i) {
             const Vector view = formulas::Transformed<Extended>(matrix->m, points[i]);
             points[i] = view;
-            sx[i] = formulas::ScreenXOf<Extended>(s, view);
-            sy[i] = formulas::ScreenYOf<Extended>(s, view);
+            const formulas::Screen<Extended> screen = formulas::ScreenOf<Extended>(s, view);
+            sx[i] = screen.sx;
+            sy[i] = screen.sy;
         }
         return;
     }

@@ -112,7 +112,8 @@ struct Model {
         const Vector view = Transform(matrix, p);
         if (height == 0 || (width == kMinInt && height == -1)) return {view.x, view.y, view.z, kNaN, kNaN};
         const formulas::RasterScales s = formulas::ScalesOf<T>(width, height, Tangent(HalfFovArgument(fov)));
-        return {view.x, view.y, view.z, formulas::ScreenXOf<T>(s, view), formulas::ScreenYOf<T>(s, view)};
+        const formulas::Screen<T> screen = formulas::ScreenOf<T>(s, view);
+        return {view.x, view.y, view.z, screen.sx, screen.sy};
     }
     static Vector Ray(const ViewMatrix& matrix, float fov, int32_t width, int32_t height, float sx, float sy) {
         if (height == 0 || (width == kMinInt && height == -1)) return {kNaN, kNaN, kNaN};
