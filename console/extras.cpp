@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "console/point_lines.hpp"
 #include "console/ray_line.hpp"
 #include "console/whole_file.hpp"
 #include "scene/scene.hpp"
@@ -29,11 +30,16 @@ int Complain(ByteSink& err, const std::string& message) {
 int WriteExtras(const CameraFrame& frame, const Options& options, const TerminalFacts& terminal, int rows_above,
                 ByteSink& out, ByteSink& err) {
     const bool view = options.view != ViewStyle::None;
-    if (!options.explain && !options.matrix && !view && options.svg_path.empty() && !options.has_pixel) return 0;
+    if (!options.explain && !options.matrix && !view && options.svg_path.empty() && !options.has_pixel &&
+        !options.has_point)
+        return 0;
     std::string text;
-    if (options.explain) text.append("\n").append(DerivationText(frame.steps));
+    if (options.explain) {
+        text.append("\n").append(DerivationText(frame.steps)).append(PointStepsText(frame.matrix, options));
+    }
     if (options.matrix) text.append("\n").append(MatrixText(frame.matrix));
     text.append(RayText(frame.matrix, options));
+    text.append(PointText(frame.matrix, options));
     const Scene scene = MakeScene(frame.camera.LookAt);
     if (view) {
         const TerminalStyle style{

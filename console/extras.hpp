@@ -1,6 +1,7 @@
 #pragma once
 // What follows the result block when the command line asks for it: the
-// derivation, the whole matrix, the ray through a pixel, the picture in the
+// derivation (with the point's projection), the whole matrix, the ray
+// through a pixel, the point's way to its pixel, the picture in the
 // terminal, the SVG file, in that order.
 
 #include "console/camera_frame.hpp"

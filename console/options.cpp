@@ -100,6 +100,9 @@ public:
             } else if (name == "--pixel" && no_value()) {
                 o.has_pixel = true;
                 Numbers(name, {&o.pixel_x, &o.pixel_y}, "two", &error);
+            } else if (name == "--point" && no_value()) {
+                o.has_point = true;
+                Numbers(name, {&o.point.x, &o.point.y, &o.point.z}, "three", &error);
             } else if (name == "--raster") {
                 if (Value(name, has_value, &value, &error) && !ReadRaster(value, &o.raster_width, &o.raster_height)) {
                     error = "--raster: " + QuotedBytes(value) +

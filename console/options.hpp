@@ -24,7 +24,9 @@ struct Options {
     float fov = 60.0f;       // degrees, for the pictures and the ray
     bool has_pixel = false;  // --pixel: the ray through that raster position
     float pixel_x = 0, pixel_y = 0;
-    std::int32_t raster_width = 800, raster_height = 600;  // --raster, the ray's raster
+    bool has_point = false;  // --point: a world point's way to its pixel
+    viewing::Vector point = {};
+    std::int32_t raster_width = 800, raster_height = 600;  // --raster, the ray's and the point's raster
 };
 
 struct ParsedOptions {

@@ -1,6 +1,7 @@
 #include "text/derivation.hpp"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 
 #include "text/float_text.hpp"
@@ -34,6 +35,24 @@ std::string DerivationText(const viewing::FrameSteps& s) {
     text += Step("m[9]", "-(U . Look From): translation on U", ShortestFloat(s.translation[0]));
     text += Step("m[10]", "-(V . Look From): translation on V", ShortestFloat(s.translation[1]));
     text += Step("m[11]", "-(N . Look From): translation on N", ShortestFloat(s.translation[2]));
+    return text;
+}
+
+std::string ProjectionDerivationText(const viewing::ProjectionSteps& s) {
+    std::string text = "The point's projection step by step, in the library's own values:\n";
+    text += Step("hw", "width / 2, in integers", std::to_string(s.hw));
+    text += Step("hh", "height / 2, in integers", std::to_string(s.hh));
+    text += Step("a", "width / height, in integers", ShortestFloat(s.aspect));
+    text += Step("t", "tan(fov / 2), a double", ShortestDouble(s.t));
+    text += Step("kx", "hw / t: pixels per unit across", ShortestFloat(s.kx));
+    text += Step("ky", "hh a / t: pixels per unit down", ShortestFloat(s.ky));
+    text += Step("x'", "U . Point + m[9]: along U", ShortestFloat(s.view.x));
+    text += Step("y'", "V . Point + m[10]: along V", ShortestFloat(s.view.y));
+    text += Step("z'", "N . Point + m[11]: depth along N", ShortestFloat(s.view.z));
+    text += Step("qx", "kx x' / z', shown rounded to double", ShortestDouble(s.quotient_x));
+    text += Step("qy", "ky y' / z', shown rounded to double", ShortestDouble(s.quotient_y));
+    text += Step("sx", "qx + hw, rounded once", ShortestFloat(s.sx));
+    text += Step("sy", "hh - qy, rounded once", ShortestFloat(s.sy));
     return text;
 }
 

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "viewing/projection.hpp"
 #include "viewing/view_matrix.hpp"
 
 namespace viewframe {
@@ -12,6 +13,11 @@ namespace viewframe {
 // One line per step, in the order the library computes the frame: name,
 // the formula in words, the value.
 std::string DerivationText(const viewing::FrameSteps& steps);
+
+// The same for one point's projection, in the order the library projects
+// it; the two quotients, which the library keeps unrounded, shown rounded
+// to double.
+std::string ProjectionDerivationText(const viewing::ProjectionSteps& steps);
 
 // The twelve elements as a 3 x 4 matrix, rows U | m[9], V | m[10], N | m[11],
 // columns aligned.

@@ -10,6 +10,12 @@ std::string ShortestFloat(float value) {
     return std::string(buffer, end);
 }
 
+std::string ShortestDouble(double value) {
+    char buffer[64];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    return std::string(buffer, end);
+}
+
 std::string ShortestVector(const viewing::Vector& v) {
     std::string text = "(";
     text += ShortestFloat(v.x) + ", " + ShortestFloat(v.y) + ", " + ShortestFloat(v.z) + ")";

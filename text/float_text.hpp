@@ -10,6 +10,9 @@ namespace viewframe {
 
 std::string ShortestFloat(float value);
 
+// A double in the shortest form that reads back as the same double.
+std::string ShortestDouble(double value);
+
 // "(x, y, z)", each in the shortest form.
 std::string ShortestVector(const viewing::Vector& v);
 

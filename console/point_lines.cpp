@@ -1,0 +1,31 @@
+#include "console/point_lines.hpp"
+
+#include "text/derivation.hpp"
+#include "text/point_lines.hpp"
+#include "viewing/projection.hpp"
+
+namespace viewframe {
+
+std::string PointText(const viewing::ViewMatrix& matrix, const Options& options) {
+    if (!options.has_point) return "";
+    viewing::Vector view = options.point;
+    viewing::TransformPoint(&matrix, &view);
+    viewing::Vector projected = options.point;
+    float sx = 0, sy = 0;
+    viewing::ProjectPoint(&matrix, &projected, &sx, &sy, &options.fov, options.raster_width, options.raster_height);
+    std::string text = "\n";
+    text += PointLines(options.point, view, sx, sy, options.raster_width, options.raster_height);
+    return text;
+}
+
+std::string PointStepsText(const viewing::ViewMatrix& matrix, const Options& options) {
+    if (!options.has_point) return "";
+    viewing::ProjectionSteps steps;
+    viewing::ComputeProjectionSteps(&matrix, &options.point, &options.fov, options.raster_width, options.raster_height,
+                                    &steps);
+    std::string text = "\n";
+    text += ProjectionDerivationText(steps);
+    return text;
+}
+
+}  // namespace viewframe

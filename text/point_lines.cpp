@@ -1,0 +1,38 @@
+#include "text/point_lines.hpp"
+
+#include "text/float_text.hpp"
+
+namespace viewframe {
+
+PointPlace PlaceOf(const viewing::Vector& view, float sx, float sy, std::int32_t width, std::int32_t height) {
+    if (view.z == 0) return PointPlace::EyePlane;
+    if (view.z < 0) return PointPlace::Behind;
+    // Compared in double, where every float and every raster size is exact;
+    // a NaN is on no side.
+    const bool across = double{sx} >= 0 && double{sx} < static_cast<double>(width);
+    const bool down = double{sy} >= 0 && double{sy} < static_cast<double>(height);
+    return across && down ? PointPlace::OnRaster : PointPlace::OffRaster;
+}
+
+std::string PointLines(const viewing::Vector& point, const viewing::Vector& view, float sx, float sy,
+                       std::int32_t width, std::int32_t height) {
+    std::string text = "Point  = " + ShortestVector(point) + "\n";
+    text += "View   = " + ShortestVector(view) + "\n";
+    text += "Screen = (" + ShortestFloat(sx) + ", " + ShortestFloat(sy) + ")\n";
+    switch (PlaceOf(view, sx, sy, width, height)) {
+    case PointPlace::OnRaster:
+        break;
+    case PointPlace::EyePlane:
+        text += "The point is in the eye's plane (view z = 0): it has no pixel.\n";
+        break;
+    case PointPlace::Behind:
+        text += "The point is behind the camera (view z < 0): it lands mirrored through the centre.\n";
+        break;
+    case PointPlace::OffRaster:
+        text += "The point lies outside the " + std::to_string(width) + "x" + std::to_string(height) + " raster.\n";
+        break;
+    }
+    return text;
+}
+
+}  // namespace viewframe

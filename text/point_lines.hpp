@@ -1,0 +1,29 @@
+#pragma once
+// The lines that follow a world point to its pixel, as the program prints
+// them.
+
+#include <cstdint>
+#include <string>
+
+#include "viewing/vector.hpp"
+
+namespace viewframe {
+
+// Where a projected point lands, by its view depth and screen position.
+enum class PointPlace {
+    OnRaster,   // in front of the camera, 0 <= sx < width and 0 <= sy < height
+    EyePlane,   // view z is zero (of either sign): there is no screen position
+    Behind,     // view z < 0: the screen position is mirrored through the centre
+    OffRaster,  // in front, but outside the raster, or sx or sy NaN
+};
+
+PointPlace PlaceOf(const viewing::Vector& view, float sx, float sy, std::int32_t width, std::int32_t height);
+
+// "Point  = (X, Y, Z)", "View   = (x, y, z)" and "Screen = (sx, sy)", each
+// number in the shortest form that reads back as the same float, then, for
+// a point not on the width x height raster, a sentence saying where it is;
+// every line ends in a line break.
+std::string PointLines(const viewing::Vector& point, const viewing::Vector& view, float sx, float sy,
+                       std::int32_t width, std::int32_t height);
+
+}  // namespace viewframe
