@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "test_util.hpp"
 #include "text/number_format.hpp"
 #include "text/result_block.hpp"
+#include "viewing/projection.hpp"
 
 namespace viewframe {
 namespace {
@@ -64,6 +66,39 @@ TEST(Derivation, WorkedExample) {
     EXPECT_EQ(AxisLine(derivation, "U"), result[3]);
     EXPECT_EQ(AxisLine(derivation, "V"), result[4]);
     EXPECT_EQ(AxisLine(derivation, "N"), result[5]);
+}
+
+// The origin's projection by the worked camera on 320 x 200 at 60 degrees:
+// the text, and every value in it read back as the library's own, the
+// quotients as the doubles it shows them as.
+TEST(Derivation, ProjectionOfTheWorkedCamera) {
+    const Camera camera{{3, 3, -3}, {1, 1, 1}};
+    viewing::ViewMatrix matrix;
+    viewing::ComputeViewMatrix(&camera, &matrix);
+    const viewing::Vector origin{0, 0, 0};
+    const float fov = 60;
+    viewing::ProjectionSteps steps;
+    viewing::ComputeProjectionSteps(&matrix, &origin, &fov, 320, 200, &steps);
+    const std::string text = ProjectionDerivationText(steps);
+    EXPECT_EQ(text, test::ReadFixture("pictures/worked_point_explain.txt"));
+
+    const std::vector<std::string> lines = Lines(text);
+    ASSERT_EQ(lines.size(), 14u);
+    const auto value = [&](std::size_t line) { return lines[line].substr(lines[line].rfind(' ') + 1); };
+    EXPECT_EQ(value(1), std::to_string(steps.hw));
+    EXPECT_EQ(value(2), std::to_string(steps.hh));
+    const float floats[] = {steps.aspect, steps.kx,     steps.ky, steps.view.x,
+                            steps.view.y, steps.view.z, steps.sx, steps.sy};
+    const std::size_t float_lines[] = {3, 5, 6, 7, 8, 9, 12, 13};
+    for (std::size_t i = 0; i < std::size(floats); ++i) EXPECT_SAME_FLOAT(ReadFloat(value(float_lines[i])), floats[i]);
+    const double doubles[] = {steps.t, steps.quotient_x, steps.quotient_y};
+    const std::size_t double_lines[] = {4, 10, 11};
+    for (std::size_t i = 0; i < std::size(doubles); ++i) {
+        const std::string w = value(double_lines[i]);
+        double read = -1;
+        EXPECT_EQ(std::from_chars(w.data(), w.data() + w.size(), read).ptr, w.data() + w.size()) << w;
+        EXPECT_SAME_FLOAT(read, doubles[i]);
+    }
 }
 
 // Every element reads back as the library's float, negative zeros included.

@@ -35,6 +35,7 @@ TEST(Options, Accepted) {
     EXPECT_TRUE(o.explain && o.matrix);
     EXPECT_SAME_FLOAT(o.fov, 90.0f);
     EXPECT_FALSE(o.has_pixel);
+    EXPECT_FALSE(o.has_point);
     EXPECT_EQ(o.raster_width, 800);
     EXPECT_EQ(o.raster_height, 600);
 
@@ -56,6 +57,16 @@ TEST(Options, Accepted) {
         EXPECT_SAME_FLOAT(parsed.options.pixel_y, r.y);
         EXPECT_EQ(parsed.options.raster_width, r.width);
         EXPECT_EQ(parsed.options.raster_height, r.height);
+    }
+
+    // --point reads its three numbers as --from does; the last one counts.
+    for (const auto& args : {std::vector<const char*>{"--point", "-0", "1e-45", "+2."},
+                             std::vector<const char*>{"--point", "5", "5", "5", "--point", "-0", "1e-45", "2"}}) {
+        const ParsedOptions point = Parse(args);
+        ASSERT_EQ(point.error, "");
+        EXPECT_TRUE(point.options.has_point);
+        EXPECT_FALSE(point.options.has_camera);
+        EXPECT_SAME_VECTOR(point.options.point, (viewing::Vector{-0.0f, 1e-45f, 2}));
     }
 
     const struct {
@@ -108,6 +119,11 @@ TEST(Options, Rejected) {
         {{"--pixel", "3", "y"}, "--pixel: \"y\" is not a number"},
         {{"--pixel", "1e39", "0"}, "--pixel: \"1e39\" is outside the float range"},
         {{"--pixel=3", "3"}, "option --pixel takes no value"},
+        {{"--point", "1", "2"}, "--point needs three numbers"},
+        {{"--point", "1", "z", "3"}, "--point: \"z\" is not a number"},
+        {{"--point", "1", "2", "-1e39"}, "--point: \"-1e39\" is outside the float range"},
+        {{"--point", "1", "2", ""}, "--point: \"\" is not a number"},
+        {{"--point=1", "2", "3"}, "option --point takes no value"},
         {{"--raster"}, "--raster needs a value"},
         {{"--raster", "800"}, "--raster: \"800\" is not a raster size (WxH, positive integers up to 2147483647)"},
         {{"--raster", "0x600"}, "--raster: \"0x600\" is not a raster size (WxH, positive integers up to 2147483647)"},

@@ -98,8 +98,8 @@ TEST(ProgramOptions, HelpNamesEveryOption) {
     const ProcessResult r = Viewframe({"--help"});
     EXPECT_EQ(r.status, 0);
     const std::string examples = r.out.substr(r.out.find("Examples:"));
-    for (const char* option :
-         {"--from", "--at", "--orbit", "--explain", "--matrix", "--view", "--svg", "--fov", "--pixel", "--raster"}) {
+    for (const char* option : {"--from", "--at", "--orbit", "--explain", "--matrix", "--view", "--svg", "--fov",
+                               "--pixel", "--point", "--raster"}) {
         EXPECT_NE(r.out.find(std::string("      ") + option), std::string::npos) << option;
         EXPECT_NE(examples.find(std::string("viewframe ")), std::string::npos);
         EXPECT_NE(examples.find(option), std::string::npos) << option;
@@ -119,6 +119,10 @@ TEST(ProgramOptions, RejectedCommandLines) {
          "viewframe: Look At is straight above or below Look From: there is no up direction\n"},
         {{"--view=colour"}, "viewframe: --view: \"colour\" is not a style (braille or ascii)" + try_help},
         {{"--fov", "180", "--view"}, "viewframe: --fov: \"180\" is not between 0 and 180 degrees" + try_help},
+        {{"--point", "1", "2", "--from", "3", "3", "-3", "--at", "1", "1", "1"},
+         "viewframe: --point: \"--from\" is not a number" + try_help},
+        {{"--point", "0", "0", "0", "--from", "1", "1", "1", "--at", "1", "1", "1"},
+         "viewframe: Look At equals Look From: there is no viewing direction\n"},
         {{"--raster", "800x0", "--pixel", "1", "1"},
          "viewframe: --raster: \"800x0\" is not a raster size (WxH, positive integers up to 2147483647)" + try_help},
     };
@@ -220,6 +224,131 @@ TEST(ProgramOptions, RayOfAPixel) {
     const ProcessResult dialogue = Viewframe({"--pixel", "400.5", "450.5"}, {.text = "3 3 -3\n1 1 1\n"});
     EXPECT_EQ(dialogue.status, 0);
     EXPECT_TRUE(dialogue.out.ends_with(plain.out + "\nRay    = (-0.3547225, -0.67264986, 0.71105874)\n"));
+}
+
+// The numbers of a line "Label = (a, b, ...)", each read back as a float.
+std::vector<float> LineNumbers(const std::string& line) {
+    std::vector<float> numbers;
+    const std::size_t open = line.find('(');
+    std::istringstream fields(line.substr(open + 1, line.size() - open - 2));
+    for (std::string field; std::getline(fields, field, ',');) {
+        field.erase(0, field.find_first_not_of(' '));
+        float value = -1;
+        EXPECT_EQ(std::from_chars(field.data(), field.data() + field.size(), value).ptr, field.data() + field.size())
+            << line;
+        numbers.push_back(value);
+    }
+    return numbers;
+}
+
+// --point: the point, its view coordinates and its screen position, each
+// read back as the bits of TransformPoint and ProjectPoint, on the raster
+// and at the field of view asked for, with the sentence of its place.
+TEST(ProgramOptions, PointsWayToItsPixel) {
+    const std::vector<std::string> camera = {"--from", "3", "3", "-3", "--at", "1", "1", "1"};
+    const viewing::Camera worked{{3, 3, -3}, {1, 1, 1}};
+    viewing::ViewMatrix matrix;
+    viewing::ComputeViewMatrix(&worked, &matrix);
+    const std::string behind = "The point is behind the camera (view z < 0): it lands mirrored through the centre.\n";
+    const struct {
+        std::vector<std::string> options;
+        viewing::Vector point;
+        float fov;
+        std::int32_t width, height;
+        std::string sentence;
+    } cases[] = {
+        {{"--point", "0", "0", "0"}, {0, 0, 0}, 60, 800, 600, ""},
+        {{"--point", "0", "0", "0", "--raster", "320x200"}, {0, 0, 0}, 60, 320, 200, ""},
+        {{"--fov=90", "--point", "1", "2", "3", "--raster", "641x479"}, {1, 2, 3}, 90, 641, 479, ""},
+        {{"--point", "1", "2", "3", "--raster", "200x320"}, {1, 2, 3}, 60, 200, 320, ""},  // aspect 0: one row
+        {{"--point", "1e-3", "-0", "1e30"}, {1e-3f, -0.0f, 1e30f}, 60, 800, 600, ""},
+        {{"--point", "3", "3", "-4"}, {3, 3, -4}, 60, 800, 600, behind},
+        {{"--point", "1", "1", "-1e30"}, {1, 1, -1e30f}, 60, 800, 600, behind},  // behind, yet on the raster
+        {{"--point", "3", "3", "-3"},
+         {3, 3, -3},
+         60,
+         800,
+         600,
+         "The point is in the eye's plane (view z = 0): it has no pixel.\n"},
+        {{"--point", "-20", "0", "5"}, {-20, 0, 5}, 60, 800, 600, "The point lies outside the 800x600 raster.\n"},
+        {{"--point", "1", "-100", "1", "--raster", "320x200"},
+         {1, -100, 1},
+         60,
+         320,
+         200,
+         "The point lies outside the 320x200 raster.\n"},
+        // Scales of 0: every point in front lands on the one pixel.
+        {{"--point", "1", "-100", "1", "--raster", "1x1", "--fov", "179"}, {1, -100, 1}, 179, 1, 1, ""},
+    };
+    const ProcessResult plain = Viewframe(camera);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options[1] + " " + c.options[2]);
+        std::vector<std::string> args = camera;
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const ProcessResult r = Viewframe(args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        ASSERT_TRUE(r.out.starts_with(plain.out + "\nPoint  = (")) << r.out;
+        ASSERT_TRUE(r.out.ends_with(c.sentence)) << r.out;
+        const std::string block =
+            r.out.substr(plain.out.size() + 1, r.out.size() - plain.out.size() - 1 - c.sentence.size());
+        std::istringstream in(block);
+        std::string point_line, view_line, screen_line, rest;
+        std::getline(in, point_line);
+        std::getline(in, view_line);
+        std::getline(in, screen_line);
+        EXPECT_FALSE(std::getline(in, rest)) << block;
+        EXPECT_TRUE(view_line.starts_with("View   = (")) << view_line;
+        EXPECT_TRUE(screen_line.starts_with("Screen = (")) << screen_line;
+
+        viewing::Vector view = c.point, projected = c.point;
+        viewing::TransformPoint(&matrix, &view);
+        float sx = 0, sy = 0;
+        viewing::ProjectPoint(&matrix, &projected, &sx, &sy, &c.fov, c.width, c.height);
+        const std::vector<float> p = LineNumbers(point_line), v = LineNumbers(view_line),
+                                 screen = LineNumbers(screen_line);
+        ASSERT_EQ(p.size(), 3u);
+        ASSERT_EQ(v.size(), 3u);
+        ASSERT_EQ(screen.size(), 2u);
+        EXPECT_SAME_VECTOR((viewing::Vector{p[0], p[1], p[2]}), c.point);
+        EXPECT_SAME_VECTOR((viewing::Vector{v[0], v[1], v[2]}), view);
+        EXPECT_SAME_FLOAT(screen[0], sx);
+        EXPECT_SAME_FLOAT(screen[1], sy);
+    }
+
+    // The order: the result, --explain (the frame's steps, then the
+    // point's), --matrix, the ray, the point, the picture.
+    const std::string point_lines =
+        "\nPoint  = (0, 0, 0)\nView   = (-1.3416407, -1.095445, 4.8989797)\nScreen = (84.10534, 138.72983)\n";
+    std::vector<std::string> all = {"--view=ascii", "--point", "0",        "0",       "0",        "--pixel",
+                                    "1.5",          "2.5",     "--raster", "320x200", "--matrix", "--explain"};
+    all.insert(all.end(), camera.begin(), camera.end());
+    const ProcessResult r = Viewframe(all, {.environment = kTerminal80x24});
+    ASSERT_EQ(r.status, 0);
+    const std::string explained = plain.out + "\n" + viewframe::test::ReadFixture("pictures/worked_explain.txt") +
+                                  "\n" + viewframe::test::ReadFixture("pictures/worked_point_explain.txt");
+    EXPECT_TRUE(r.out.starts_with(explained)) << r.out;
+    const std::size_t matrix_at = r.out.find("View matrix"), ray = r.out.find("\nRay    = ("),
+                      point = r.out.find(point_lines);
+    EXPECT_LT(explained.size(), matrix_at);
+    EXPECT_LT(matrix_at, ray);
+    EXPECT_LT(ray, point);
+    ASSERT_NE(point, std::string::npos);
+    const std::string below = r.out.substr(point + point_lines.size());  // the picture, after an empty line
+    EXPECT_TRUE(below.starts_with("\n")) << below;
+    EXPECT_GE(std::count(below.begin(), below.end(), '\n'), 4) << below;
+
+    // The dialogue and --orbit say the same of the same camera.
+    const ProcessResult dialogue =
+        Viewframe({"--point", "0", "0", "0", "--raster", "320x200"}, {.text = "3 3 -3\n1 1 1\n"});
+    EXPECT_EQ(dialogue.status, 0);
+    EXPECT_TRUE(dialogue.out.ends_with(plain.out + point_lines)) << dialogue.out;
+    const ProcessResult orbit = Viewframe({"--orbit", "0", "0", "5", "--at", "0", "0", "0", "--point", "0", "0", "0"});
+    EXPECT_EQ(orbit.status, 0);
+    EXPECT_TRUE(orbit.out.ends_with("\nPoint  = (0, 0, 0)\nView   = (0, 0, 5)\nScreen = (400, 300)\n")) << orbit.out;
+    // With no frame there is nothing to follow the point through.
+    const ProcessResult no_frame = Viewframe({"--point", "0", "0", "0"}, {.text = "1 1 1\n1 1 1\n"});
+    EXPECT_EQ(no_frame.out.find("Point  ="), std::string::npos);
 }
 
 // The result lines, then each addition after an empty line.

@@ -44,8 +44,8 @@ std::string ProjectionDerivationText(const viewing::ProjectionSteps& s) {
     text += Step("hh", "height / 2, in integers", std::to_string(s.hh));
     text += Step("a", "width / height, in integers", ShortestFloat(s.aspect));
     text += Step("t", "tan(fov / 2), a double", ShortestDouble(s.t));
-    text += Step("kx", "hw / t: pixels per unit across", ShortestFloat(s.kx));
-    text += Step("ky", "hh a / t: pixels per unit down", ShortestFloat(s.ky));
+    text += Step("kx", "hw / t: pixels per unit of x'/z'", ShortestFloat(s.kx));
+    text += Step("ky", "hh a / t: pixels per unit of y'/z'", ShortestFloat(s.ky));
     text += Step("x'", "U . Point + m[9]: along U", ShortestFloat(s.view.x));
     text += Step("y'", "V . Point + m[10]: along V", ShortestFloat(s.view.y));
     text += Step("z'", "N . Point + m[11]: depth along N", ShortestFloat(s.view.z));
