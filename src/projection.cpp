@@ -11,14 +11,13 @@
 namespace viewing {
 namespace {
 
-// One point's projection, step by step: the one computation behind
-// ProjectPoint and ComputeProjectionSteps, inside the caller's guard.
-// Inline, so that ProjectPoint keeps no more of it than its results.
-inline void ProjectionStepsOf(const ViewMatrix* matrix, Vector point, const float* fov, std::int32_t width,
-                              std::int32_t height, ProjectionSteps* steps) {
+// One point's projection from its view coordinates (steps->view) on, step by
+// step: with the transform, the one computation behind ProjectPoint and
+// ComputeProjectionSteps, inside the caller's guard. Inline, so that
+// ProjectPoint keeps no more of it than its results.
+inline void ScreenStepsOf(const float* fov, std::int32_t width, std::int32_t height, ProjectionSteps* steps) {
     steps->hw = formulas::Half(width);
     steps->hh = formulas::Half(height);
-    steps->view = formulas::Transformed<Extended>(matrix->m, point);
     if (!detail::HasQuotient(width, height)) {
         steps->aspect = steps->kx = steps->ky = steps->sx = steps->sy = detail::kNoQuotient;
         steps->t = steps->quotient_x = steps->quotient_y = detail::kNoQuotient;
@@ -47,8 +46,9 @@ void ProjectPoint(const ViewMatrix* matrix, Vector* p, float* sx, float* sy, con
                   std::int32_t height) {
     const ModelFpEnvironment environment;
     ProjectionSteps steps;
-    ProjectionStepsOf(matrix, *p, fov, width, height, &steps);
-    *p = steps.view;
+    steps.view = formulas::Transformed<Extended>(matrix->m, *p);
+    *p = steps.view;  // stored before fov is read, which may lie in *p
+    ScreenStepsOf(fov, width, height, &steps);
     *sx = steps.sx;
     *sy = steps.sy;
 }
@@ -56,7 +56,8 @@ void ProjectPoint(const ViewMatrix* matrix, Vector* p, float* sx, float* sy, con
 void ComputeProjectionSteps(const ViewMatrix* matrix, const Vector* point, const float* fov, std::int32_t width,
                             std::int32_t height, ProjectionSteps* steps) {
     const ModelFpEnvironment environment;
-    ProjectionStepsOf(matrix, *point, fov, width, height, steps);
+    steps->view = formulas::Transformed<Extended>(matrix->m, *point);
+    ScreenStepsOf(fov, width, height, steps);
 }
 
 void ProjectionScales(const float* fov, std::int32_t width, std::int32_t height, float* kx, float* ky) {

@@ -80,7 +80,8 @@ struct ProjectionSteps {
 };
 
 // Fills steps for point (read only) as ProjectPoint projects it: one
-// computation behind both. Checks nothing, as ProjectPoint.
+// computation behind both. Checks nothing, as ProjectPoint. steps must not
+// overlap the matrix, the point or fov.
 VIEWING_API void ComputeProjectionSteps(const ViewMatrix* matrix, const Vector* point, const float* fov,
                                         std::int32_t width, std::int32_t height, ProjectionSteps* steps);
 
