@@ -97,8 +97,8 @@ template <typename T>
 Screen<T> ScreenOf(const RasterScales& s, Vector view) {
     Screen<T> r;
     r.qx = ScreenQuotient(T(s.kx), T(view.x), T(view.z));
-    r.qy = ScreenQuotient(T(s.ky), T(view.y), T(view.z));
     r.sx = static_cast<float>(ScreenX(r.qx, T(s.hw)));
+    r.qy = ScreenQuotient(T(s.ky), T(view.y), T(view.z));
     r.sy = static_cast<float>(ScreenY(T(s.hh), r.qy));
     return r;
 }
