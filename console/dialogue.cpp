@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "console/camera_frame.hpp"
+#include "console/extras.hpp"
 #include "console/frame_report.hpp"
 #include "console/number_reader.hpp"
 #include "text/frame_message.hpp"
@@ -127,7 +128,7 @@ public:
 
         Camera camera;
         CameraFrame frame;
-        for (FrameDomain domain = FrameDomain::OutOfRange; domain != FrameDomain::Usable; domain = frame.domain) {
+        for (FrameDomain domain = FrameDomain::OutOfRange; domain != FrameDomain::Usable;) {
             // A frame beyond the float range may be Look From's doing as well
             // as Look At's: both are asked for again. Otherwise Look From
             // stands and only Look At is asked for.
@@ -139,7 +140,15 @@ public:
             // What follows the sixth number on its line is not read.
             if (!reader_.DiscardLine()) return ReadFailed(reader_.error());
             frame = FrameOf(camera, options_.command_line.explain);
-            if (frame.domain != FrameDomain::Usable) Complain(FrameDomainMessage(frame.domain));
+            domain = frame.domain;
+            if (domain != FrameDomain::Usable) {
+                Complain(FrameDomainMessage(domain));
+            } else if (domain = ObserverDomain(frame, options_.command_line); domain != FrameDomain::Usable) {
+                // The observer looks at the camera's midpoint: another
+                // camera may give it a frame. Out of range, both points
+                // are asked for again, as for the camera's own frame.
+                Complain(ObserverDomainMessage(domain));
+            }
         }
         return WriteFrameReport(frame, "\n\n\nHere's the output...\n\n", options_.command_line, options_.terminal,
                                 screen_.rows(), out_, err_);

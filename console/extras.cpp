@@ -9,8 +9,11 @@
 #include "scene/scene.hpp"
 #include "scene/svg_picture.hpp"
 #include "scene/terminal_picture.hpp"
+#include "scene/world_picture.hpp"
+#include "scene/world_scene.hpp"
 #include "text/derivation.hpp"
 #include "text/float_text.hpp"
+#include "text/frame_message.hpp"
 #include "text/messages.hpp"
 
 namespace viewframe {
@@ -25,14 +28,46 @@ int Complain(ByteSink& err, const std::string& message) {
     return 1;
 }
 
+bool WantsWorld(const Options& options) {
+    return options.world_view != ViewStyle::None || !options.world_svg_path.empty();
+}
+
+WorldScene WorldOf(const CameraFrame& frame, const Options& options) {
+    return MakeWorldScene(frame.camera, frame.matrix, options.fov, options.has_point ? &options.point : nullptr,
+                          options.has_observer ? &options.observer : nullptr);
+}
+
+TerminalStyle StyleOf(ViewStyle view, const TerminalFacts& terminal) {
+    return {.braille = view == ViewStyle::Braille || (view == ViewStyle::Auto && terminal.utf8),
+            .colour = terminal.colour};
+}
+
+// The "viewframe: Look From ..., Look At ..., field of view ..." of a <title>.
+std::string TitleOf(const CameraFrame& frame, const Options& options) {
+    return "viewframe: Look From " + ShortestVector(frame.camera.LookFrom) + ", Look At " +
+           ShortestVector(frame.camera.LookAt) + ", field of view " + ShortestFloat(options.fov);
+}
+
+int WriteSvg(const std::string& path, const std::string& svg, ByteSink& err) {
+    int error = 0;
+    if (!WriteWholeFile(path, svg, &error)) return Complain(err, FileWriteErrorMessage(path, error));
+    return 0;
+}
+
 }  // namespace
+
+viewing::FrameDomain ObserverDomain(const CameraFrame& frame, const Options& options) {
+    return WantsWorld(options) ? WorldOf(frame, options).domain : viewing::FrameDomain::Usable;
+}
 
 int WriteExtras(const CameraFrame& frame, const Options& options, const TerminalFacts& terminal, int rows_above,
                 ByteSink& out, ByteSink& err) {
     const bool view = options.view != ViewStyle::None;
+    const bool world_view = options.world_view != ViewStyle::None;
     if (!options.explain && !options.matrix && !view && options.svg_path.empty() && !options.has_pixel &&
-        !options.has_point)
+        !options.has_point && !WantsWorld(options)) {
         return 0;
+    }
     std::string text;
     if (options.explain) {
         text.append("\n").append(DerivationText(frame.steps)).append(PointStepsText(frame.matrix, options));
@@ -40,29 +75,40 @@ int WriteExtras(const CameraFrame& frame, const Options& options, const Terminal
     if (options.matrix) text.append("\n").append(MatrixText(frame.matrix));
     text.append(RayText(frame.matrix, options));
     text.append(PointText(frame.matrix, options));
-    const Scene scene = MakeScene(frame.camera.LookAt);
-    if (view) {
-        const TerminalStyle style{
-            .braille = options.view == ViewStyle::Braille || (options.view == ViewStyle::Auto && terminal.utf8),
-            .colour = terminal.colour};
-        ScreenRows screen(terminal.columns);
-        screen.Add(text);
+    Scene scene = MakeScene(frame.camera.LookAt);
+    if (options.has_point) scene.markers.push_back({options.point, Part::Point});
+    const WorldScene world = WorldOf(frame, options);
+    if (WantsWorld(options) && world.domain != viewing::FrameDomain::Usable) {
+        return Complain(err, ObserverDomainMessage(world.domain));
+    }
+    // A picture fills the terminal below the text; the world's after the
+    // camera's takes a screen of its own.
+    ScreenRows screen(terminal.columns);
+    screen.Add(text);
+    const int columns = std::min(terminal.columns, kMaxPictureColumns);
+    const auto rows_below = [&](int used) {
         // One empty line above the picture, the cursor's line below it.
-        const int used = rows_above + screen.rows() + 2;
-        const int rows = std::min(std::max(terminal.lines - used, kMinPictureRows), kMaxPictureRows);
-        const int columns = std::min(terminal.columns, kMaxPictureColumns);
-        text.append("\n").append(DrawTerminalPicture(scene, frame.matrix, options.fov, columns, rows, style));
+        return std::min(std::max(terminal.lines - used - 2, kMinPictureRows), kMaxPictureRows);
+    };
+    if (view) {
+        const int rows = rows_below(rows_above + screen.rows());
+        text.append("\n").append(
+            DrawTerminalPicture(scene, frame.matrix, options.fov, columns, rows, StyleOf(options.view, terminal)));
+    }
+    if (world_view) {
+        const int rows = rows_below(view ? 0 : rows_above + screen.rows());
+        text.append("\n").append(DrawWorldTerminalPicture(world, columns, rows, StyleOf(options.world_view, terminal)));
     }
     if (!out.Write(text)) return Complain(err, WriteErrorMessage(out.error()));
 
     if (!options.svg_path.empty()) {
-        const std::string title = "viewframe: Look From " + ShortestVector(frame.camera.LookFrom) + ", Look At " +
-                                  ShortestVector(frame.camera.LookAt) + ", field of view " + ShortestFloat(options.fov);
-        const std::string svg = SvgPicture(scene, frame.matrix, options.fov, kSvgWidth, kSvgHeight, title);
-        int error = 0;
-        if (!WriteWholeFile(options.svg_path, svg, &error)) {
-            return Complain(err, FileWriteErrorMessage(options.svg_path, error));
-        }
+        const std::string svg =
+            SvgPicture(scene, frame.matrix, options.fov, kSvgWidth, kSvgHeight, TitleOf(frame, options));
+        if (WriteSvg(options.svg_path, svg, err) != 0) return 1;
+    }
+    if (!options.world_svg_path.empty()) {
+        const std::string svg = WorldSvgPicture(world, TitleOf(frame, options) + ", in its world");
+        if (WriteSvg(options.world_svg_path, svg, err) != 0) return 1;
     }
     return 0;
 }

@@ -2,7 +2,8 @@
 // What follows the result block when the command line asks for it: the
 // derivation (with the point's projection), the whole matrix, the ray
 // through a pixel, the point's way to its pixel, the picture in the
-// terminal, the SVG file, in that order.
+// terminal, the world picture in the terminal, the SVG file, the world SVG
+// file, in that order.
 
 #include "console/camera_frame.hpp"
 #include "console/options.hpp"
@@ -17,10 +18,14 @@ namespace viewframe {
 constexpr int kMaxPictureColumns = 1000;
 constexpr int kMaxPictureRows = 1000;
 
+// The class of the frame of the world picture's observer for frame, which
+// must be Usable; Usable where options ask for no world picture.
+viewing::FrameDomain ObserverDomain(const CameraFrame& frame, const Options& options);
+
 // Writes the extras options asks for, for frame, which must be Usable (and
-// hold its steps where options explain), below rows_above rows of text on
-// the terminal (ScreenRows). Returns 0, or 1 after a message on err when out
-// or the SVG file cannot be written.
+// hold its steps where options explain) and give a Usable ObserverDomain, below
+// rows_above rows of text on the terminal (ScreenRows). Returns 0, or 1
+// after a message on err when out or an SVG file cannot be written.
 int WriteExtras(const CameraFrame& frame, const Options& options, const TerminalFacts& terminal, int rows_above,
                 ByteSink& out, ByteSink& err);
 

@@ -43,6 +43,22 @@ constexpr std::string_view kUsage =
     "                      existing FILE is replaced only by a complete one (a\n"
     "                      link's target, the link kept), a FIFO or a device\n"
     "                      such as /dev/stdout is written directly\n"
+    "      --world-view[=STYLE]\n"
+    "                      then the camera in its world, as an observer sees it:\n"
+    "                      the scene, Look From (@), U, V and N as arrows of\n"
+    "                      length 1, the frustum out to Look At's depth and its\n"
+    "                      image rectangle, Look At (+); with --point, the point\n"
+    "                      (*), its projector to Look From and where it crosses\n"
+    "                      the image rectangle's plane (x); it fills the terminal\n"
+    "                      as --view does, a screen of its own after --view\n"
+    "      --world-svg FILE\n"
+    "                      the camera in its world as an SVG file of 800 x 600,\n"
+    "                      written as --svg writes its file\n"
+    "      --observer X Y Z\n"
+    "                      where the world's observer stands; it looks at the\n"
+    "                      midpoint of Look From and Look At (default: behind,\n"
+    "                      right of and above the camera, far enough back to\n"
+    "                      show it, its frustum and Look At whole)\n"
     "      --fov DEGREES   the horizontal field of view of the pictures, the ray\n"
     "                      and the point, between 0 and 180 (default 60)\n"
     "      --pixel SX SY   then, after --explain and --matrix and before the\n"
@@ -70,6 +86,8 @@ constexpr std::string_view kUsage =
     "  viewframe --from 3 3 -3 --at 1 1 1 --view=ascii --svg view.svg --fov 45\n"
     "  viewframe --from 3 3 -3 --at 1 1 1 --pixel 400.5 450.5 --raster 800x600\n"
     "  viewframe --from 3 3 -3 --at 1 1 1 --point 0 0 0 --explain\n"
+    "  viewframe --from 3 3 -3 --at 1 1 1 --world-view --world-svg world.svg\n"
+    "  viewframe --from 3 3 -3 --at 1 1 1 --world-view --observer 9 7 -4\n"
     "\n"
     "The terminal's size comes from the terminal, else from COLUMNS and LINES,\n"
     "else 80 x 24; the picture takes at most 1000 columns and 1000 rows of it.\n"
@@ -79,7 +97,7 @@ constexpr std::string_view kUsage =
     "Exit status: 0 after the full result, 1 if input ends early or a read or\n"
     "write fails (the SVG file's included, or FILE is a folder), 2 for a bad\n"
     "command line or a camera from --from (or --orbit) and --at that gives no\n"
-    "frame.\n";
+    "frame (nor the world picture's observer one).\n";
 
 static_assert(viewframe::kMaxPictureColumns == 1000 && viewframe::kMaxPictureRows == 1000,
               "the usage states the largest picture");

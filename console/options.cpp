@@ -70,20 +70,21 @@ public:
                 o.explain = no_value();
             } else if (name == "--matrix") {
                 o.matrix = no_value();
-            } else if (name == "--view") {
+            } else if (name == "--view" || name == "--world-view") {
+                ViewStyle& style = name == "--view" ? o.view : o.world_view;
                 if (!has_value) {
-                    o.view = ViewStyle::Auto;
+                    style = ViewStyle::Auto;
                 } else if (value == "braille") {
-                    o.view = ViewStyle::Braille;
+                    style = ViewStyle::Braille;
                 } else if (value == "ascii") {
-                    o.view = ViewStyle::Ascii;
+                    style = ViewStyle::Ascii;
                 } else {
-                    error = "--view: " + QuotedBytes(value) + " is not a style (braille or ascii)";
+                    error = std::string(name) + ": " + QuotedBytes(value) + " is not a style (braille or ascii)";
                 }
-            } else if (name == "--svg") {
+            } else if (name == "--svg" || name == "--world-svg") {
                 if (Value(name, has_value, &value, &error)) {
-                    if (value.empty()) error = "--svg: the file name is empty";
-                    o.svg_path = value;
+                    if (value.empty()) error = std::string(name) + ": the file name is empty";
+                    (name == "--svg" ? o.svg_path : o.world_svg_path) = value;
                 }
             } else if (name == "--fov") {
                 if (Value(name, has_value, &value, &error) && ReadNumber(name, value, &o.fov, &error) &&
@@ -103,6 +104,9 @@ public:
             } else if (name == "--point" && no_value()) {
                 o.has_point = true;
                 Numbers(name, {&o.point.x, &o.point.y, &o.point.z}, "three", &error);
+            } else if (name == "--observer" && no_value()) {
+                o.has_observer = true;
+                Numbers(name, {&o.observer.x, &o.observer.y, &o.observer.z}, "three", &error);
             } else if (name == "--raster") {
                 if (Value(name, has_value, &value, &error) && !ReadRaster(value, &o.raster_width, &o.raster_height)) {
                     error = "--raster: " + QuotedBytes(value) +
@@ -118,6 +122,9 @@ public:
             parsed.error = "--orbit needs --at";
         } else if (parsed.error.empty() && !orbit && from != at) {
             parsed.error = from ? "--from needs --at" : "--at needs --from";
+        } else if (parsed.error.empty() && o.has_observer && o.world_view == ViewStyle::None &&
+                   o.world_svg_path.empty()) {
+            parsed.error = "--observer needs --world-view or --world-svg";
         }
         // The orbit's Look From, around the Look At given.
         if (orbit && at) viewing::OrbitCamera(&o.camera.LookAt, &distance, &azimuth, &elevation, &o.camera);

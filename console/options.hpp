@@ -20,7 +20,11 @@ struct Options {
     bool explain = false;
     bool matrix = false;
     ViewStyle view = ViewStyle::None;
-    std::string svg_path;    // empty: no SVG
+    std::string svg_path;                    // empty: no SVG
+    ViewStyle world_view = ViewStyle::None;  // --world-view: the camera in its world
+    std::string world_svg_path;              // empty: no world SVG
+    bool has_observer = false;               // --observer: where the world picture's observer stands
+    viewing::Vector observer = {};
     float fov = 60.0f;       // degrees, for the pictures and the ray
     bool has_pixel = false;  // --pixel: the ray through that raster position
     float pixel_x = 0, pixel_y = 0;

@@ -21,6 +21,26 @@ std::string_view PartName(Part part) {
         return "axis-y";
     case Part::AxisZ:
         return "axis-z";
+    case Part::Frustum:
+        return "frustum";
+    case Part::ImagePlane:
+        return "image-plane";
+    case Part::Projector:
+        return "projector";
+    case Part::CameraU:
+        return "camera-u";
+    case Part::CameraV:
+        return "camera-v";
+    case Part::CameraN:
+        return "camera-n";
+    case Part::LookFrom:
+        return "look-from";
+    case Part::LookAt:
+        return "look-at";
+    case Part::Point:
+        return "point";
+    case Part::Crossing:
+        return "crossing";
     }
     return "grid";
 }

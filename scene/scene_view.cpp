@@ -136,8 +136,14 @@ std::optional<RasterLine> ClipToWindow(RasterLine line, const Window& window) {
         *y = static_cast<float>(std::clamp(y0 + t * dy, top, bottom));
     };
     RasterLine out = line;
-    if (t0 > 0) at(t0, &out.x0, &out.y0);
-    if (t1 < 1) at(t1, &out.x1, &out.y1);
+    if (t0 > 0) {
+        at(t0, &out.x0, &out.y0);
+        out.moved0 = true;
+    }
+    if (t1 < 1) {
+        at(t1, &out.x1, &out.y1);
+        out.moved1 = true;
+    }
     return out;
 }
 
@@ -168,13 +174,14 @@ SceneView ViewScene(const Scene& scene, const viewing::ViewMatrix& matrix, float
         points.push_back(s.b);
     }
     for (const Label& l : scene.labels) points.push_back(l.at);
+    for (const Marker& m : scene.markers) points.push_back(m.at);
     std::vector<float> sx(points.size()), sy(points.size());
     viewing::ProjectPoints(&matrix, points.data(), sx.data(), sy.data(), points.size(), &fov, width, height);
 
     for (std::size_t i = 0; i < scene.segments.size(); ++i) {
         const Vector& a = points[2 * i];
         const Vector& b = points[2 * i + 1];
-        if (scene.segments[i].part != Part::Target && (a.z >= kNearPlane || b.z >= kNearPlane)) view.ahead = true;
+        if (IsScenery(scene.segments[i].part) && (a.z >= kNearPlane || b.z >= kNearPlane)) view.ahead = true;
     }
     float kx, ky;
     viewing::ProjectionScales(&fov, width, height, &kx, &ky);
@@ -187,9 +194,9 @@ SceneView ViewScene(const Scene& scene, const viewing::ViewMatrix& matrix, float
         const Vector& b = points[ib];
         const std::optional<Kept> kept = ClipToView(a, b, planes);
         if (!kept) continue;
-        RasterLine line{sx[ia], sy[ia], sx[ib], sy[ib], scene.segments[i].part};
-        if (kept->cut0 >= 0) ProjectCut(a, b, kept->t0, kept->cut0, fov, width, height, window, &line.x0, &line.y0);
-        if (kept->cut1 >= 0) ProjectCut(a, b, kept->t1, kept->cut1, fov, width, height, window, &line.x1, &line.y1);
+        RasterLine line{sx[ia], sy[ia], sx[ib], sy[ib], scene.segments[i].part, i, kept->cut0 >= 0, kept->cut1 >= 0};
+        if (line.moved0) ProjectCut(a, b, kept->t0, kept->cut0, fov, width, height, window, &line.x0, &line.y0);
+        if (line.moved1) ProjectCut(a, b, kept->t1, kept->cut1, fov, width, height, window, &line.x1, &line.y1);
         if (const auto clipped = ClipToWindow(line, window)) view.lines.push_back(*clipped);
     }
     for (std::size_t i = 0; i < scene.labels.size(); ++i) {
@@ -198,12 +205,18 @@ SceneView ViewScene(const Scene& scene, const viewing::ViewMatrix& matrix, float
             view.labels.push_back({sx[k], sy[k], scene.labels[i].text, scene.labels[i].part});
         }
     }
+    for (std::size_t i = 0; i < scene.markers.size(); ++i) {
+        const std::size_t k = 2 * scene.segments.size() + scene.labels.size() + i;
+        if (points[k].z >= kNearPlane && Inside(sx[k], sy[k], window)) {
+            view.markers.push_back({sx[k], sy[k], scene.markers[i].part, i});
+        }
+    }
     return view;
 }
 
 SceneView ViewPicture(const Scene& scene, const viewing::ViewMatrix& matrix, float fov, std::int32_t width,
                       std::int32_t height) {
-    return ViewScene(scene, matrix, fov, width, width, Window{0, width / 2 - height / 2, width, height});
+    return ViewScene(scene, matrix, fov, width, width, PictureWindow(width, height));
 }
 
 std::string_view EmptyViewRemark(const SceneView& view) {

@@ -9,6 +9,7 @@
 // scales equal per pixel: a picture of another shape shows a window of such
 // a raster rather than a raster of its own.
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,8 @@ struct Window {
 struct RasterLine {
     float x0, y0, x1, y1;
     Part part;
+    std::size_t segment;  // the index of the segment in the scene
+    bool moved0, moved1;  // whether a clip moved the end
 };
 
 struct RasterLabel {
@@ -48,19 +51,31 @@ struct RasterLabel {
     Part part;
 };
 
+struct RasterMarker {
+    float x, y;
+    Part part;
+    std::size_t marker;  // the index of the marker in the scene
+};
+
+// Whether a part is of the scenery proper: the axes or the grid.
+inline bool IsScenery(Part part) {
+    return part == Part::Grid || part == Part::AxisX || part == Part::AxisY || part == Part::AxisZ;
+}
+
 struct SceneView {
     std::int32_t width = 0;  // the raster projected on
     std::int32_t height = 0;
-    Window shown;                     // what of it the lines and labels lie in
-    std::vector<RasterLine> lines;    // in the scene's order
-    std::vector<RasterLabel> labels;  // those whose point is in view
-    bool ahead = false;               // some axis or grid segment reaches past the near plane
+    Window shown;                       // what of it the lines and labels lie in
+    std::vector<RasterLine> lines;      // in the scene's order
+    std::vector<RasterLabel> labels;    // those whose point is in view
+    std::vector<RasterMarker> markers;  // those whose point is in view
+    bool ahead = false;                 // some axis or grid segment reaches past the near plane
 
-    // Whether any of the axes or the grid is in view. The cross at Look At
-    // does not count: it is where the camera looks.
+    // Whether any of the axes or the grid is in view. Nothing else counts:
+    // the cross at Look At is where the camera looks.
     bool SeesScene() const {
         for (const RasterLine& line : lines) {
-            if (line.part != Part::Target) return true;
+            if (IsScenery(line.part)) return true;
         }
         return false;
     }
@@ -78,6 +93,9 @@ SceneView ViewScene(const Scene& scene, const viewing::ViewMatrix& matrix, float
 // the square raster width x width (quotient 1 and equal halves, hence equal
 // scales), its middle rows shown, the view axis on the row height / 2 of the
 // window, as on a raster of the picture's own size.
+inline Window PictureWindow(std::int32_t width, std::int32_t height) {
+    return {0, width / 2 - height / 2, width, height};
+}
 SceneView ViewPicture(const Scene& scene, const viewing::ViewMatrix& matrix, float fov, std::int32_t width,
                       std::int32_t height);
 

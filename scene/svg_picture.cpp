@@ -31,10 +31,7 @@ std::string EscapeXml(std::string_view text) {
     return out;
 }
 
-std::string SvgPicture(const Scene& scene, const viewing::ViewMatrix& matrix, float fov, std::int32_t width,
-                       std::int32_t height, std::string_view title) {
-    const SceneView view = ViewPicture(scene, matrix, fov, width, height);
-    const Window& shown = view.shown;
+std::string SvgOpening(const Window& shown, std::string_view title, std::string_view style) {
     const std::string w = std::to_string(shown.width), h = std::to_string(shown.height);
     const std::string left = std::to_string(shown.left), top = std::to_string(shown.top);
     std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
@@ -43,11 +40,33 @@ std::string SvgPicture(const Scene& scene, const viewing::ViewMatrix& matrix, fl
     svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "\" height=\"" + h + "\" viewBox=\"" + left +
            " " + top + " " + w + " " + h + "\">\n";
     svg += "<title>" + EscapeXml(title) + "</title>\n";
-    svg +=
-        "<style>line{stroke-width:1;stroke-linecap:round}.grid{stroke:#aaa}.target{stroke:#000}"
-        ".axis-x{stroke:#c00;fill:#c00}.axis-y{stroke:#080;fill:#080}.axis-z{stroke:#00c;fill:#00c}"
-        "text{font:16px sans-serif;stroke:none}</style>\n";
+    svg += "<style>" + std::string(style) + "</style>\n";
     svg += "<rect x=\"" + left + "\" y=\"" + top + "\" width=\"" + w + "\" height=\"" + h + "\" fill=\"#fff\"/>\n";
+    return svg;
+}
+
+std::string SvgRemark(const SceneView& view) {
+    const std::string_view remark = EmptyViewRemark(view);
+    if (remark.empty()) return "";
+    return "<text x=\"" + std::to_string(view.shown.left + 8) + "\" y=\"" + std::to_string(view.shown.top + 24) +
+           "\">" + std::string(remark) + "</text>\n";
+}
+
+std::string SvgMarker(const RasterMarker& marker, std::string_view class_name, const viewing::Vector& world) {
+    return "<circle class=\"" + std::string(class_name) + "\" cx=\"" + ShortestFloat(marker.x) + "\" cy=\"" +
+           ShortestFloat(marker.y) + "\" r=\"5\" data-world=\"" + ShortestFloat(world.x) + " " +
+           ShortestFloat(world.y) + " " + ShortestFloat(world.z) + "\"/>\n";
+}
+
+std::string SvgPicture(const Scene& scene, const viewing::ViewMatrix& matrix, float fov, std::int32_t width,
+                       std::int32_t height, std::string_view title) {
+    const SceneView view = ViewPicture(scene, matrix, fov, width, height);
+    std::string svg =
+        SvgOpening(view.shown, title,
+                   "line{stroke-width:1;stroke-linecap:round}.grid{stroke:#aaa}.target{stroke:#000}"
+                   ".axis-x{stroke:#c00;fill:#c00}.axis-y{stroke:#080;fill:#080}.axis-z{stroke:#00c;fill:#00c}"
+                   "text{font:16px sans-serif;stroke:none}"
+                   ".point{fill:#c0c;stroke:#fff;stroke-width:1.5}");
     for (const RasterLine& l : view.lines) {
         svg += "<line class=\"" + std::string(PartName(l.part)) + "\" x1=\"" + ShortestFloat(l.x0) + "\" y1=\"" +
                ShortestFloat(l.y0) + "\" x2=\"" + ShortestFloat(l.x1) + "\" y2=\"" + ShortestFloat(l.y1) + "\"/>\n";
@@ -56,11 +75,10 @@ std::string SvgPicture(const Scene& scene, const viewing::ViewMatrix& matrix, fl
         svg += "<text class=\"" + std::string(PartName(l.part)) + "\" x=\"" + ShortestFloat(l.x) + "\" y=\"" +
                ShortestFloat(l.y) + "\" dx=\"4\" dy=\"-4\">" + EscapeXml(std::string(1, l.text)) + "</text>\n";
     }
-    const std::string_view remark = EmptyViewRemark(view);
-    if (!remark.empty()) {
-        svg += "<text x=\"" + std::to_string(shown.left + 8) + "\" y=\"" + std::to_string(shown.top + 24) + "\">" +
-               std::string(remark) + "</text>\n";
+    for (const RasterMarker& m : view.markers) {
+        svg += SvgMarker(m, PartName(m.part), scene.markers[m.marker].at);
     }
+    svg += SvgRemark(view);
     svg += "</svg>\n";
     return svg;
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "scene/scene.hpp"
+#include "scene/scene_view.hpp"
 #include "viewing/view_matrix.hpp"
 
 namespace viewframe {
@@ -17,11 +18,20 @@ namespace viewframe {
 inline constexpr std::int32_t kSvgWidth = 800;
 inline constexpr std::int32_t kSvgHeight = 600;
 
-// title goes into the document's <title>, escaped.
+// title goes into the document's <title>, escaped. A marker is a dot (a
+// <circle>) carrying its world point in data-world="x y z".
 std::string SvgPicture(const Scene& scene, const viewing::ViewMatrix& matrix, float fov, std::int32_t width,
                        std::int32_t height, std::string_view title);
 
 // Text for XML character data and attribute values: & < > " ' escaped.
 std::string EscapeXml(std::string_view text);
+
+// The pieces both the camera's and the world's pictures are made of: the
+// document up to its background (shown is the view box; style the CSS);
+// the remark of a picture without the axes and the grid (empty when it has
+// them); a marker's dot, world its point.
+std::string SvgOpening(const Window& shown, std::string_view title, std::string_view style);
+std::string SvgRemark(const SceneView& view);
+std::string SvgMarker(const RasterMarker& marker, std::string_view class_name, const viewing::Vector& world);
 
 }  // namespace viewframe

@@ -18,11 +18,41 @@ std::string_view ColourCode(Part part) {
         return "\x1b[32m";
     case Part::AxisZ:
         return "\x1b[34m";
+    case Part::Frustum:
+    case Part::ImagePlane:
+        return "\x1b[33m";
+    case Part::Projector:
+    case Part::Point:
+    case Part::Crossing:
+        return "\x1b[35m";
+    case Part::CameraU:
+        return "\x1b[91m";
+    case Part::CameraV:
+        return "\x1b[92m";
+    case Part::CameraN:
+        return "\x1b[94m";
+    case Part::LookFrom:
+    case Part::LookAt:
+        return "\x1b[1m";
     case Part::Grid:
     case Part::Target:
         break;
     }
     return {};
+}
+
+// The character a marker takes its cell with.
+char MarkerCharacter(Part part) {
+    switch (part) {
+    case Part::LookFrom:
+        return '@';
+    case Part::Point:
+        return '*';
+    case Part::Crossing:
+        return 'x';
+    default:
+        return '+';
+    }
 }
 
 struct Cell {
@@ -53,11 +83,12 @@ public:
         }
     }
 
-    void Place(const RasterLabel& label, std::int32_t width, std::int32_t height) {
-        const int px = Pixel(label.x, width), py = Pixel(label.y, height);
+    // A character in place of the cell at (x, y).
+    void Place(float x, float y, char text, Part part, std::int32_t width, std::int32_t height) {
+        const int px = Pixel(x, width), py = Pixel(y, height);
         Cell& cell = At(braille_ ? px / 2 : px, braille_ ? py / 4 : py);
-        cell.label = label.text;
-        cell.part = label.part;
+        cell.label = text;
+        cell.part = part;
         cell.used = true;
     }
 
@@ -92,11 +123,13 @@ public:
     }
 
 private:
-    // The grid in dots, the cross as '+', an axis in the character of its
-    // direction, judged on the screen, where a cell is twice as tall as wide.
+    // The grid in dots, the cross as '+', a projector in colons, an axis
+    // and the rest in the character of its direction, judged on the screen,
+    // where a cell is twice as tall as wide.
     static char Character(Part part, double dx, double dy) {
         if (part == Part::Grid) return '.';
         if (part == Part::Target) return '+';
+        if (part == Part::Projector) return ':';
         const double ax = std::fabs(dx), ay = 2 * std::fabs(dy);
         if (2 * ay < ax) return '-';
         if (2 * ax < ay) return '|';
@@ -158,7 +191,10 @@ std::string DrawTerminalPicture(const Scene& scene, const viewing::ViewMatrix& m
         const int canvas_rows = style.braille ? (size.height + 3) / 4 : size.height;
         Canvas canvas(canvas_cols, canvas_rows, style.braille);
         for (const RasterLine& line : view->lines) canvas.Draw(line, size.width, size.height);
-        for (const RasterLabel& label : view->labels) canvas.Place(label, size.width, size.height);
+        for (const RasterMarker& m : view->markers) {
+            canvas.Place(m.x, m.y, MarkerCharacter(m.part), m.part, size.width, size.height);
+        }
+        for (const RasterLabel& l : view->labels) canvas.Place(l.x, l.y, l.text, l.part, size.width, size.height);
         return canvas.Text(style.colour);
     };
     SceneView view;

@@ -20,7 +20,7 @@ namespace viewframe {
 
 struct TerminalStyle {
     bool braille = true;
-    bool colour = false;  // ANSI colours for the axes and their labels
+    bool colour = false;  // ANSI colours for the axes, the camera's parts and their labels
 };
 
 // The raster the picture uses in a space of cols x rows cells.
@@ -30,7 +30,9 @@ struct RasterSize {
 };
 RasterSize TerminalRaster(int cols, int rows, bool braille);
 
-// The picture in at most cols x rows cells, each row ending in "\n". When
+// The picture in at most cols x rows cells, each row ending in "\n"; a
+// marker is a character: Look From '@', Look At '+', a point '*', its
+// crossing 'x'. When
 // neither the axes nor the grid is in view the frame holds at most the cross
 // at Look At, and one more line (within rows) says why.
 std::string DrawTerminalPicture(const Scene& scene, const viewing::ViewMatrix& matrix, float fov, int cols, int rows,

@@ -89,6 +89,18 @@ TEST(Options, Accepted) {
         EXPECT_SAME_FLOAT(orbit.options.camera.LookFrom.x, 6.0f);  // 1 + 10 sin 30
         EXPECT_SAME_VECTOR(orbit.options.camera.LookAt, at);
     }
+    // The world picture, the observer and the point.
+    const ParsedOptions world = Parse(
+        {"--world-view=ascii", "--world-svg", "w.svg", "--observer", "1", "-2", "3e0", "--point", "4", "5.5", "-6"});
+    ASSERT_EQ(world.error, "");
+    EXPECT_EQ(world.options.world_view, ViewStyle::Ascii);
+    EXPECT_EQ(world.options.view, ViewStyle::None);
+    EXPECT_EQ(world.options.world_svg_path, "w.svg");
+    EXPECT_TRUE(world.options.has_observer && world.options.has_point);
+    EXPECT_SAME_VECTOR(world.options.observer, (viewing::Vector{1, -2, 3}));
+    EXPECT_SAME_VECTOR(world.options.point, (viewing::Vector{4, 5.5f, -6}));
+    EXPECT_EQ(Parse({"--world-view"}).options.world_view, ViewStyle::Auto);
+    EXPECT_FALSE(Parse({"--view"}).options.has_point);
     EXPECT_TRUE(Parse({"--help", "--bogus"}).options.help);  // the parse ends there
     EXPECT_TRUE(Parse({"--version"}).options.version);
 }
@@ -140,6 +152,14 @@ TEST(Options, Rejected) {
         {{"--orbit", "30", "20", "5", "--from", "3", "3", "-3", "--at", "1", "1", "1"},
          "--orbit cannot be used with --from"},
         {{"--orbit=30", "20", "5"}, "option --orbit takes no value"},
+        {{"--world-view=colour"}, "--world-view: \"colour\" is not a style (braille or ascii)"},
+        {{"--world-svg"}, "--world-svg needs a value"},
+        {{"--world-svg="}, "--world-svg: the file name is empty"},
+        {{"--observer", "1", "2"}, "--observer needs three numbers"},
+        {{"--observer", "1", "2", "z", "--world-view"}, "--observer: \"z\" is not a number"},
+        {{"--observer", "1", "2", "3"}, "--observer needs --world-view or --world-svg"},
+        {{"--point", "1", "2"}, "--point needs three numbers"},
+        {{"--point=1", "2", "3"}, "option --point takes no value"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Parse(c.args).error, c.error) << c.args[0];

@@ -99,7 +99,7 @@ TEST(ProgramOptions, HelpNamesEveryOption) {
     EXPECT_EQ(r.status, 0);
     const std::string examples = r.out.substr(r.out.find("Examples:"));
     for (const char* option : {"--from", "--at", "--orbit", "--explain", "--matrix", "--view", "--svg", "--fov",
-                               "--pixel", "--point", "--raster"}) {
+                               "--pixel", "--point", "--raster", "--world-view", "--world-svg", "--observer"}) {
         EXPECT_NE(r.out.find(std::string("      ") + option), std::string::npos) << option;
         EXPECT_NE(examples.find(std::string("viewframe ")), std::string::npos);
         EXPECT_NE(examples.find(option), std::string::npos) << option;
@@ -125,6 +125,14 @@ TEST(ProgramOptions, RejectedCommandLines) {
          "viewframe: Look At equals Look From: there is no viewing direction\n"},
         {{"--raster", "800x0", "--pixel", "1", "1"},
          "viewframe: --raster: \"800x0\" is not a raster size (WxH, positive integers up to 2147483647)" + try_help},
+        {{"--observer", "1", "2", "3"}, "viewframe: --observer needs --world-view or --world-svg" + try_help},
+        // The observer looks at the midpoint of Look From and Look At, here (2, 2, -1).
+        {{"--from", "3", "3", "-3", "--at", "1", "1", "1", "--world-view", "--observer", "2", "2", "-1"},
+         "viewframe: the observer stands at the midpoint of Look From and Look At, where it looks: there is no "
+         "viewing direction\n"},
+        {{"--from", "3", "3", "-3", "--at", "1", "1", "1", "--world-svg", "/dev/null", "--observer", "2", "9", "-1"},
+         "viewframe: the observer is straight above or below the midpoint of Look From and Look At, where it "
+         "looks: there is no up direction\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args[0]);
@@ -364,6 +372,7 @@ TEST(ProgramOptions, ExplainAndViewOfTheWorkedExample) {
         {{"--view=ascii"}, kTerminal80x24, "pictures/worked_80x24_ascii.txt"},
         {{"--view"}, {"COLUMNS=80", "LINES=24", "LC_ALL=C"}, "pictures/worked_80x24_ascii.txt"},
         {{"--view"}, {"COLUMNS=", "LINES=", "LC_ALL=C"}, "pictures/worked_80x24_ascii.txt"},  // 80 x 24 unless told
+        {{"--world-view=ascii"}, kTerminal80x24, "pictures/worked_world_80x24_ascii.txt"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fixture);
@@ -374,6 +383,27 @@ TEST(ProgramOptions, ExplainAndViewOfTheWorkedExample) {
         EXPECT_EQ(r.out, plain.out + "\n" + viewframe::test::ReadFixture(c.fixture));
         EXPECT_EQ(r.err, "");
     }
+}
+
+// Both pictures: the camera's fills the terminal below the text, the
+// world's a screen of its own after it.
+TEST(ProgramOptions, BothPicturesInTheTerminal) {
+    const std::vector<std::string> camera = {"--from", "3", "3", "-3", "--at", "1", "1", "1"};
+    std::vector<std::string> args = camera;
+    args.insert(args.end(), {"--view=braille", "--world-view=braille"});
+    const ProcessResult r = Viewframe(args, {.environment = {"COLUMNS=80", "LINES=30", "LC_ALL=C.UTF-8"}});
+    EXPECT_EQ(r.status, 0);
+    const std::string plain = Viewframe(camera).out;
+    ASSERT_TRUE(r.out.starts_with(plain + "\n"));
+    const std::string pictures = r.out.substr(plain.size() + 1);
+    // 30 lines less the 6 of the result, the empty one and the cursor's;
+    // then the world's empty line and 30 less its own two.
+    const std::size_t world = pictures.find("\n\n");
+    ASSERT_NE(world, std::string::npos);
+    EXPECT_EQ(std::count(pictures.begin(), pictures.begin() + static_cast<std::ptrdiff_t>(world) + 1, '\n'),
+              30 - 6 - 2);
+    EXPECT_EQ(std::count(pictures.begin() + static_cast<std::ptrdiff_t>(world) + 2, pictures.end(), '\n'), 30 - 2);
+    EXPECT_NE(pictures.find('@', world), std::string::npos);
 }
 
 // The dialogue with a picture: the transcript unchanged, the picture below it.
@@ -489,6 +519,49 @@ TEST_F(SvgFile, WrittenWholeOrNotAtAll) {
     EXPECT_EQ(r.err, "viewframe: cannot write \"" + path.string() + "\": File too large\n");
     EXPECT_EQ(ReadFile(path), "an older picture");
     EXPECT_EQ(Names(), std::vector<std::string>{"view.svg"});
+}
+
+// The world picture's file as the camera's is written: the worked example's
+// as stored, the same picture from the dialogue, a file that cannot be
+// written a message and status 1.
+TEST_F(SvgFile, TheWorldPicture) {
+    const std::vector<std::string> camera = {"--from", "3", "3", "-3", "--at", "1", "1", "1"};
+    const std::string plain = Viewframe(camera).out;
+    const std::filesystem::path path = folder_ / "world.svg";
+    std::vector<std::string> args = camera;
+    args.insert(args.end(), {"--world-svg", path.string()});
+    ProcessResult r = Viewframe(args);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, plain);
+    EXPECT_EQ(ReadFile(path), viewframe::test::ReadFixture("pictures/worked_world.svg"));
+
+    const std::filesystem::path dialogue = folder_ / "dialogue.svg";
+    r = Viewframe({"--world-svg", dialogue.string()}, {.text = "3 3 -3\n1 1 1\n"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(ReadFile(dialogue), ReadFile(path));
+
+    const std::filesystem::path missing = folder_ / "no such folder" / "world.svg";
+    args = camera;
+    args.insert(args.end(), {"--svg", path.string(), "--world-svg", missing.string()});
+    r = Viewframe(args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, plain);
+    EXPECT_EQ(r.err, "viewframe: cannot write \"" + missing.string() + "\": No such file or directory\n");
+}
+
+// In the dialogue an observer without a frame is reported as a camera
+// without one is, and Look At asked for again: another midpoint may give it
+// one.
+TEST(ProgramOptions, DialogueAsksAgainForTheObserver) {
+    const ProcessResult r =
+        Viewframe({"--world-svg", "/dev/null", "--observer", "2", "2", "-1"}, {.text = "3 3 -3\n1 1 1\n1 1 3\n"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err,
+              "viewframe: the observer stands at the midpoint of Look From and Look At, where it looks: there is no "
+              "viewing direction\n");
+    EXPECT_EQ(Words(r.out).size() - Words(Viewframe({}, {.text = "3 3 -3\n1 1 3\n"}).out).size(),
+              Words("Enter camera Look At (eg. 1 1 1):").size());  // Look At's prompt once more
+    EXPECT_NE(r.out.find("Camera LookAt   = ( 1.00,  1.00,  3.00)"), std::string::npos);
 }
 
 // Names that are not a regular file. The program's standard output by its

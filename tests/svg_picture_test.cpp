@@ -2,62 +2,22 @@
 
 #include <gtest/gtest.h>
 
-#include <expat.h>
 #include <algorithm>
-#include <charconv>
 #include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "test_util.hpp"
 #include "viewing/projection.hpp"
+#include "xml_reading.hpp"
 
 namespace viewframe {
 namespace {
 
-struct Element {
-    std::string name;
-    std::map<std::string, std::string> attributes;
-    std::string text;
-};
+using test::Element;
+using test::ReadFloat;
 
-struct Document {
-    std::vector<Element> elements;
-    std::vector<std::size_t> open;  // the elements not yet closed
-};
-
-// Parses text with expat: false unless it is well-formed XML.
-bool Parse(const std::string& text, std::vector<Element>* elements) {
-    Document document;
-    XML_Parser parser = XML_ParserCreate("UTF-8");
-    XML_SetUserData(parser, &document);
-    XML_SetElementHandler(
-        parser,
-        [](void* data, const XML_Char* name, const XML_Char** attributes) {
-            auto* d = static_cast<Document*>(data);
-            Element e{name, {}, {}};
-            for (int i = 0; attributes[i] != nullptr; i += 2) e.attributes[attributes[i]] = attributes[i + 1];
-            d->open.push_back(d->elements.size());
-            d->elements.push_back(e);
-        },
-        [](void* data, const XML_Char*) { static_cast<Document*>(data)->open.pop_back(); });
-    XML_SetCharacterDataHandler(parser, [](void* data, const XML_Char* chars, int size) {
-        auto* d = static_cast<Document*>(data);
-        d->elements[d->open.back()].text.append(chars, static_cast<std::size_t>(size));
-    });
-    const bool ok = XML_Parse(parser, text.data(), static_cast<int>(text.size()), 1) == XML_STATUS_OK;
-    XML_ParserFree(parser);
-    *elements = std::move(document.elements);
-    return ok;
-}
-
-float ReadFloat(const std::string& text) {
-    float value = -1;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    EXPECT_EQ(result.ptr, text.data() + text.size()) << text;
-    return value;
-}
+bool Parse(const std::string& text, std::vector<Element>* elements) { return test::ParseXml(text, elements); }
 
 TEST(SvgPicture, WorkedExample) {
     const viewing::Camera camera{{3, 3, -3}, {1, 1, 1}};
@@ -127,6 +87,30 @@ TEST(SvgPicture, ASquareIsSquare) {
         EXPECT_EQ(std::count(values->begin(), values->end(), low), 4);
     }
     EXPECT_SAME_FLOAT(high - low, 0x1.1520d0p+7f);  // 138.564087
+}
+
+// A marker is a dot at the library's projection of its point, carrying the
+// point; one outside the window is left out.
+TEST(SvgPicture, PointMarker) {
+    const viewing::Camera camera{{3, 3, -3}, {1, 1, 1}};
+    viewing::ViewMatrix matrix;
+    viewing::ComputeViewMatrix(&camera, &matrix);
+    Scene scene = MakeScene(camera.LookAt);
+    scene.markers = {{{2, 0, 2}, Part::Point}, {{30, 0, 2}, Part::Point}, {{3, 3, -4}, Part::Point}};
+    std::vector<Element> elements;
+    ASSERT_TRUE(Parse(SvgPicture(scene, matrix, 60, kSvgWidth, kSvgHeight, "point"), &elements));
+    std::vector<Element> dots;
+    for (const Element& e : elements) {
+        if (e.name == "circle") dots.push_back(e);
+    }
+    ASSERT_EQ(dots.size(), 1u);
+    EXPECT_EQ(dots[0].attributes["class"], "point");
+    EXPECT_EQ(dots[0].attributes["data-world"], "2 0 2");
+    float fov = 60, sx, sy;
+    viewing::Vector p{2, 0, 2};
+    viewing::ProjectPoint(&matrix, &p, &sx, &sy, &fov, kSvgWidth, kSvgWidth);
+    EXPECT_SAME_FLOAT(ReadFloat(dots[0].attributes["cx"]), sx);
+    EXPECT_SAME_FLOAT(ReadFloat(dots[0].attributes["cy"]), sy);
 }
 
 TEST(SvgPicture, EscapesText) { EXPECT_EQ(EscapeXml("a<b>&\"c'"), "a&lt;b&gt;&amp;&quot;c&apos;"); }

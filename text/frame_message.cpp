@@ -15,4 +15,20 @@ std::string FrameDomainMessage(viewing::FrameDomain domain) {
     return "Look At is too far from Look From, or the camera too far out, for float arithmetic";
 }
 
+std::string ObserverDomainMessage(viewing::FrameDomain domain) {
+    switch (domain) {
+    case viewing::FrameDomain::SamePoint:
+        return "the observer stands at the midpoint of Look From and Look At, where it looks: there is no "
+               "viewing direction";
+    case viewing::FrameDomain::Vertical:
+        return "the observer is straight above or below the midpoint of Look From and Look At, where it looks: "
+               "there is no up direction";
+    case viewing::FrameDomain::OutOfRange:
+    case viewing::FrameDomain::Usable:
+        break;
+    }
+    return "the observer is too far from the midpoint of Look From and Look At, where it looks, or too far out, "
+           "for float arithmetic";
+}
+
 }  // namespace viewframe

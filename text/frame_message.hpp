@@ -10,4 +10,8 @@ namespace viewframe {
 // For a domain other than Usable.
 std::string FrameDomainMessage(viewing::FrameDomain domain);
 
+// Why the world picture's observer has no frame, for a domain other than
+// Usable: it looks at the midpoint of Look From and Look At.
+std::string ObserverDomainMessage(viewing::FrameDomain domain);
+
 }  // namespace viewframe

@@ -8,6 +8,9 @@
 #include "scene/scene.hpp"
 #include "scene/scene_view.hpp"
 #include "scene/svg_picture.hpp"
+#include "scene/world_picture.hpp"
+#include "scene/world_scene.hpp"
+#include "text/frame_message.hpp"
 #include "viewing/view_matrix.hpp"
 
 namespace py = pybind11;
@@ -61,11 +64,70 @@ py::tuple SceneView(const py::array& matrix, float ax, float ay, float az, float
                           std::string(viewframe::EmptyViewRemark(view)));
 }
 
+viewing::Vector VectorOf(const py::tuple& t) { return {t[0].cast<float>(), t[1].cast<float>(), t[2].cast<float>()}; }
+
+// The world picture as its SVG shows it: the window of the raster shown,
+// the classes of the lines drawn, their world ends (k, 2, 3) float32 before
+// any clip and their raster ends (k, 4) float32 as x0 y0 x1 y1, whether a
+// clip moved each line's second end, the labels and markers in view (x, y,
+// text or world point, class), the remark, and the observer's Look From
+// and Look At. point and observer are (x, y, z) or None. ValueError where
+// the observer has no frame, with the program's message.
+py::tuple WorldView(const py::array& matrix, float fx, float fy, float fz, float ax, float ay, float az, float fov,
+                    const py::object& point, const py::object& observer) {
+    const viewing::Camera camera{{fx, fy, fz}, {ax, ay, az}};
+    viewing::Vector p{}, o{};
+    if (!point.is_none()) p = VectorOf(point.cast<py::tuple>());
+    if (!observer.is_none()) o = VectorOf(observer.cast<py::tuple>());
+    const viewframe::WorldScene world = viewframe::MakeWorldScene(
+        camera, MatrixOf(matrix), fov, point.is_none() ? nullptr : &p, observer.is_none() ? nullptr : &o);
+    if (world.domain != viewing::FrameDomain::Usable) {
+        throw py::value_error(viewframe::ObserverDomainMessage(world.domain));
+    }
+    const viewframe::SceneView view = viewframe::ViewWorld(world);
+    const auto k = static_cast<py::ssize_t>(view.lines.size());
+    py::array_t<float> ends({k, py::ssize_t{2}, py::ssize_t{3}});
+    py::array_t<float> lines({k, py::ssize_t{4}});
+    auto e = ends.mutable_unchecked<3>();
+    auto l = lines.mutable_unchecked<2>();
+    py::list classes, moved, labels, markers;
+    for (py::ssize_t i = 0; i < k; ++i) {
+        const viewframe::RasterLine& line = view.lines[static_cast<std::size_t>(i)];
+        const viewframe::Segment& s = world.scene.segments[line.segment];
+        const float xyz[2][3] = {{s.a.x, s.a.y, s.a.z}, {s.b.x, s.b.y, s.b.z}};
+        for (int end = 0; end < 2; ++end) {
+            for (int c = 0; c < 3; ++c) e(i, end, c) = xyz[end][c];
+        }
+        l(i, 0) = line.x0;
+        l(i, 1) = line.y0;
+        l(i, 2) = line.x1;
+        l(i, 3) = line.y1;
+        classes.append(viewframe::WorldClass(line.part));
+        moved.append(line.moved1);
+    }
+    for (const viewframe::RasterLabel& label : view.labels) {
+        labels.append(
+            py::make_tuple(label.x, label.y, std::string(1, label.text), std::string(viewframe::PartName(label.part))));
+    }
+    for (const viewframe::RasterMarker& marker : view.markers) {
+        const viewing::Vector& at = world.scene.markers[marker.marker].at;
+        markers.append(py::make_tuple(marker.x, marker.y, py::make_tuple(at.x, at.y, at.z),
+                                      std::string(viewframe::PartName(marker.part))));
+    }
+    const viewframe::Window& w = view.shown;
+    const viewing::Camera& seen = world.observer;
+    return py::make_tuple(py::make_tuple(w.left, w.top, w.width, w.height), classes, ends, lines, moved, labels,
+                          markers, std::string(viewframe::EmptyViewRemark(view)),
+                          py::make_tuple(py::make_tuple(seen.LookFrom.x, seen.LookFrom.y, seen.LookFrom.z),
+                                         py::make_tuple(seen.LookAt.x, seen.LookAt.y, seen.LookAt.z)));
+}
+
 }  // namespace
 
 void BindScene(py::module_& m) {
     m.def("_scene_segments", &SceneSegments);
     m.def("_scene_view", &SceneView);
+    m.def("_world_view", &WorldView);
 }
 
 }  // namespace viewing_python

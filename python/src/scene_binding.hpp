@@ -1,6 +1,6 @@
 #pragma once
 // The program's scene and its clipped raster view (the SVG picture's lines),
-// for the package's matplotlib pictures.
+// and its world picture's, for the package's matplotlib pictures.
 
 #include <pybind11/pybind11.h>
 

@@ -21,7 +21,7 @@ import numpy as np
 from viewing import _viewing
 
 __all__ = ["view_matrix", "frame_domain", "transform_points", "project_points", "unproject_points", "orbit_camera",
-           "sin_degrees", "cos_degrees", "plot", "plot_frame"]
+           "sin_degrees", "cos_degrees", "plot", "plot_frame", "plot_world"]
 
 # The project's release, which the library was built as.
 __version__ = _viewing.__version__
@@ -327,3 +327,19 @@ def plot_frame(look_from, look_at, ax=None):
     view_matrix does."""
     from viewing import _plot
     return _plot.plot_frame(look_from, look_at, ax=ax)
+
+
+def plot_world(look_from, look_at, point=None, observer=None, ax=None, fov=60):
+    """The camera in its world, as the program's --world-svg draws it: the
+    scene, Look From, U, V and N as arrows of length 1, the frustum out to
+    Look At's depth and its image rectangle, Look At, and with point (three
+    numbers) the point, its projector to Look From and where that crosses
+    the image rectangle's plane; seen by an observer standing at observer
+    (three numbers; by default behind, right of and above the camera) and
+    looking at the midpoint of look_from and look_at. The same segments as
+    the SVG's, one line collection a class; fov is the camera's, as for
+    plot. Draws into ax (a new figure's where None) and returns the figure.
+    An observer without a frame raises ValueError with the program's
+    message; a camera without one as view_matrix does."""
+    from viewing import _plot
+    return _plot.plot_world(look_from, look_at, point=point, observer=observer, ax=ax, fov=fov)

@@ -1,4 +1,5 @@
-"""matplotlib pictures of a camera: the scene it sees, and its frame in 3D.
+"""matplotlib pictures of a camera: the scene it sees, its frame in 3D, and
+the camera in its world.
 
 The picture is drawn from the program's own scene and clipping (the lines of
 its SVG picture, bit for bit); nothing is projected or clipped here.
@@ -56,6 +57,79 @@ def plot(look_from, look_at, ax=None, fov=60):
     ax.set_xticks([])
     ax.set_yticks([])
     ax.set_title(f"Look From {_triple(look_from)}  Look At {_triple(look_at)}  fov {float(fov):g}", fontsize=10)
+    return ax.figure
+
+
+# The world SVG's colours and widths, by class, in its drawing order.
+WORLD_LOOKS = {
+    "grid": ("#bbb", 1), "target": ("#000", 1), "axis axis-x": ("#c00", 2), "axis axis-y": ("#080", 2),
+    "axis axis-z": ("#00c", 2), "frustum": ("#e80", 1.5), "image-plane": ("#e80", 3), "projector": ("#c0c", 1.5),
+    "camera-u": ("#f33", 3), "camera-v": ("#2b2", 3), "camera-n": ("#36f", 3),
+}
+# The markers' fill and edge.
+WORLD_MARKERS = {"look-from": ("#000", "#fff"), "look-at": ("#fff", "#000"), "point": ("#c0c", "#fff"),
+                 "crossing": ("#fff", "#c0c")}
+WORLD_LABELS = {"axis-x": "#c00", "axis-y": "#080", "axis-z": "#00c", "camera-u": "#f33", "camera-v": "#2b2",
+                "camera-n": "#36f"}
+
+
+def _optional_point(value, name):
+    return None if value is None else tuple(float(c) for c in viewing._exact(value, name, (3,)))
+
+
+def world_view(look_from, look_at, point=None, observer=None, fov=60):
+    """The world picture as its SVG shows it: (window, classes, world,
+    lines, moved, labels, markers, remark, seen): window as for scene_view;
+    classes the lines' SVG classes; world an (n, 2, 3) float32 array of the
+    lines' world ends before any clip (their data-world); lines an (n, 4)
+    float32 array of x0 y0 x1 y1 raster coordinates; moved whether a clip
+    moved each line's second end; labels (x, y, text, part) and markers
+    (x, y, world point, class) in view; remark as for scene_view; seen the
+    observer's Look From and Look At."""
+    m = viewing.view_matrix(look_from, look_at)
+    f = viewing._picture_fov(fov)
+    return _viewing._world_view(m, *viewing._camera(look_from, look_at), f, _optional_point(point, "point"),
+                                _optional_point(observer, "observer"))
+
+
+def plot_world(look_from, look_at, point=None, observer=None, ax=None, fov=60):
+    """viewing.plot_world: the camera in its world on the SVG's raster."""
+    (left, top, width, height), classes, world, lines, moved, labels, markers, remark, seen = world_view(
+        look_from, look_at, point, observer, fov)
+    if ax is None:
+        fig, ax = _pyplot().subplots(figsize=(width / 100, height / 100))
+    classes = np.array(classes, dtype=str)
+    moved = np.array(moved, dtype=bool)
+    for name, (colour, width_) in WORLD_LOOKS.items():
+        chosen = classes == name
+        if not chosen.any():
+            continue
+        collection = _line_collection(lines[chosen].reshape(-1, 2, 2), colour, name)
+        collection.set_linewidth(width_)
+        if name == "projector":
+            collection.set_linestyle((0, (4, 3)))
+        ax.add_collection(collection)
+        if name.startswith("camera-"):
+            # A head where the tip is drawn, as the SVG's.
+            from matplotlib.patches import FancyArrowPatch
+            for x0, y0, x1, y1 in lines[chosen & ~moved]:
+                ax.add_patch(FancyArrowPatch((x0, y0), (x1, y1), arrowstyle="-|>", color=colour, linewidth=0,
+                                             mutation_scale=14, shrinkA=0, shrinkB=0))
+    for x, y, _, name in markers:
+        face, edge = WORLD_MARKERS[name]
+        ax.plot([x], [y], "o", markersize=7, markerfacecolor=face, markeredgecolor=edge, markeredgewidth=1.5,
+                label=name)
+    for x, y, text, part in labels:
+        ax.text(x + 5, y - 5, text, color=WORLD_LABELS[part], fontsize=12, fontweight="bold")
+    if remark:
+        ax.text(left + 8, top + height - 30, remark, fontsize=10)
+    ax.set_xlim(left, left + width)
+    ax.set_ylim(top + height, top)
+    ax.set_aspect("equal")
+    ax.set_xticks([])
+    ax.set_yticks([])
+    ax.set_title(f"Look From {_triple(look_from)}  Look At {_triple(look_at)}, seen from {_triple(seen[0])}",
+                 fontsize=10)
     return ax.figure
 
 

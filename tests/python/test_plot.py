@@ -158,3 +158,76 @@ def test_the_readme_example_runs_as_written(tmp_path, monkeypatch):
     monkeypatch.chdir(tmp_path)
     exec(compile(example, "README example", "exec"), {})
     assert (tmp_path / "camera.png").stat().st_size > 0
+
+
+# The world picture: the same segments as the program's --world-svg, drawn
+# from the same C++ code.
+
+def _world_svg(program, tmp_path, args):
+    path = tmp_path / "world.svg"
+    subprocess.run([program, *args, "--world-svg", str(path)], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                   check=True, timeout=60)
+    lines = re.findall(r'<line class="([a-z -]+)" x1="([^"]+)" y1="([^"]+)" x2="([^"]+)" y2="([^"]+)" '
+                       r'data-world="([^"]+)"', path.read_text())
+    classes = [line[0] for line in lines]
+    screen = np.array([[float(v) for v in line[1:5]] for line in lines], dtype=np.float32).reshape(-1, 4)
+    world = np.array([[float(v) for v in line[5].split()] for line in lines], dtype=np.float32).reshape(-1, 2, 3)
+    return classes, screen, world
+
+
+def _args(look_from, look_at, point, observer):
+    args = ["--from", *map(str, look_from), "--at", *map(str, look_at)]
+    if point is not None:
+        args += ["--point", *map(str, point)]
+    if observer is not None:
+        args += ["--observer", *map(str, observer)]
+    return args
+
+
+@pytest.mark.skipif(not os.environ.get("VIEWFRAME_PATH"), reason="VIEWFRAME_PATH (the program) is not set")
+@pytest.mark.parametrize("look_from, look_at, point, observer", [
+    ((3, 3, -3), (1, 1, 1), None, None),
+    ((3, 3, -3), (1, 1, 1), (2, 0, 2), None),
+    ((0, 1, -5), (0, 0, 0), (1, 0.5, 3), (6, 4, -9)),
+    ((3, 3, -3), (1, 1, 1), (-1, 2, 0), (3.25, 3.125, -3.5)),  # up close: lines cut at the window
+])
+def test_the_world_picture_draws_the_svgs_segments(tmp_path, look_from, look_at, point, observer):
+    classes, screen, world = _world_svg(os.environ["VIEWFRAME_PATH"], tmp_path,
+                                        _args(look_from, look_at, point, observer))
+    view = viewing._plot.world_view(look_from, look_at, point, observer)
+    assert view[1] == classes
+    assert (bits(view[2]) == bits(world)).all()
+    assert (bits(view[3]) == bits(screen)).all()
+    # What is drawn: those lines, a collection a class, in the SVG's order of classes.
+    segments, parts = drawn(viewing.plot_world(look_from, look_at, point=point, observer=observer))
+    order = list(viewing._plot.WORLD_LOOKS)
+    by_class = sorted(range(len(classes)), key=lambda i: order.index(classes[i]))
+    assert parts == [classes[i] for i in by_class]
+    assert (bits(segments) == bits(screen[by_class])).all()
+
+
+def test_the_world_pictures_arrows_and_point():
+    look_from, look_at, point = (3, 3, -3), (1, 1, 1), (2, 0, 2)
+    _, classes, world, _, moved, labels, markers, _, seen = viewing._plot.world_view(look_from, look_at, point)
+    m = viewing.view_matrix(look_from, look_at)
+    origin = np.array(look_from, dtype=np.float32)
+    for row, name in enumerate(["camera-u", "camera-v", "camera-n"]):
+        (arrow,) = world[[c == name for c in classes]]
+        assert (bits(arrow[0]) == bits(origin)).all()
+        assert (bits(arrow[1]) == bits(origin + m[row, :3])).all()  # the float32 sum
+    (projector,) = world[[c == "projector" for c in classes]]
+    assert (bits(projector) == bits(np.array([point, look_from], dtype=np.float32))).all()
+    assert [name for *_, name in markers] == ["look-at", "look-from", "point", "crossing"]
+    assert [text for _, _, text, _ in labels] == list("XYZUVN")
+    assert seen[1] == (2, 2, -1)  # the midpoint of Look From and Look At
+    fig = viewing.plot_world(look_from, look_at, point=point)
+    assert [t.get_text() for t in fig.axes[0].texts] == list("XYZUVN")
+
+
+def test_an_observer_without_a_frame():
+    with pytest.raises(ValueError, match="^the observer is straight above or below the midpoint"):
+        viewing.plot_world((3, 3, -3), (1, 1, 1), observer=(2, 9, -1))
+    with pytest.raises(ValueError, match="not exactly a float32"):
+        viewing.plot_world((3, 3, -3), (1, 1, 1), observer=(0.1, 9, -1))
+    with pytest.raises(ValueError, match="SamePoint"):
+        viewing.plot_world((1, 1, 1), (1, 1, 1))

@@ -1,0 +1,153 @@
+#include "scene/world_picture.hpp"
+
+#include "scene/svg_picture.hpp"
+#include "text/float_text.hpp"
+
+namespace viewframe {
+namespace {
+
+// How each part is drawn, and what the legend calls it (empty: not in it).
+struct Look {
+    Part part;
+    const char* style;
+    const char* legend;
+};
+
+constexpr Look kLooks[] = {
+    {Part::Grid, "stroke:#bbb", "ground grid, y = 0"},
+    {Part::Target, "stroke:#000", ""},
+    {Part::AxisX, "stroke:#c00;fill:#c00;stroke-width:2", "world axes X, Y, Z"},
+    {Part::AxisY, "stroke:#080;fill:#080;stroke-width:2", ""},
+    {Part::AxisZ, "stroke:#00c;fill:#00c;stroke-width:2", ""},
+    {Part::Frustum, "stroke:#e80;stroke-width:1.5", "frustum: what the camera sees"},
+    {Part::ImagePlane, "stroke:#e80;stroke-width:3", "image rectangle, at Look At's depth"},
+    {Part::Projector, "stroke:#c0c;stroke-width:1.5;stroke-dasharray:6 4", "projector: from the point to Look From"},
+    {Part::CameraU, "stroke:#f33;fill:#f33;stroke-width:3", "camera axes U, V, N (length 1)"},
+    {Part::CameraV, "stroke:#2b2;fill:#2b2;stroke-width:3", ""},
+    {Part::CameraN, "stroke:#36f;fill:#36f;stroke-width:3", ""},
+    {Part::LookFrom, "fill:#000;stroke:#fff;stroke-width:1.5", "Look From"},
+    {Part::LookAt, "fill:#fff;stroke:#000;stroke-width:2", "Look At"},
+    {Part::Point, "fill:#c0c;stroke:#fff;stroke-width:1.5", "point"},
+    {Part::Crossing, "fill:#fff;stroke:#c0c;stroke-width:2.5", "where the projector crosses the image plane"},
+};
+
+bool IsMarker(Part part) {
+    return part == Part::LookFrom || part == Part::LookAt || part == Part::Point || part == Part::Crossing;
+}
+
+bool IsArrow(Part part) { return part == Part::CameraU || part == Part::CameraV || part == Part::CameraN; }
+
+std::string Style() {
+    std::string style =
+        "line{stroke-width:1;stroke-linecap:round}text{font:16px sans-serif;stroke:none}"
+        ".legend text,.note{font:13px sans-serif;fill:#333}.legend rect{fill:#fff;fill-opacity:0.75;stroke:#ccc}";
+    for (const Look& look : kLooks) {
+        const std::string name(PartName(look.part));
+        style += "." + name + ",.key-" + name + "{" + look.style + "}";
+    }
+    // After the parts': a label takes only their fill.
+    return style + "text.label{stroke:none;font-weight:bold}";
+}
+
+// An arrowhead a part's colour, at the end of its line, pointing along it.
+std::string ArrowHeads() {
+    std::string defs = "<defs>\n";
+    for (const Look& look : kLooks) {
+        if (!IsArrow(look.part)) continue;
+        const std::string name(PartName(look.part));
+        defs += "<marker id=\"head-" + name +
+                "\" viewBox=\"0 0 10 10\" refX=\"8\" refY=\"5\" markerWidth=\"4\" markerHeight=\"4\" "
+                "orient=\"auto\" markerUnits=\"strokeWidth\"><path class=\"key-" +
+                name + "\" d=\"M0 0L10 5L0 10z\" stroke=\"none\"/></marker>\n";
+    }
+    return defs + "</defs>\n";
+}
+
+std::string World(const viewing::Vector& p) {
+    return ShortestFloat(p.x) + " " + ShortestFloat(p.y) + " " + ShortestFloat(p.z);
+}
+
+// The legend in the window's top-left corner: the parts present in world,
+// one a line.
+std::string Legend(const WorldScene& world, const Window& shown) {
+    bool present[sizeof kLooks / sizeof kLooks[0]] = {};
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < sizeof kLooks / sizeof kLooks[0]; ++i) {
+        const Part part = kLooks[i].part;
+        bool has = false;
+        for (const Segment& s : world.scene.segments) has = has || s.part == part;
+        for (const Marker& m : world.scene.markers) has = has || m.part == part;
+        present[i] = has && *kLooks[i].legend != '\0';
+        count += present[i] ? 1 : 0;
+    }
+    const int x = shown.left + 8, line = 18;
+    int y = shown.top + 8;
+    std::string svg = "<g class=\"legend\">\n<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) +
+                      "\" width=\"330\" height=\"" + std::to_string(line * static_cast<int>(count) + 10) +
+                      "\" rx=\"4\"/>\n";
+    y += 5;
+    for (std::size_t i = 0; i < sizeof kLooks / sizeof kLooks[0]; ++i) {
+        if (!present[i]) continue;
+        const std::string key = "key-" + std::string(PartName(kLooks[i].part));
+        const std::string mid = std::to_string(y + line / 2);
+        if (IsMarker(kLooks[i].part)) {
+            svg += "<circle class=\"" + key + "\" cx=\"" + std::to_string(x + 18) + "\" cy=\"" + mid + "\" r=\"5\"/>\n";
+        } else {
+            svg += "<path class=\"" + key + "\" d=\"M" + std::to_string(x + 6) + " " + mid + "h24\"/>\n";
+        }
+        svg += "<text x=\"" + std::to_string(x + 38) + "\" y=\"" + std::to_string(y + line / 2 + 4) + "\">" +
+               EscapeXml(kLooks[i].legend) + "</text>\n";
+        y += line;
+    }
+    return svg + "</g>\n";
+}
+
+}  // namespace
+
+std::string WorldClass(Part part) {
+    const std::string name(PartName(part));
+    if (part == Part::AxisX || part == Part::AxisY || part == Part::AxisZ) return "axis " + name;
+    return name;
+}
+
+SceneView ViewWorld(const WorldScene& world) {
+    return ViewPicture(world.scene, world.observer_frame, kObserverFov, kSvgWidth, kSvgHeight);
+}
+
+std::string WorldSvgPicture(const WorldScene& world, std::string_view title) {
+    const SceneView view = ViewWorld(world);
+    const Scene& scene = world.scene;
+    std::string svg = SvgOpening(view.shown, title, Style());
+    svg += ArrowHeads();
+    for (const RasterLine& l : view.lines) {
+        const Segment& s = scene.segments[l.segment];
+        svg += "<line class=\"" + WorldClass(l.part) + "\" x1=\"" + ShortestFloat(l.x0) + "\" y1=\"" +
+               ShortestFloat(l.y0) + "\" x2=\"" + ShortestFloat(l.x1) + "\" y2=\"" + ShortestFloat(l.y1) +
+               "\" data-world=\"" + World(s.a) + " " + World(s.b) + "\"";
+        if (IsArrow(l.part) && !l.moved1) svg += " marker-end=\"url(#head-" + std::string(PartName(l.part)) + ")\"";
+        svg += "/>\n";
+    }
+    for (const RasterMarker& m : view.markers) svg += SvgMarker(m, PartName(m.part), scene.markers[m.marker].at);
+    for (const RasterLabel& l : view.labels) {
+        svg += "<text class=\"label " + std::string(PartName(l.part)) + "\" x=\"" + ShortestFloat(l.x) + "\" y=\"" +
+               ShortestFloat(l.y) + "\" dx=\"5\" dy=\"-5\">" + EscapeXml(std::string(1, l.text)) + "</text>\n";
+    }
+    svg += Legend(world, view.shown);
+    svg += "<text class=\"note\" x=\"" + std::to_string(view.shown.left + 8) + "\" y=\"" +
+           std::to_string(view.shown.top + view.shown.height - 10) + "\">observer at " +
+           ShortestVector(world.observer.LookFrom) + ", looking at " + ShortestVector(world.observer.LookAt) +
+           "</text>\n";
+    // Below the legend's corner, at the foot, above the note.
+    if (const std::string_view remark = EmptyViewRemark(view); !remark.empty()) {
+        svg += "<text class=\"note\" x=\"" + std::to_string(view.shown.left + 8) + "\" y=\"" +
+               std::to_string(view.shown.top + view.shown.height - 30) + "\">" + std::string(remark) + "</text>\n";
+    }
+    svg += "</svg>\n";
+    return svg;
+}
+
+std::string DrawWorldTerminalPicture(const WorldScene& world, int cols, int rows, const TerminalStyle& style) {
+    return DrawTerminalPicture(world.scene, world.observer_frame, kObserverFov, cols, rows, style);
+}
+
+}  // namespace viewframe

@@ -1,0 +1,56 @@
+#pragma once
+// The camera in its world: the scene with the camera standing in it, for a
+// second camera, the observer, to look at.
+//
+// The camera is drawn as
+// - its Look From and Look At, marked;
+// - U, V and N as arrows of length 1 from Look From, labelled: the rows of
+//   its matrix, each tip Look From + row;
+// - its frustum: four edges from Look From along the rays (UnprojectPoint)
+//   of the corners of the window its pictures show (PictureWindow of
+//   kSvgWidth x kSvgHeight on the square raster kSvgWidth x kSvgWidth),
+//   out to the view depth of Look At, so that what lies inside is what its
+//   pictures show;
+// - the image rectangle: the four edges joining the frustum's ends;
+// and, with a point, the point marked, its projector (from the point to Look
+// From) and, where the projector crosses the image rectangle's plane between
+// the point and Look From, that crossing marked: the point's pixel's ray
+// out to Look At's depth.
+//
+// A point on a ray, from + t * ray, is formed a component at a time, the
+// product stored as a float before the sum.
+//
+// The observer looks at the midpoint of Look From and Look At. By default
+// it stands back, to the right of and above the camera: from that midpoint,
+// in the direction U - 2N + (0, 1, 0), normalized, at three times the
+// distance R from the midpoint to the farthest of Look From, Look At, the
+// arrows' tips and the frustum's ends. Every one of those lies within R of
+// where it looks, and seen from 3R a sphere of radius R takes a half-angle
+// of asin(1/3), 19.5 degrees, inside the 23.4 degrees of the narrower,
+// vertical half of the world picture (kObserverFov across 800 x 600).
+
+#include "scene/scene.hpp"
+#include "viewing/view_matrix.hpp"
+
+namespace viewframe {
+
+// The observer's horizontal field of view, whatever the camera's.
+inline constexpr float kObserverFov = 60.0f;
+
+struct WorldScene {
+    viewing::Camera observer{};            // where it stands (LookFrom) and what it looks at
+    viewing::FrameDomain domain{};         // the class of the observer's frame
+    viewing::ViewMatrix observer_frame{};  // a frame only where domain is Usable
+    Scene scene;                           // MakeScene's, then the camera's segments, labels and markers
+};
+
+// from + t * ray, as above.
+viewing::Vector AlongRay(const viewing::Vector& from, float t, const viewing::Vector& ray);
+
+// The world of camera, whose usable frame is matrix, drawn for its pictures'
+// fov. point and observer may be null: no point; the observer by the rule
+// above.
+WorldScene MakeWorldScene(const viewing::Camera& camera, const viewing::ViewMatrix& matrix, float fov,
+                          const viewing::Vector* point, const viewing::Vector* observer);
+
+}  // namespace viewframe
