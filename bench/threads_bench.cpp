@@ -6,7 +6,7 @@
 // the median of REPEATS runs, the function's and the memcpy's alternating;
 // the points are put back, untimed, before each run of a function that
 // writes over them. One line a measurement:
-//   <function> threads <asked> slices <n> <points/s> memcpy <points/s> ratio <r> one-thread <x>
+//   <function> threads <asked> workers <n> <points/s> memcpy <points/s> ratio <r> one-thread <x>
 // Usage: threads_bench [REPEATS]   (default 7)
 
 #include <algorithm>
@@ -120,8 +120,8 @@ int main(int argc, char** argv) {
             }
             const double rate = kPoints / Median(runs), copy_rate = kPoints / Median(copies);
             if (threads == 1) one_thread = rate;
-            std::printf("%-21s threads %u slices %zu %.4g memcpy %.4g ratio %.3f one-thread %.2f\n", Name(f), threads,
-                        viewing::batch::SliceCount(kPoints, threads), rate, copy_rate, rate / copy_rate,
+            std::printf("%-21s threads %u workers %zu %.4g memcpy %.4g ratio %.3f one-thread %.2f\n", Name(f), threads,
+                        viewing::batch::WorkerCount(kPoints, threads), rate, copy_rate, rate / copy_rate,
                         rate / one_thread);
             std::fflush(stdout);
         }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cfenv>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -41,26 +42,25 @@ constexpr unsigned kThreadCounts[] = {1, 2, 3, 7, 0, 1000};
 
 std::size_t Blocks(std::size_t count) { return (count + kBlock - 1) / kBlock; }
 
-TEST(Slices, ContiguousWholeBlocksEvenlyAndNoMoreThanTheBlocks) {
-    for (std::size_t count :
-         {std::size_t{0}, std::size_t{1}, kBlock - 1, kBlock, kBlock + 1, 7 * kBlock + 3, std::size_t{1000001}}) {
+TEST(Slices, WholeBlocksAndNoMoreWorkersThanBlocks) {
+    for (std::size_t count : {std::size_t{0}, std::size_t{1}, kBlock - 1, kBlock, kBlock + 1, 7 * kBlock + 3,
+                              std::size_t{1000001}, std::size_t{1} << 24}) {
         for (unsigned threads : kThreadCounts) {
             SCOPED_TRACE("count " + std::to_string(count) + ", threads " + std::to_string(threads));
             const std::size_t asked = threads == 0 ? ThreadsOfThisProcess() : threads;
-            const std::size_t slices = SliceCount(count, threads);
-            EXPECT_EQ(slices, std::min(asked, Blocks(count)));
-            if (slices == 0) continue;
-            EXPECT_EQ(SliceBegin(count, slices, 0), 0u);
-            EXPECT_EQ(SliceBegin(count, slices, slices), count);
-            std::size_t least = count, most = 0;
-            for (std::size_t s = 0; s < slices; ++s) {
-                const std::size_t begin = SliceBegin(count, slices, s), end = SliceBegin(count, slices, s + 1);
-                EXPECT_EQ(begin % kBlock, 0u);
-                ASSERT_LT(begin, end) << "slice " << s << " is empty";
-                least = std::min(least, Blocks(end - begin));
-                most = std::max(most, Blocks(end - begin));
+            const std::size_t workers = WorkerCount(count, threads);
+            EXPECT_EQ(workers, std::min(asked, Blocks(count)));
+            if (workers == 0) continue;
+            const std::size_t size = SliceSize(count, workers);
+            if (workers == 1) {
+                EXPECT_EQ(size, count);
+                continue;
             }
-            EXPECT_LE(most - least, 1u);
+            EXPECT_EQ(size % kBlock, 0u);
+            EXPECT_GE(size, kBlock);
+            EXPECT_LE(size, 256 * kBlock);
+            // Enough slices for every worker.
+            EXPECT_GE((count + size - 1) / size, workers);
         }
     }
 }
@@ -92,50 +92,63 @@ std::size_t ThreadsNow() {
 }
 #endif
 
-// Each slice once, the first on the calling thread and each other one on a
-// thread of its own in the model's environment, even where the caller's is
-// another; none of them left once ForSlices returns.
-TEST(ForSlices, EverySliceOnceEachOnAThreadOfItsOwnInTheModelEnvironment) {
+// Each slice once, in order of their points; worker 0 the calling thread and
+// each other one a thread of its own in the model's environment, even where
+// the caller's is another; none of them left once ForSlices returns.
+TEST(ForSlices, EverySliceOnceEachWorkerOnAThreadOfItsOwnInTheModelEnvironment) {
     const std::size_t count = 9 * kBlock + 5;
-    const std::size_t slices = SliceCount(count, 4);
-    ASSERT_EQ(slices, 4u);
+    ASSERT_EQ(WorkerCount(count, 4), 4u);
+    const std::size_t size = SliceSize(count, 4);
     struct Seen {
-        std::size_t begin = 0, end = 0;
+        std::size_t worker = 0, end = 0;
         std::thread::id thread;
         int rounding = -1;
         int runs = 0;
     };
-    std::vector<Seen> seen(slices);
+    std::vector<Seen> seen((count + size - 1) / size);
 #if defined(__linux__)
     const std::size_t threads_before = ThreadsNow();
 #endif
     const bool upward = std::fesetround(FE_UPWARD) == 0;
-    ForSlices(count, 4, [&](std::size_t slice, std::size_t begin, std::size_t end) {
-        seen[slice] = {begin, end, std::this_thread::get_id(), std::fegetround(), seen[slice].runs + 1};
+    ForSlices(count, 4, [&](std::size_t worker, std::size_t begin, std::size_t end) {
+        Seen& s = seen[begin / size];
+        s = {worker, end, std::this_thread::get_id(), std::fegetround(), s.runs + 1};
+        // Slow enough that every worker takes slices.
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
     });
     std::fesetround(FE_TONEAREST);
 #if defined(__linux__)
     EXPECT_EQ(ThreadsNow(), threads_before);
 #endif
-    std::size_t next = 0;
-    for (std::size_t s = 0; s < slices; ++s) {
+    std::vector<std::thread::id> thread_of(4);
+    std::size_t workers_seen = 0;
+    for (std::size_t s = 0; s < seen.size(); ++s) {
         SCOPED_TRACE("slice " + std::to_string(s));
         EXPECT_EQ(seen[s].runs, 1);
-        EXPECT_EQ(seen[s].begin, next);
-        next = seen[s].end;
-        if (s == 0) {
-            EXPECT_EQ(seen[s].thread, std::this_thread::get_id());
-            continue;
+        EXPECT_EQ(seen[s].end, std::min(count, (s + 1) * size));
+        ASSERT_LT(seen[s].worker, 4u);
+        std::thread::id& thread = thread_of[seen[s].worker];
+        if (thread == std::thread::id()) {
+            thread = seen[s].thread;
+            ++workers_seen;
         }
-#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
-        EXPECT_NE(seen[s].thread, std::this_thread::get_id());
-        for (std::size_t t = 1; t < s; ++t) EXPECT_NE(seen[s].thread, seen[t].thread);
-        if (upward) {
+        EXPECT_EQ(seen[s].thread, thread);
+        if (seen[s].worker == 0) {
+            EXPECT_EQ(seen[s].thread, std::this_thread::get_id());
+        } else if (upward) {
             EXPECT_EQ(seen[s].rounding, FE_TONEAREST);
         }
-#endif
     }
-    EXPECT_EQ(next, count);
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+    EXPECT_GE(workers_seen, 2u);
+    for (std::size_t a = 0; a < 4; ++a) {
+        for (std::size_t b = 0; b < a; ++b) {
+            if (thread_of[a] != std::thread::id()) {
+                EXPECT_NE(thread_of[a], thread_of[b]);
+            }
+        }
+    }
+#endif
 }
 
 const ViewMatrix kWorkedFrame = [] {

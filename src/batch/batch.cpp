@@ -107,7 +107,7 @@ void TransformScalar(const ViewMatrix* matrix, Vector* points, std::size_t count
     for (std::size_t i = 0; i < count; ++i) points[i] = formulas::Transformed<Extended>(matrix->m, points[i]);
 }
 
-// run(begin, end, stats) over the slices of threads.hpp; each slice counts
+// run(begin, end, stats) over the slices of threads.hpp; each worker counts
 // its fallbacks apart, and they are added to stats once all have ended.
 template <typename Run>
 void Sliced(std::size_t count, unsigned threads, BatchStats* stats, const Run& run) {
@@ -115,9 +115,9 @@ void Sliced(std::size_t count, unsigned threads, BatchStats* stats, const Run& r
         ForSlices(count, threads, [&](std::size_t, std::size_t begin, std::size_t end) { run(begin, end, nullptr); });
         return;
     }
-    std::vector<BatchStats> each(SliceCount(count, threads));
+    std::vector<BatchStats> each(WorkerCount(count, threads));
     ForSlices(count, threads,
-              [&](std::size_t slice, std::size_t begin, std::size_t end) { run(begin, end, &each[slice]); });
+              [&](std::size_t worker, std::size_t begin, std::size_t end) { run(begin, end, &each[worker]); });
     for (const BatchStats& e : each) {
         stats->view_fallbacks += e.view_fallbacks;
         stats->screen_fallbacks += e.screen_fallbacks;

@@ -1,6 +1,7 @@
 #include "batch/threads.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 
 #include "batch/block.hpp"
@@ -26,11 +27,31 @@ namespace {
 
 std::size_t Blocks(std::size_t count) { return count / kBlock + (count % kBlock != 0 ? 1 : 0); }
 
+// Enough slices a worker to even out workers that run slower than others;
+// few enough points a slice that one stays in the second-level cache.
+constexpr std::size_t kSlicesPerWorker = 8;
+constexpr std::size_t kLargestSliceBlocks = 256;
+
+struct Slices {
+    std::size_t count, size;
+    SliceWork work;
+    const void* context;
+    std::atomic<std::size_t> next{0};
+};
+
+void TakeSlices(Slices* slices, std::size_t worker) {
+    for (;;) {
+        const std::size_t begin = slices->next.fetch_add(slices->size, std::memory_order_relaxed);
+        if (begin >= slices->count) return;
+        slices->work(slices->context, worker, begin, std::min(slices->count, begin + slices->size));
+    }
+}
+
 #if !VIEWING_NO_THREADS
 // A worker's thread starts in whatever environment the platform gives it.
-void RunSlice(SliceWork work, const void* context, std::size_t slice, std::size_t begin, std::size_t end) {
+void Worker(Slices* slices, std::size_t worker) {
     const ModelFpEnvironment environment;
-    work(context, slice, begin, end);
+    TakeSlices(slices, worker);
 }
 #endif
 
@@ -52,47 +73,36 @@ unsigned ThreadsOfThisProcess() {
 #endif
 }
 
-std::size_t SliceCount(std::size_t count, unsigned threads) {
+std::size_t WorkerCount(std::size_t count, unsigned threads) {
     const unsigned asked = threads == 0 ? ThreadsOfThisProcess() : threads;
     return std::min<std::size_t>(asked, Blocks(count));
 }
 
-std::size_t SliceBegin(std::size_t count, std::size_t slices, std::size_t slice) {
-    // The first (blocks % slices) slices take one block more.
-    const std::size_t blocks = Blocks(count);
-    const std::size_t block = slice * (blocks / slices) + std::min(slice, blocks % slices);
-    return std::min(count, block * kBlock);
+std::size_t SliceSize(std::size_t count, std::size_t workers) {
+    if (workers <= 1) return count;
+    const std::size_t wanted = workers * kSlicesPerWorker;
+    const std::size_t blocks = Blocks(count) / wanted + (Blocks(count) % wanted != 0 ? 1 : 0);
+    return std::min(blocks, kLargestSliceBlocks) * kBlock;
 }
 
 void ForSlices(std::size_t count, unsigned threads, SliceWork work, const void* context) {
-    const std::size_t slices = SliceCount(count, threads);
-    const auto run_here = [&](std::size_t first, std::size_t last) {
-        for (std::size_t s = first; s < last; ++s) {
-            work(context, s, SliceBegin(count, slices, s), SliceBegin(count, slices, s + 1));
-        }
-    };
-#if VIEWING_NO_THREADS
-    run_here(0, slices);
-#else
-    if (slices <= 1) {
-        run_here(0, slices);
-        return;
-    }
+    const std::size_t workers = WorkerCount(count, threads);
+    if (workers == 0) return;
+    Slices slices{count, SliceSize(count, workers), work, context};
+#if !VIEWING_NO_THREADS
     std::vector<std::thread> started;
-    // From the first slice whose thread could not be started on, the calling
-    // thread does the rest itself.
-    std::size_t here_from = 1;
-    try {
-        started.reserve(slices - 1);
-        for (; here_from < slices; ++here_from) {
-            started.emplace_back(RunSlice, work, context, here_from, SliceBegin(count, slices, here_from),
-                                 SliceBegin(count, slices, here_from + 1));
+    if (workers > 1) {
+        // Once one thread cannot be started, no other is tried.
+        try {
+            started.reserve(workers - 1);
+            for (std::size_t w = 1; w < workers; ++w) started.emplace_back(Worker, &slices, w);
+        } catch (const std::exception&) {  // std::system_error, std::bad_alloc
         }
-    } catch (const std::exception&) {  // std::system_error, std::bad_alloc
     }
-    run_here(0, 1);
-    run_here(here_from, slices);
+    TakeSlices(&slices, 0);
     for (std::thread& t : started) t.join();
+#else
+    TakeSlices(&slices, 0);
 #endif
 }
 
