@@ -99,20 +99,27 @@ TEST(ForSlices, EverySliceOnceEachWorkerOnAThreadOfItsOwnInTheModelEnvironment) 
     const std::size_t count = 9 * kBlock + 5;
     ASSERT_EQ(WorkerCount(count, 4), 4u);
     const std::size_t size = SliceSize(count, 4);
+    // A quotient that each rounding mode rounds its own way, in the
+    // arithmetic the library's own doubles use.
+    const auto third = [] {
+        volatile double one = 1, three = 3;
+        return test::Bits(one / three);
+    };
+    const std::uint64_t nearest = third();
     struct Seen {
         std::size_t worker = 0, end = 0;
         std::thread::id thread;
-        int rounding = -1;
+        std::uint64_t third = 0;
         int runs = 0;
     };
     std::vector<Seen> seen((count + size - 1) / size);
 #if defined(__linux__)
     const std::size_t threads_before = ThreadsNow();
 #endif
-    const bool upward = std::fesetround(FE_UPWARD) == 0;
+    const bool upward = std::fesetround(FE_UPWARD) == 0 && third() != nearest;
     ForSlices(count, 4, [&](std::size_t worker, std::size_t begin, std::size_t end) {
         Seen& s = seen[begin / size];
-        s = {worker, end, std::this_thread::get_id(), std::fegetround(), s.runs + 1};
+        s = {worker, end, std::this_thread::get_id(), third(), s.runs + 1};
         // Slow enough that every worker takes slices.
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     });
@@ -136,7 +143,7 @@ TEST(ForSlices, EverySliceOnceEachWorkerOnAThreadOfItsOwnInTheModelEnvironment) 
         if (seen[s].worker == 0) {
             EXPECT_EQ(seen[s].thread, std::this_thread::get_id());
         } else if (upward) {
-            EXPECT_EQ(seen[s].rounding, FE_TONEAREST);
+            EXPECT_EQ(seen[s].third, nearest);
         }
     }
 #if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
