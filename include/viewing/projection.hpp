@@ -74,12 +74,13 @@ VIEWING_API void ProjectPointsToScreen(const ViewMatrix* matrix, const Vector* p
 // threads: 1 the calling thread alone, 0 one thread per core this process
 // may run on (its affinity mask where the platform has one), n at most n
 // threads, never more than there are blocks of 64 points. The points are
-// split into contiguous slices, one a thread, the calling thread taking one;
-// every thread is started for the call and has ended when it returns. A
-// thread that cannot be started is no error: its slice runs on the calling
-// thread, as every slice does where the platform has no threads. The
-// caller's floating-point environment is handed back as the other functions
-// hand it back; exception flags raised on the other threads stay there.
+// split into contiguous slices of whole blocks, which the threads, the
+// calling one among them, take in order as each comes free; every thread is
+// started for the call and has ended when it returns. A thread that cannot
+// be started is no error: the others take its slices, and where the
+// platform has no threads the calling thread takes them all. The caller's
+// floating-point environment is handed back as the other functions hand it
+// back; exception flags raised on the other threads stay there.
 VIEWING_API void TransformPoints(const ViewMatrix* matrix, Vector* points, std::size_t count, unsigned threads);
 VIEWING_API void ProjectPoints(const ViewMatrix* matrix, Vector* points, float* sx, float* sy, std::size_t count,
                                const float* fov, std::int32_t width, std::int32_t height, unsigned threads);

@@ -1,10 +1,11 @@
 #pragma once
 // The paths of the batch functions, for tests and benchmarks (internal).
 //
-// TransformPoints, ProjectPoints and ProjectPointsToScreen take the fastest path this processor
-// has; every path gives the same bits. The vector paths evaluate in double
-// with a bound on their distance from the model and recompute in the model's
-// arithmetic the points that the bound leaves undecided (the fallbacks).
+// TransformPoints, ProjectPoints and ProjectPointsToScreen take the fastest
+// path this processor has; every path gives the same bits. The vector paths
+// evaluate in double with a bound on their distance from the model and
+// recompute in the model's arithmetic the points that the bound leaves
+// undecided (the fallbacks).
 
 #include <cstddef>
 #include <cstdint>
