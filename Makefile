@@ -45,7 +45,8 @@ fuzz:
 # Throughput ratios of the projection paths, what the floating-point
 # environment guard costs, and how GLM's bits differ from the model's and
 # between builds (Release build, needs Google Benchmark and GLM). On a shared
-# machine pin it to one idle core: make build && taskset -c 2 make bench.
+# machine pin it to one idle core: make build && taskset -c 2 make bench (the
+# threads' benchmark then has that core alone: bench/README.md runs it apart).
 bench: build
 	cmake --build --preset $(PRESET) -j $(JOBS) --target extended_soft_bench
 	bash bench/ratios.sh ./build/$(PRESET)/bench/projection_bench ./build/$(PRESET)/bench/projection_bench_native
@@ -54,6 +55,7 @@ bench: build
 	./build/$(PRESET)/bench/tangent_bench
 	cd build/$(PRESET)/bench && ./exactness_vs_glm ./exactness_vs_glm_native ./exactness_vs_glm_native_unfused
 	./build/$(PRESET)/bench/batch_paths_bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
+	bash bench/threads_rounds.sh ./build/$(PRESET)/bench/threads_bench 1
 	if [ -d build/$(PRESET)/python/package ]; then PYTHONPATH=build/$(PRESET)/python/package $(PYTHON) bench/python_bench.py; fi
 
 # The Python package as its users install it (pip, offline, Debian's build

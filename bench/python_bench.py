@@ -1,12 +1,14 @@
 """project_points from Python against the library's batch on the same 2^20
 points, in the same run: what the Python layer, the argument checks and the
-blocked reading of the array cost. The runs of each alternate (a shared
-machine's load then weighs on both alike); prints the best of each. As the
-C++ run copies its points back, untimed, before each run, so each Python run
-first copies its input, untimed: every run starts with its input as fresh in
-the caches, whatever the run before it read.
+reading of the array cost. project_points reads a C-ordered float32 array
+where it is, through ProjectPointsToScreen, the call it is measured against;
+ProjectPoints, which writes the view coordinates over its points, is timed
+too. The runs of each alternate (a shared machine's load then weighs on all
+alike); prints the best of each. Every run first copies its input, untimed,
+so that every run starts with its input as fresh in the caches, whatever
+the run before it read.
 
-    PYTHONPATH=build/default/python/package taskset -c 3 python3 bench/python_bench.py
+    PYTHONPATH=build/default/python/package taskset -c 7 python3 bench/python_bench.py
 """
 
 import time
@@ -38,15 +40,15 @@ def main():
     m = viewing.view_matrix((3, 3, -30), (1, 1, 1))
     as_double = points.astype(np.float64)
     scratch, scratch_double = np.empty_like(points), np.empty_like(as_double)
+    warm = lambda: np.copyto(scratch, points)  # noqa: E731
+    screen = _viewing_testing.time_project_points_to_screen_whole
     whole = _viewing_testing.time_project_points_whole
+    reference = "C++ ProjectPointsToScreen"
     runs = {
-        "C++ ProjectPoints (whole array)": lambda: whole(m, points, 60, 320, 200, 1),
-        # ProjectPoints writes the view coordinates over its points; the
-        # package copies them (a block at a time) to leave the caller's array
-        # as it was, as a C++ caller who keeps the points would.
-        "C++ ProjectPoints on a copy": lambda: whole(m, points, 60, 320, 200, 1, copy_timed=True),
-        "project_points, float32": lambda: timed(lambda: viewing.project_points(m, points, 60, 320, 200),
-                                                 lambda: np.copyto(scratch, points)),
+        reference: lambda: (warm(), screen(m, points, 60, 320, 200, 1))[1],
+        # The points copied back, untimed, before the run.
+        "C++ ProjectPoints": lambda: (warm(), whole(m, points, 60, 320, 200, 1))[1],
+        "project_points, float32": lambda: timed(lambda: viewing.project_points(m, points, 60, 320, 200), warm),
         "project_points, float64": lambda: timed(lambda: viewing.project_points(m, as_double, 60, 320, 200),
                                                  lambda: np.copyto(scratch_double, as_double)),
     }
@@ -54,12 +56,11 @@ def main():
     for _ in range(REPEATS):
         for name, run in runs.items():
             best[name] = min(best[name], run())
-    cpp = best["C++ ProjectPoints (whole array)"]
-    rows = list(best.items())
+    cpp = best[reference]
     print(f"{POINTS} points, best of {REPEATS}")
-    for name, seconds in rows:
+    for name, seconds in best.items():
         print(f"  {name:34s} {seconds * 1e3:8.2f} ms  {POINTS / seconds / 1e6:7.1f} M points/s  "
-              f"{seconds / cpp:5.2f}x the C++ time")
+              f"{seconds / cpp:5.2f}x the {reference} time")
 
 
 if __name__ == "__main__":

@@ -84,6 +84,18 @@ set(VIEWING_PC_CFLAGS "")
 if(VIEWING_SOFT_EXTENDED)
   string(APPEND VIEWING_PC_CFLAGS " -DVIEWING_SOFT_EXTENDED=1")
 endif()
+# The threads' library, where the platform has one apart from the C library:
+# a static viewing needs it on the consumer's link line, a shared one only
+# when linked statically.
+set(VIEWING_PC_LIBS "")
+set(VIEWING_PC_LIBS_PRIVATE "")
+if(CMAKE_THREAD_LIBS_INIT)
+  if(viewing_shared)
+    set(VIEWING_PC_LIBS_PRIVATE " ${CMAKE_THREAD_LIBS_INIT}")
+  else()
+    set(VIEWING_PC_LIBS " ${CMAKE_THREAD_LIBS_INIT}")
+  endif()
+endif()
 configure_file(${PROJECT_SOURCE_DIR}/cmake/viewing.pc.in ${PROJECT_BINARY_DIR}/viewing.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/viewing.pc DESTINATION ${viewing_pc_dir} COMPONENT dev)
 

@@ -73,14 +73,35 @@ void ProjectionScales(const float* fov, std::int32_t width, std::int32_t height,
 }
 
 void TransformPoints(const ViewMatrix* matrix, Vector* points, std::size_t count) {
-    const ModelFpEnvironment environment;
-    batch::TransformPointsWith(batch::FastestPath(), matrix, points, count, nullptr);
+    TransformPoints(matrix, points, count, 1);
 }
 
 void ProjectPoints(const ViewMatrix* matrix, Vector* points, float* sx, float* sy, std::size_t count, const float* fov,
                    std::int32_t width, std::int32_t height) {
+    ProjectPoints(matrix, points, sx, sy, count, fov, width, height, 1);
+}
+
+void ProjectPointsToScreen(const ViewMatrix* matrix, const Vector* points, float* sx, float* sy, std::size_t count,
+                           const float* fov, std::int32_t width, std::int32_t height) {
+    ProjectPointsToScreen(matrix, points, sx, sy, count, fov, width, height, 1);
+}
+
+void TransformPoints(const ViewMatrix* matrix, Vector* points, std::size_t count, unsigned threads) {
     const ModelFpEnvironment environment;
-    batch::ProjectPointsWith(batch::FastestPath(), matrix, points, sx, sy, count, fov, width, height, nullptr);
+    batch::TransformPointsWith(batch::FastestPath(), matrix, points, count, nullptr, threads);
+}
+
+void ProjectPoints(const ViewMatrix* matrix, Vector* points, float* sx, float* sy, std::size_t count, const float* fov,
+                   std::int32_t width, std::int32_t height, unsigned threads) {
+    const ModelFpEnvironment environment;
+    batch::ProjectPointsWith(batch::FastestPath(), matrix, points, sx, sy, count, fov, width, height, nullptr, threads);
+}
+
+void ProjectPointsToScreen(const ViewMatrix* matrix, const Vector* points, float* sx, float* sy, std::size_t count,
+                           const float* fov, std::int32_t width, std::int32_t height, unsigned threads) {
+    const ModelFpEnvironment environment;
+    batch::ProjectPointsToScreenWith(batch::FastestPath(), matrix, points, sx, sy, count, fov, width, height, nullptr,
+                                     threads);
 }
 
 void UnprojectPoint(const ViewMatrix* matrix, float sx, float sy, const float* fov, std::int32_t width,

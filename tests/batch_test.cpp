@@ -59,18 +59,28 @@ struct Result {
     BatchStats stats;
 };
 
-// The batch on one path, with a canary past each array's end.
-Result Run(BatchPath path, const ViewMatrix& m, const Raster& r, const std::vector<Vector>& points, bool project) {
+enum class Call { Transform, Project, Screen };
+
+// The batch on one path, with a canary past each array's end. For Screen
+// the views are the points as the call left them.
+Result Run(BatchPath path, const ViewMatrix& m, const Raster& r, const std::vector<Vector>& points, Call call) {
     const std::size_t n = points.size();
     constexpr float kCanary = 0x1.234566p-7f;
     std::vector<Vector> views = points;
     views.push_back({kCanary, kCanary, kCanary});
     std::vector<float> sx(n + 1, kCanary), sy(n + 1, kCanary);
     Result result;
-    if (project) {
-        ProjectPointsWith(path, &m, views.data(), sx.data(), sy.data(), n, &r.fov, r.width, r.height, &result.stats);
-    } else {
+    switch (call) {
+    case Call::Transform:
         TransformPointsWith(path, &m, views.data(), n, &result.stats);
+        break;
+    case Call::Project:
+        ProjectPointsWith(path, &m, views.data(), sx.data(), sy.data(), n, &r.fov, r.width, r.height, &result.stats);
+        break;
+    case Call::Screen:
+        ProjectPointsToScreenWith(path, &m, views.data(), sx.data(), sy.data(), n, &r.fov, r.width, r.height,
+                                  &result.stats);
+        break;
     }
     EXPECT_EQ(test::Bits(views[n].x), test::Bits(kCanary));
     EXPECT_EQ(test::Bits(views[n].z), test::Bits(kCanary));
@@ -86,25 +96,30 @@ Result Run(BatchPath path, const ViewMatrix& m, const Raster& r, const std::vect
 }
 
 // Every vector path against the scalar one, bit for bit (NaNs included: the
-// vector paths leave every NaN to the model's arithmetic). Adds each
-// path's fallbacks in ProjectPoints to stats.
+// vector paths leave every NaN to the model's arithmetic), and
+// ProjectPointsToScreen on every path against ProjectPoints's screen, the
+// points left as they were. Adds each vector path's fallbacks in
+// ProjectPoints and in ProjectPointsToScreen to stats.
 void ExpectSameAsScalar(const ViewMatrix& m, const Raster& r, const std::vector<Vector>& points,
                         std::vector<BatchStats>* stats = nullptr) {
-    for (bool project : {false, true}) {
-        const Result scalar = Run(BatchPath::Scalar, m, r, points, project);
-        for (BatchPath path : VectorPaths()) {
-            SCOPED_TRACE(std::string(PathName(path)) + (project ? " ProjectPoints" : " TransformPoints"));
-            const Result got = Run(path, m, r, points, project);
+    const char* const kNames[] = {" TransformPoints", " ProjectPoints", " ProjectPointsToScreen"};
+    const Result scalar_project = Run(BatchPath::Scalar, m, r, points, Call::Project);
+    for (Call call : {Call::Transform, Call::Project, Call::Screen}) {
+        const Result scalar = call == Call::Project ? scalar_project : Run(BatchPath::Scalar, m, r, points, call);
+        for (BatchPath path : call == Call::Screen ? AvailablePaths() : VectorPaths()) {
+            SCOPED_TRACE(PathName(path) + std::string(kNames[static_cast<int>(call)]));
+            const Result got = path == BatchPath::Scalar ? scalar : Run(path, m, r, points, call);
             for (std::size_t i = 0; i < points.size(); ++i) {
                 SCOPED_TRACE("point " + std::to_string(i) + ": " + test::Hex(points[i].x) + " " +
                              test::Hex(points[i].y) + " " + test::Hex(points[i].z));
-                ASSERT_EQ(0, std::memcmp(&got.views[i], &scalar.views[i], sizeof(Vector)));
-                if (project) {
-                    ASSERT_EQ(test::Bits(got.sx[i]), test::Bits(scalar.sx[i]));
-                    ASSERT_EQ(test::Bits(got.sy[i]), test::Bits(scalar.sy[i]));
+                const Vector& view = call == Call::Screen ? points[i] : scalar.views[i];
+                ASSERT_EQ(0, std::memcmp(&got.views[i], &view, sizeof(Vector)));
+                if (call != Call::Transform) {
+                    ASSERT_EQ(test::Bits(got.sx[i]), test::Bits(scalar_project.sx[i]));
+                    ASSERT_EQ(test::Bits(got.sy[i]), test::Bits(scalar_project.sy[i]));
                 }
             }
-            if (project && stats != nullptr) stats->push_back(got.stats);
+            if (call != Call::Transform && path != BatchPath::Scalar && stats != nullptr) stats->push_back(got.stats);
         }
     }
 }
@@ -166,7 +181,7 @@ TEST(BatchPaths, NearARoundingBoundaryTakesTheFallback) {
         EXPECT_SAME_VECTOR(view, c.view);
         std::vector<BatchStats> stats;
         ExpectSameAsScalar(*c.matrix, c.raster, {c.point}, &stats);
-        EXPECT_EQ(stats.size(), VectorPaths().size());
+        EXPECT_EQ(stats.size(), 2 * VectorPaths().size());
         for (const BatchStats& s : stats) {
             EXPECT_EQ(c.on_screen ? s.screen_fallbacks : s.view_fallbacks, 1u);
         }

@@ -311,6 +311,12 @@ Outputs CallEveryFunction(const Inputs& in) {
         TransformPoints(&m, batch.data(), batch.size());
         r.Check("TransformPoints");
         for (const Vector& p : batch) r.Add("TransformPoints", p);
+        // On threads of their own too, which start in whatever environment
+        // the platform gives them.
+        batch = in.points;
+        TransformPoints(&m, batch.data(), batch.size(), 3);
+        r.Check("TransformPoints on threads");
+        for (const Vector& p : batch) r.Add("TransformPoints on threads", p);
         for (const Raster& s : in.rasters) {
             for (Vector p : in.points) {
                 float x, y;
@@ -327,6 +333,23 @@ Outputs CallEveryFunction(const Inputs& in) {
                 r.Add("ProjectPoints", batch[i]);
                 r.Add("ProjectPoints", sx[i]);
                 r.Add("ProjectPoints", sy[i]);
+            }
+            batch = in.points;
+            ProjectPoints(&m, batch.data(), sx.data(), sy.data(), batch.size(), &s.fov, s.width, s.height, 3);
+            r.Check("ProjectPoints on threads");
+            for (std::size_t i = 0; i < batch.size(); ++i) {
+                r.Add("ProjectPoints on threads", batch[i]);
+                r.Add("ProjectPoints on threads", sx[i]);
+                r.Add("ProjectPoints on threads", sy[i]);
+            }
+            for (unsigned threads : {1u, 3u}) {
+                ProjectPointsToScreen(&m, in.points.data(), sx.data(), sy.data(), in.points.size(), &s.fov, s.width,
+                                      s.height, threads);
+                r.Check("ProjectPointsToScreen");
+                for (std::size_t i = 0; i < in.points.size(); ++i) {
+                    r.Add("ProjectPointsToScreen", sx[i]);
+                    r.Add("ProjectPointsToScreen", sy[i]);
+                }
             }
         }
     }

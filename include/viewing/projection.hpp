@@ -88,11 +88,32 @@ VIEWING_API void ComputeProjectionSteps(const ViewMatrix* matrix, const Vector* 
 // Many points per call, for renderers. For every i < count these give exactly
 // the bits that TransformPoint and ProjectPoint give on points[i]; the batch
 // only forms the raster scales (and their tangent) once per call instead of
-// once per point.
+// once per point. ProjectPointsToScreen gives the sx and sy of ProjectPoints
+// and leaves the points as they are.
 // points, sx and sy must not overlap one another, nor the matrix or fov.
 VIEWING_API void TransformPoints(const ViewMatrix* matrix, Vector* points, std::size_t count);
 VIEWING_API void ProjectPoints(const ViewMatrix* matrix, Vector* points, float* sx, float* sy, std::size_t count,
                                const float* fov, std::int32_t width, std::int32_t height);
+VIEWING_API void ProjectPointsToScreen(const ViewMatrix* matrix, const Vector* points, float* sx, float* sy,
+                                       std::size_t count, const float* fov, std::int32_t width, std::int32_t height);
+
+// The same on several threads, with the same bits whatever their number.
+// threads: 1 the calling thread alone, 0 one thread per core this process
+// may run on (its affinity mask where the platform has one), n at most n
+// threads, never more than there are blocks of 64 points. The points are
+// split into contiguous slices of whole blocks, which the threads, the
+// calling one among them, take in order as each comes free; every thread is
+// started for the call and has ended when it returns. A thread that cannot
+// be started is no error: the others take its slices, and where the
+// platform has no threads the calling thread takes them all. The caller's
+// floating-point environment is handed back as the other functions hand it
+// back; exception flags raised on the other threads stay there.
+VIEWING_API void TransformPoints(const ViewMatrix* matrix, Vector* points, std::size_t count, unsigned threads);
+VIEWING_API void ProjectPoints(const ViewMatrix* matrix, Vector* points, float* sx, float* sy, std::size_t count,
+                               const float* fov, std::int32_t width, std::int32_t height, unsigned threads);
+VIEWING_API void ProjectPointsToScreen(const ViewMatrix* matrix, const Vector* points, float* sx, float* sy,
+                                       std::size_t count, const float* fov, std::int32_t width, std::int32_t height,
+                                       unsigned threads);
 
 // The ray through the raster position (sx, sy), with hw, hh, kx and ky as
 // ProjectPoint forms them:

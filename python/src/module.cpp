@@ -75,7 +75,7 @@ PointArray PointsOf(const py::array& a) {
                           "] = " + text + " is not exactly a float32; round it first (numpy.float32) if that is meant");
 }
 
-FloatArray TransformPointsOf(const py::array& matrix, const py::array& points) {
+FloatArray TransformPointsOf(const py::array& matrix, const py::array& points, unsigned threads) {
     const ViewMatrix m = MatrixOf(matrix);
     const py::array native = NativePoints(points);
     const PointArray in = PointsOf(native);
@@ -84,7 +84,7 @@ FloatArray TransformPointsOf(const py::array& matrix, const py::array& points) {
     std::size_t bad;
     {
         py::gil_scoped_release release;
-        bad = TransformPointArray(m, in, view);
+        bad = TransformPointArray(m, in, view, threads);
     }
     if (bad != kAllExact) Inexact(native, bad);
     return out;
@@ -93,7 +93,7 @@ FloatArray TransformPointsOf(const py::array& matrix, const py::array& points) {
 // (n, 2) in column order: sx and sy each contiguous, as the library's batch
 // writes them, so that no pass interleaves them afterwards.
 py::array_t<float> ProjectPointsOf(const py::array& matrix, const py::array& points, float fov, std::int32_t width,
-                                   std::int32_t height) {
+                                   std::int32_t height, unsigned threads) {
     const ViewMatrix m = MatrixOf(matrix);
     const py::array native = NativePoints(points);
     const PointArray in = PointsOf(native);
@@ -103,7 +103,7 @@ py::array_t<float> ProjectPointsOf(const py::array& matrix, const py::array& poi
     std::size_t bad;
     {
         py::gil_scoped_release release;
-        bad = ProjectPointArray(m, in, fov, width, height, sx, sx + in.count);
+        bad = ProjectPointArray(m, in, fov, width, height, sx, sx + in.count, threads);
     }
     if (bad != kAllExact) Inexact(native, bad);
     return out;
@@ -173,19 +173,20 @@ PYBIND11_MODULE(_viewing, m) {
         py::arg("fx"), py::arg("fy"), py::arg("fz"), py::arg("ax"), py::arg("ay"), py::arg("az"),
         "The (3, 4) float32 view matrix of the camera Look From (fx, fy, fz), Look At (ax, ay, az), world\n"
         "units: rows (U | m9), (V | m10), (N | m11). ValueError, naming the domain, where it has no frame.");
-    m.def("transform_points", &TransformPointsOf, py::arg("matrix"), py::arg("points"),
+    m.def("transform_points", &TransformPointsOf, py::arg("matrix"), py::arg("points"), py::arg("threads") = 1,
           "World points, an (n, 3) float32 or float64 array of any strides and byte order, into view coordinates: an "
           "(n, 3)\n"
-          "float32 array. matrix: (3, 4) float32. TypeError for another dtype, ValueError for another shape\n"
-          "or a float64 value that is not exactly a float32.");
+          "float32 array. matrix: (3, 4) float32. threads: 1 the calling thread, 0 one per core, n at most n.\n"
+          "TypeError for another dtype, ValueError for another shape or a float64 value that is not exactly a\n"
+          "float32.");
     m.def("project_points", &ProjectPointsOf, py::arg("matrix"), py::arg("points"), py::arg("fov"), py::arg("width"),
-          py::arg("height"),
+          py::arg("height"), py::arg("threads") = 1,
           "World points, an (n, 3) float32 or float64 array of any strides and byte order, onto a width x height "
           "raster: an\n"
           "(n, 2) float32 array of (sx, sy) in pixels, origin top-left, y down, in column order (all sx, then\n"
           "all sy). fov: the full horizontal opening in degrees; width, height: 32-bit integers. matrix:\n"
-          "(3, 4) float32. TypeError for another dtype, ValueError for another shape or a float64 value\n"
-          "that is not exactly a float32.");
+          "(3, 4) float32. threads as for transform_points. TypeError for another dtype, ValueError for\n"
+          "another shape or a float64 value that is not exactly a float32.");
     m.def("unproject_points", &UnprojectPointsOf, py::arg("matrix"), py::arg("pixels"), py::arg("fov"),
           py::arg("width"), py::arg("height"),
           "Raster positions, an (n, 2) float32 or float64 array of (sx, sy) of any strides and byte order, to the\n"

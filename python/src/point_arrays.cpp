@@ -1,6 +1,7 @@
 #include "point_arrays.hpp"
 
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 
@@ -42,6 +43,14 @@ std::size_t Gather(const PointArray& points, std::size_t begin, std::size_t n, v
     return kAllExact;
 }
 
+// Rows of three contiguous floats, each row a Vector where it stands.
+bool AreVectors(const PointArray& points) {
+    return points.element == Element::Float32 &&
+           (points.count <= 1 || points.row_stride == static_cast<std::ptrdiff_t>(sizeof(viewing::Vector))) &&
+           points.column_stride == sizeof(float) &&
+           reinterpret_cast<std::uintptr_t>(points.data) % alignof(viewing::Vector) == 0;
+}
+
 }  // namespace
 
 bool ExactFloat(double d, float* f) {
@@ -49,7 +58,13 @@ bool ExactFloat(double d, float* f) {
     return std::bit_cast<std::uint64_t>(static_cast<double>(*f)) == std::bit_cast<std::uint64_t>(d);
 }
 
-std::size_t TransformPointArray(const viewing::ViewMatrix& matrix, const PointArray& points, viewing::Vector* out) {
+std::size_t TransformPointArray(const viewing::ViewMatrix& matrix, const PointArray& points, viewing::Vector* out,
+                                unsigned threads) {
+    if (threads != 1) {
+        if (const std::size_t bad = Gather(points, 0, points.count, out); bad != kAllExact) return bad;
+        viewing::TransformPoints(&matrix, out, points.count, threads);
+        return kAllExact;
+    }
     for (std::size_t begin = 0; begin < points.count; begin += kBlock) {
         const std::size_t n = BlockAt(begin, points.count);
         if (const std::size_t bad = Gather(points, begin, n, out + begin); bad != kAllExact) return bad;
@@ -59,14 +74,25 @@ std::size_t TransformPointArray(const viewing::ViewMatrix& matrix, const PointAr
 }
 
 std::size_t ProjectPointArray(const viewing::ViewMatrix& matrix, const PointArray& points, float fov,
-                              std::int32_t width, std::int32_t height, float* sx, float* sy) {
+                              std::int32_t width, std::int32_t height, float* sx, float* sy, unsigned threads) {
+    if (AreVectors(points)) {
+        viewing::ProjectPointsToScreen(&matrix, reinterpret_cast<const viewing::Vector*>(points.data), sx, sy,
+                                       points.count, &fov, width, height, threads);
+        return kAllExact;
+    }
     // On the heap: a thread's stack may be small.
-    const auto work_block = std::make_unique_for_overwrite<viewing::Vector[]>(BlockAt(0, points.count));
+    const std::size_t work_size = threads == 1 ? BlockAt(0, points.count) : points.count;
+    const auto work_block = std::make_unique_for_overwrite<viewing::Vector[]>(work_size);
     viewing::Vector* work = work_block.get();
+    if (threads != 1) {
+        if (const std::size_t bad = Gather(points, 0, points.count, work); bad != kAllExact) return bad;
+        viewing::ProjectPointsToScreen(&matrix, work, sx, sy, points.count, &fov, width, height, threads);
+        return kAllExact;
+    }
     for (std::size_t begin = 0; begin < points.count; begin += kBlock) {
         const std::size_t n = BlockAt(begin, points.count);
         if (const std::size_t bad = Gather(points, begin, n, work); bad != kAllExact) return bad;
-        viewing::ProjectPoints(&matrix, work, sx + begin, sy + begin, n, &fov, width, height);
+        viewing::ProjectPointsToScreen(&matrix, work, sx + begin, sy + begin, n, &fov, width, height);
     }
     return kAllExact;
 }

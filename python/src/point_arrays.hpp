@@ -1,8 +1,11 @@
 #pragma once
-// Points as numpy holds them (float32 or float64, any strides), read into the
-// library's Vector records a block at a time: a float64 or strided array then
-// costs no second whole copy, and each block is still in cache when the
-// library's batch function runs over it.
+// Points as numpy holds them (float32 or float64, any strides). Where they
+// are Vector records as they stand (float32, three contiguous floats a row,
+// aligned) the projection reads them where they are; otherwise they are read
+// into the library's Vector records a block at a time on the calling thread,
+// so that a float64 or strided array costs no second whole copy and each
+// block is still in cache when the library's batch function runs over it,
+// and whole before a call on several threads.
 
 #include <cstddef>
 #include <cstdint>
@@ -35,10 +38,12 @@ bool ExactFloat(double d, float* f);
 // refused too). Returns kAllExact, or the flat index (row * 3 + column) of
 // the first value that is not; the output is then incomplete.
 //
-// out: n Vectors, the points in view coordinates.
-std::size_t TransformPointArray(const viewing::ViewMatrix& matrix, const PointArray& points, viewing::Vector* out);
+// out: n Vectors, the points in view coordinates. threads as the library's
+// batch functions take it.
+std::size_t TransformPointArray(const viewing::ViewMatrix& matrix, const PointArray& points, viewing::Vector* out,
+                                unsigned threads);
 // sx, sy: n floats each.
 std::size_t ProjectPointArray(const viewing::ViewMatrix& matrix, const PointArray& points, float fov,
-                              std::int32_t width, std::int32_t height, float* sx, float* sy);
+                              std::int32_t width, std::int32_t height, float* sx, float* sy, unsigned threads);
 
 }  // namespace viewing_python

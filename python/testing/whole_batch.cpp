@@ -84,6 +84,24 @@ double TimeProjectWhole(const py::array& matrix, const FloatArray& points, float
     return best;
 }
 
+// ProjectPointsToScreen, which leaves the points as they are: nothing to
+// restore between runs.
+double TimeProjectToScreenWhole(const py::array& matrix, const FloatArray& points, float fov, std::int32_t width,
+                                std::int32_t height, int repeats) {
+    const ViewMatrix m = MatrixOf(matrix);
+    const std::vector<Vector> work = WholePoints(points);
+    std::vector<float> sx(work.size()), sy(work.size());
+    py::gil_scoped_release release;
+    double best = INFINITY;
+    for (int i = 0; i < repeats; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        viewing::ProjectPointsToScreen(&m, work.data(), sx.data(), sy.data(), work.size(), &fov, width, height);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        if (took.count() < best) best = took.count();
+    }
+    return best;
+}
+
 }  // namespace
 }  // namespace viewing_python_testing
 
@@ -101,4 +119,8 @@ PYBIND11_MODULE(_viewing_testing, m) {
           py::arg("width"), py::arg("height"), py::arg("repeats"), py::arg("copy_timed") = false,
           "The best of repeats timings, in seconds, of ProjectPoints on the whole of points; the points are\n"
           "copied back before each run, the copy timed only where copy_timed.");
+    m.def("time_project_points_to_screen_whole", &TimeProjectToScreenWhole, py::arg("matrix"), py::arg("points"),
+          py::arg("fov"), py::arg("width"), py::arg("height"), py::arg("repeats"),
+          "The best of repeats timings, in seconds, of ProjectPointsToScreen on the whole of points (a copy\n"
+          "made once, untimed).");
 }

@@ -200,6 +200,22 @@ def _raster_size(value, name):
     return n
 
 
+def _threads(value):
+    """The count of threads for the batch: 1 the calling thread alone, 0
+    one per core the process may run on, n at most n."""
+    if isinstance(value, (bool, np.bool_)):
+        raise TypeError("threads: expected an integer, not a bool")
+    try:
+        n = operator.index(value)
+    except TypeError:
+        raise TypeError(f"threads: expected an integer, not {type(value).__name__}") from None
+    if n < 0:
+        raise ValueError(f"threads: {n} is negative (0 is one thread per core, 1 the calling thread alone)")
+    if n > 2**32 - 1:
+        raise ValueError(f"threads: {n} is beyond the 32-bit unsigned integers")
+    return n
+
+
 def _camera(look_from, look_at):
     """The six coordinates, as the floats they are exactly."""
     points = (_exact(look_from, "look_from", (3,)), _exact(look_at, "look_at", (3,)))
@@ -234,15 +250,18 @@ def frame_domain(look_from, look_at):
     return _viewing.frame_domain(*_camera(look_from, look_at))
 
 
-def transform_points(matrix, points):
+def transform_points(matrix, points, *, threads=1):
     """World points, an (n, 3) array (float32, float64 or integers, any
     strides), into view coordinates under matrix (a (3, 4) view matrix):
     a new (n, 3) float32 array, each point's (x, y, z) along U, V and N.
-    The points are left as they are."""
-    return _viewing.transform_points(_exact(matrix, "matrix", (3, 4)), _points(points))
+    The points are left as they are. threads: 1 the calling thread alone,
+    0 one thread per core the process may run on, n at most n threads;
+    the same bits whatever the count (a negative count is a ValueError,
+    anything but an integer a TypeError)."""
+    return _viewing.transform_points(_exact(matrix, "matrix", (3, 4)), _points(points), _threads(threads))
 
 
-def project_points(matrix, points, fov, width, height):
+def project_points(matrix, points, fov, width, height, *, threads=1):
     """World points, an (n, 3) array (float32, float64 or integers, any
     strides), projected under matrix (a (3, 4) view matrix) onto a width x
     height raster (integers within 32 bits): a new (n, 2) float32 array of
@@ -250,9 +269,12 @@ def project_points(matrix, points, fov, width, height):
     opening in degrees. The array is in column order (all sx, then all
     sy), as the library's batch writes it. Nothing is clipped or refused
     for where it lies: a point in the eye's plane gives infinities or NaN,
-    one behind the camera lands mirrored through the centre."""
+    one behind the camera lands mirrored through the centre. A C-ordered
+    float32 array is read where it is, not copied. threads as for
+    transform_points."""
     return _viewing.project_points(_exact(matrix, "matrix", (3, 4)), _points(points), _scalar(fov, "fov"),
-                                   _raster_size(width, "width"), _raster_size(height, "height"))
+                                   _raster_size(width, "width"), _raster_size(height, "height"),
+                                   _threads(threads))
 
 
 def _pixels(pixels):

@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <limits>
 #include <type_traits>
+#include <vector>
 
 #include "arithmetic/extended.hpp"
 #include "batch/block.hpp"
 #include "batch/bound.hpp"
+#include "batch/threads.hpp"
 #include "formulas.hpp"
 #include "raster.hpp"
 
@@ -105,6 +107,23 @@ void TransformScalar(const ViewMatrix* matrix, Vector* points, std::size_t count
     for (std::size_t i = 0; i < count; ++i) points[i] = formulas::Transformed<Extended>(matrix->m, points[i]);
 }
 
+// run(begin, end, stats) over the slices of threads.hpp; each worker counts
+// its fallbacks apart, and they are added to stats once all have ended.
+template <typename Run>
+void Sliced(std::size_t count, unsigned threads, BatchStats* stats, const Run& run) {
+    if (stats == nullptr) {
+        ForSlices(count, threads, [&](std::size_t, std::size_t begin, std::size_t end) { run(begin, end, nullptr); });
+        return;
+    }
+    std::vector<BatchStats> each(WorkerCount(count, threads));
+    ForSlices(count, threads,
+              [&](std::size_t worker, std::size_t begin, std::size_t end) { run(begin, end, &each[worker]); });
+    for (const BatchStats& e : each) {
+        stats->view_fallbacks += e.view_fallbacks;
+        stats->screen_fallbacks += e.screen_fallbacks;
+    }
+}
+
 }  // namespace
 
 void RecomputeViews(const Setup& setup, const Vector* points, Block* b, std::size_t count) {
@@ -169,23 +188,33 @@ BatchPath FastestPath() {
     return BatchPath::Scalar;
 }
 
-void TransformPointsWith(BatchPath path, const ViewMatrix* matrix, Vector* points, std::size_t count,
-                         BatchStats* stats) {
+void TransformPointsWith(BatchPath path, const ViewMatrix* matrix, Vector* points, std::size_t count, BatchStats* stats,
+                         unsigned threads) {
     const Kernel* kernel = KernelOf(path);
     // The vector paths' bound holds for a finite matrix only (a NaN element
     // could give lo and hi the same NaN): the scalar path takes any other.
     if (kernel == nullptr || !FiniteMatrix(matrix)) {
-        TransformScalar(matrix, points, count);
+        Sliced(count, threads, nullptr, [&](std::size_t begin, std::size_t end, BatchStats*) {
+            TransformScalar(matrix, points + begin, end - begin);
+        });
         return;
     }
-    kernel->transform(MakeSetup(matrix, nullptr), points, count, stats);
+    const Setup setup = MakeSetup(matrix, nullptr);
+    Sliced(count, threads, stats, [&](std::size_t begin, std::size_t end, BatchStats* slice_stats) {
+        kernel->transform(setup, points + begin, end - begin, slice_stats);
+    });
 }
 
-void ProjectPointsWith(BatchPath path, const ViewMatrix* matrix, Vector* points, float* sx, float* sy,
-                       std::size_t count, const float* fov, std::int32_t width, std::int32_t height,
-                       BatchStats* stats) {
+namespace {
+
+// ProjectPoints and ProjectPointsToScreen, which differ in whether the
+// views go back into the points (Point is Vector) or not (const Vector).
+template <typename Point>
+void ProjectWith(BatchPath path, const ViewMatrix* matrix, Point* points, float* sx, float* sy, std::size_t count,
+                 const float* fov, std::int32_t width, std::int32_t height, BatchStats* stats, unsigned threads) {
+    constexpr bool kWritesViews = !std::is_const_v<Point>;
     if (!detail::HasQuotient(width, height)) {
-        TransformPointsWith(path, matrix, points, count, stats);
+        if constexpr (kWritesViews) TransformPointsWith(path, matrix, points, count, stats, threads);
         for (std::size_t i = 0; i < count; ++i) sx[i] = sy[i] = detail::kNoQuotient;
         return;
     }
@@ -194,16 +223,39 @@ void ProjectPointsWith(BatchPath path, const ViewMatrix* matrix, Vector* points,
     // Likewise for the scales; a half of 0 is left to the scalar path too.
     if (kernel == nullptr || !FiniteMatrix(matrix) || !std::isfinite(s.kx) || !std::isfinite(s.ky) || s.hw == 0 ||
         s.hh == 0) {
-        for (std::size_t i = 0; i < count; ++i) {
-            const Vector view = formulas::Transformed<Extended>(matrix->m, points[i]);
-            points[i] = view;
-            const formulas::Screen<Extended> screen = formulas::ScreenOf<Extended>(s, view);
-            sx[i] = screen.sx;
-            sy[i] = screen.sy;
-        }
+        Sliced(count, threads, nullptr, [&](std::size_t begin, std::size_t end, BatchStats*) {
+            for (std::size_t i = begin; i < end; ++i) {
+                const Vector view = formulas::Transformed<Extended>(matrix->m, points[i]);
+                if constexpr (kWritesViews) points[i] = view;
+                const formulas::Screen<Extended> screen = formulas::ScreenOf<Extended>(s, view);
+                sx[i] = screen.sx;
+                sy[i] = screen.sy;
+            }
+        });
         return;
     }
-    kernel->project(MakeSetup(matrix, &s), points, sx, sy, count, stats);
+    const Setup setup = MakeSetup(matrix, &s);
+    Sliced(count, threads, stats, [&](std::size_t begin, std::size_t end, BatchStats* slice_stats) {
+        if constexpr (kWritesViews) {
+            kernel->project(setup, points + begin, sx + begin, sy + begin, end - begin, slice_stats);
+        } else {
+            kernel->screen(setup, points + begin, sx + begin, sy + begin, end - begin, slice_stats);
+        }
+    });
+}
+
+}  // namespace
+
+void ProjectPointsWith(BatchPath path, const ViewMatrix* matrix, Vector* points, float* sx, float* sy,
+                       std::size_t count, const float* fov, std::int32_t width, std::int32_t height, BatchStats* stats,
+                       unsigned threads) {
+    ProjectWith(path, matrix, points, sx, sy, count, fov, width, height, stats, threads);
+}
+
+void ProjectPointsToScreenWith(BatchPath path, const ViewMatrix* matrix, const Vector* points, float* sx, float* sy,
+                               std::size_t count, const float* fov, std::int32_t width, std::int32_t height,
+                               BatchStats* stats, unsigned threads) {
+    ProjectWith(path, matrix, points, sx, sy, count, fov, width, height, stats, threads);
 }
 
 }  // namespace viewing::batch

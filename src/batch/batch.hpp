@@ -1,10 +1,11 @@
 #pragma once
 // The paths of the batch functions, for tests and benchmarks (internal).
 //
-// TransformPoints and ProjectPoints take the fastest path this processor
-// has; every path gives the same bits. The vector paths evaluate in double
-// with a bound on their distance from the model and recompute in the model's
-// arithmetic the points that the bound leaves undecided (the fallbacks).
+// TransformPoints, ProjectPoints and ProjectPointsToScreen take the fastest
+// path this processor has; every path gives the same bits. The vector paths
+// evaluate in double with a bound on their distance from the model and
+// recompute in the model's arithmetic the points that the bound leaves
+// undecided (the fallbacks).
 
 #include <cstddef>
 #include <cstdint>
@@ -40,11 +41,16 @@ struct BatchStats {
     std::size_t screen_fallbacks = 0;
 };
 
-// TransformPoints and ProjectPoints on the given path, which must be
-// available; stats, where not null, is added to.
-void TransformPointsWith(BatchPath path, const ViewMatrix* matrix, Vector* points, std::size_t count,
-                         BatchStats* stats);
+// TransformPoints, ProjectPoints and ProjectPointsToScreen on the given
+// path, which must be available, on threads as the public functions take
+// them (threads.hpp); stats, where not null, is added to.
+void TransformPointsWith(BatchPath path, const ViewMatrix* matrix, Vector* points, std::size_t count, BatchStats* stats,
+                         unsigned threads = 1);
 void ProjectPointsWith(BatchPath path, const ViewMatrix* matrix, Vector* points, float* sx, float* sy,
-                       std::size_t count, const float* fov, std::int32_t width, std::int32_t height, BatchStats* stats);
+                       std::size_t count, const float* fov, std::int32_t width, std::int32_t height, BatchStats* stats,
+                       unsigned threads = 1);
+void ProjectPointsToScreenWith(BatchPath path, const ViewMatrix* matrix, const Vector* points, float* sx, float* sy,
+                               std::size_t count, const float* fov, std::int32_t width, std::int32_t height,
+                               BatchStats* stats, unsigned threads = 1);
 
 }  // namespace viewing::batch

@@ -45,6 +45,9 @@ void RecomputeScreens(const Setup& setup, Block* block, std::size_t count, float
 struct Kernel {
     void (*transform)(const Setup& setup, Vector* points, std::size_t count, BatchStats* stats);
     void (*project)(const Setup& setup, Vector* points, float* sx, float* sy, std::size_t count, BatchStats* stats);
+    // project without writing the views into the points.
+    void (*screen)(const Setup& setup, const Vector* points, float* sx, float* sy, std::size_t count,
+                   BatchStats* stats);
 };
 
 extern const Kernel kDoubleKernel;

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "batch/block.hpp"
 #include "batch/bound.hpp"
@@ -174,9 +175,9 @@ void WriteViews(const Block* b, Vector* points) {
 }
 
 // Whole blocks in place; the last, shorter one through a copy padded with
-// zeros.
-template <typename Whole>
-void ByBlocks(Vector* points, float* sx, float* sy, std::size_t count, Whole whole) {
+// zeros (copied back where the points are written).
+template <typename Point, typename Whole>
+void ByBlocks(Point* points, float* sx, float* sy, std::size_t count, Whole whole) {
     std::size_t at = 0;
     for (; count - at >= kBlock; at += kBlock) {
         whole(points + at, sx == nullptr ? nullptr : sx + at, sy == nullptr ? nullptr : sy + at, kBlock);
@@ -187,7 +188,7 @@ void ByBlocks(Vector* points, float* sx, float* sy, std::size_t count, Whole who
     float tail_sx[kBlock], tail_sy[kBlock];
     __builtin_memcpy(tail, points + at, n * sizeof(Vector));
     whole(tail, tail_sx, tail_sy, n);
-    __builtin_memcpy(points + at, tail, n * sizeof(Vector));
+    if constexpr (!std::is_const_v<Point>) __builtin_memcpy(points + at, tail, n * sizeof(Vector));
     if (sx != nullptr) {
         __builtin_memcpy(sx + at, tail_sx, n * sizeof(float));
         __builtin_memcpy(sy + at, tail_sy, n * sizeof(float));
@@ -213,8 +214,18 @@ void ProjectAll(const Setup& setup, Vector* points, float* sx, float* sy, std::s
     });
 }
 
+// ProjectAll without the last pass: the views stay in the block.
+void ScreenAll(const Setup& setup, const Vector* points, float* sx, float* sy, std::size_t count, BatchStats* stats) {
+    const Constants c(setup);
+    Block block;
+    ByBlocks(points, sx, sy, count, [&](const Vector* p, float* bsx, float* bsy, std::size_t n) {
+        TransformBlock(setup, c, p, n, &block, stats);
+        ScreenBlock(setup, c, n, &block, bsx, bsy, stats);
+    });
+}
+
 }  // namespace
 
-extern const Kernel VIEWING_KERNEL = {&TransformAll, &ProjectAll};
+extern const Kernel VIEWING_KERNEL = {&TransformAll, &ProjectAll, &ScreenAll};
 
 }  // namespace viewing::batch

@@ -10,6 +10,6 @@
 #include "batch/kernel_body.hpp"
 #else
 namespace viewing::batch {
-extern const Kernel kDoubleKernel = {nullptr, nullptr};
+extern const Kernel kDoubleKernel = {nullptr, nullptr, nullptr};
 }  // namespace viewing::batch
 #endif

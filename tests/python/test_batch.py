@@ -58,6 +58,25 @@ def test_projection_of_a_million_points_equals_the_whole_batch(points, look_from
                      what="rows reversed")
 
 
+def test_an_unaligned_float32_array_is_read_as_any_other(points):
+    m = viewing.view_matrix(*CAMERAS[0][:2])
+    raw = np.zeros(points.nbytes + 1, np.uint8)
+    unaligned = np.frombuffer(raw.data, np.float32, count=points.size, offset=1).reshape(points.shape)
+    assert not unaligned.flags.aligned
+    unaligned[...] = points
+    assert_same_bits(viewing.project_points(m, unaligned, 60, 320, 200), viewing.project_points(m, points, 60, 320, 200))
+
+
+@pytest.mark.parametrize("threads", [0, 2, 3, 7])
+def test_every_count_of_threads_gives_the_bits_of_one(points, threads):
+    m = viewing.view_matrix(*CAMERAS[1][:2])
+    odd = points[5:-3]  # neither starts nor ends on a block of the batch
+    for what, a in [("float32", odd), ("float64", odd.astype(np.float64)), ("rows reversed", odd[::-1])]:
+        assert_same_bits(viewing.project_points(m, a, 90, 1920, 1080, threads=threads),
+                         viewing.project_points(m, a, 90, 1920, 1080), what=what)
+        assert_same_bits(viewing.transform_points(m, a, threads=threads), viewing.transform_points(m, a), what=what)
+
+
 @pytest.mark.parametrize("look_from, look_at", [c[:2] for c in CAMERAS])
 def test_transform_of_a_million_points_equals_the_whole_batch(points, look_from, look_at):
     m = viewing.view_matrix(look_from, look_at)

@@ -19,8 +19,8 @@ M = viewing.view_matrix(FROM, AT)
 POINTS = np.array([[1, 2, 3], [-4.5, 0.25, 7], [0, 0, 0]], dtype=np.float32)
 
 
-def project(points=POINTS, matrix=M, fov=60, width=320, height=200):
-    return viewing.project_points(matrix, points, fov, width, height)
+def project(points=POINTS, matrix=M, fov=60, width=320, height=200, **options):
+    return viewing.project_points(matrix, points, fov, width, height, **options)
 
 
 @pytest.mark.parametrize("look_from, look_at, domain", [
@@ -225,10 +225,31 @@ def test_results_are_new_float32_arrays_in_the_batch_layout():
     assert project(np.zeros((0, 3), np.float32)).shape == (0, 2)
 
 
+@pytest.mark.parametrize("threads, error, message", [
+    (-1, ValueError, "threads: -1 is negative"),
+    (2**32, ValueError, "beyond the 32-bit unsigned integers"),
+    (2.0, TypeError, "threads: expected an integer, not float"),
+    (True, TypeError, "threads: expected an integer, not a bool"),
+    ("2", TypeError, "threads: expected an integer, not str"),
+    (None, TypeError, "threads: expected an integer, not NoneType"),
+])
+def test_a_count_of_threads_that_is_not_a_count_is_refused(threads, error, message):
+    for call in (lambda: project(threads=threads), lambda: viewing.transform_points(M, POINTS, threads=threads)):
+        with pytest.raises(error, match=message):
+            call()
+
+
+def test_a_count_of_threads_is_any_integer_type():
+    assert_same_bits(viewing.project_points(M, POINTS, 60, 320, 200, threads=np.uint8(0)), project())
+    assert_same_bits(viewing.transform_points(M, POINTS, threads=np.int64(3)), viewing.transform_points(M, POINTS))
+
+
 @pytest.mark.parametrize("batch_function", [
     lambda points: project(points),
     lambda points: viewing.transform_points(M, points),
-], ids=["project_points", "transform_points"])
+    lambda points: viewing.project_points(M, points, 60, 320, 200, threads=2),
+    lambda points: viewing.transform_points(M, points, threads=2),
+], ids=["project_points", "transform_points", "project_points on threads", "transform_points on threads"])
 def test_the_batch_lets_other_threads_run(batch_function):
     # With a long switch interval this thread can run during the batch only if
     # the batch has released the interpreter lock.
