@@ -12,9 +12,9 @@
 #include "scene/world_picture.hpp"
 #include "scene/world_scene.hpp"
 #include "text/derivation.hpp"
-#include "text/float_text.hpp"
 #include "text/frame_message.hpp"
 #include "text/messages.hpp"
+#include "text/picture_title.hpp"
 
 namespace viewframe {
 namespace {
@@ -40,12 +40,6 @@ WorldScene WorldOf(const CameraFrame& frame, const Options& options) {
 TerminalStyle StyleOf(ViewStyle view, const TerminalFacts& terminal) {
     return {.braille = view == ViewStyle::Braille || (view == ViewStyle::Auto && terminal.utf8),
             .colour = terminal.colour};
-}
-
-// The "viewframe: Look From ..., Look At ..., field of view ..." of a <title>.
-std::string TitleOf(const CameraFrame& frame, const Options& options) {
-    return "viewframe: Look From " + ShortestVector(frame.camera.LookFrom) + ", Look At " +
-           ShortestVector(frame.camera.LookAt) + ", field of view " + ShortestFloat(options.fov);
 }
 
 int WriteSvg(const std::string& path, const std::string& svg, ByteSink& err) {
@@ -75,8 +69,7 @@ int WriteExtras(const CameraFrame& frame, const Options& options, const Terminal
     if (options.matrix) text.append("\n").append(MatrixText(frame.matrix));
     text.append(RayText(frame.matrix, options));
     text.append(PointText(frame.matrix, options));
-    Scene scene = MakeScene(frame.camera.LookAt);
-    if (options.has_point) scene.markers.push_back({options.point, Part::Point});
+    const Scene scene = MakeScene(frame.camera.LookAt, options.has_point ? &options.point : nullptr);
     const WorldScene world = WorldOf(frame, options);
     if (WantsWorld(options) && world.domain != viewing::FrameDomain::Usable) {
         return Complain(err, ObserverDomainMessage(world.domain));
@@ -102,12 +95,12 @@ int WriteExtras(const CameraFrame& frame, const Options& options, const Terminal
     if (!out.Write(text)) return Complain(err, WriteErrorMessage(out.error()));
 
     if (!options.svg_path.empty()) {
-        const std::string svg =
-            SvgPicture(scene, frame.matrix, options.fov, kSvgWidth, kSvgHeight, TitleOf(frame, options));
+        const std::string svg = SvgPicture(scene, frame.matrix, options.fov, kSvgWidth, kSvgHeight,
+                                           PictureTitle(frame.camera, options.fov));
         if (WriteSvg(options.svg_path, svg, err) != 0) return 1;
     }
     if (!options.world_svg_path.empty()) {
-        const std::string svg = WorldSvgPicture(world, TitleOf(frame, options) + ", in its world");
+        const std::string svg = WorldSvgPicture(world, WorldPictureTitle(frame.camera, options.fov));
         if (WriteSvg(options.world_svg_path, svg, err) != 0) return 1;
     }
     return 0;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "text/point_lines.hpp"
 #include "viewing/view_matrix.hpp"
 
 namespace viewframe {
@@ -30,7 +31,7 @@ struct Options {
     float pixel_x = 0, pixel_y = 0;
     bool has_point = false;  // --point: a world point's way to its pixel
     viewing::Vector point = {};
-    std::int32_t raster_width = 800, raster_height = 600;  // --raster, the ray's and the point's raster
+    std::int32_t raster_width = kDefaultRasterWidth, raster_height = kDefaultRasterHeight;  // --raster
 };
 
 struct ParsedOptions {

@@ -8,13 +8,8 @@ namespace viewframe {
 
 std::string PointText(const viewing::ViewMatrix& matrix, const Options& options) {
     if (!options.has_point) return "";
-    viewing::Vector view = options.point;
-    viewing::TransformPoint(&matrix, &view);
-    viewing::Vector projected = options.point;
-    float sx = 0, sy = 0;
-    viewing::ProjectPoint(&matrix, &projected, &sx, &sy, &options.fov, options.raster_width, options.raster_height);
     std::string text = "\n";
-    text += PointLines(options.point, view, sx, sy, options.raster_width, options.raster_height);
+    text += ProjectedPointLines(matrix, options.point, options.fov, options.raster_width, options.raster_height);
     return text;
 }
 

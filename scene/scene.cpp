@@ -41,6 +41,10 @@ std::string_view PartName(Part part) {
         return "point";
     case Part::Crossing:
         return "crossing";
+    case Part::Ray:
+        return "ray";
+    case Part::Ground:
+        return "ground";
     }
     return "grid";
 }
@@ -62,6 +66,12 @@ Scene MakeScene(const viewing::Vector& look_at) {
     scene.labels = {{{kAxisLength, 0, 0}, 'X', Part::AxisX},
                     {{0, kAxisLength, 0}, 'Y', Part::AxisY},
                     {{0, 0, kAxisLength}, 'Z', Part::AxisZ}};
+    return scene;
+}
+
+Scene MakeScene(const viewing::Vector& look_at, const viewing::Vector* point) {
+    Scene scene = MakeScene(look_at);
+    if (point != nullptr) scene.markers.push_back({*point, Part::Point});
     return scene;
 }
 

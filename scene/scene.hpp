@@ -29,11 +29,13 @@ enum class Part {
     LookAt,
     Point,
     Crossing,  // where the projector crosses the image rectangle's plane
+    Ray,       // from Look From along the ray through a pixel
+    Ground,    // where that ray meets the ground
 };
 
 // Its name, the SVG's class: "grid", "target", "axis-x", "axis-y",
 // "axis-z", "frustum", "image-plane", "projector", "camera-u", "camera-v",
-// "camera-n", "look-from", "look-at", "point", "crossing".
+// "camera-n", "look-from", "look-at", "point", "crossing", "ray", "ground".
 std::string_view PartName(Part part);
 
 struct Segment {
@@ -62,5 +64,9 @@ struct Scene {
 
 // Grid lines x = -5 ... 5 and z = -5 ... 5 in steps of 1; axes of length 2.
 Scene MakeScene(const viewing::Vector& look_at);
+
+// The same with point marked (Part::Point), where point is not null: the
+// camera's pictures of a point.
+Scene MakeScene(const viewing::Vector& look_at, const viewing::Vector* point);
 
 }  // namespace viewframe

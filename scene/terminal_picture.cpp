@@ -25,6 +25,9 @@ std::string_view ColourCode(Part part) {
     case Part::Point:
     case Part::Crossing:
         return "\x1b[35m";
+    case Part::Ray:
+    case Part::Ground:
+        return "\x1b[36m";
     case Part::CameraU:
         return "\x1b[91m";
     case Part::CameraV:
@@ -50,6 +53,8 @@ char MarkerCharacter(Part part) {
         return '*';
     case Part::Crossing:
         return 'x';
+    case Part::Ground:
+        return 'o';
     default:
         return '+';
     }

@@ -29,19 +29,36 @@ constexpr Look kLooks[] = {
     {Part::LookAt, "fill:#fff;stroke:#000;stroke-width:2", "Look At"},
     {Part::Point, "fill:#c0c;stroke:#fff;stroke-width:1.5", "point"},
     {Part::Crossing, "fill:#fff;stroke:#c0c;stroke-width:2.5", "where the projector crosses the image plane"},
+    {Part::Ray, "stroke:#088;stroke-width:2", "ray through a pixel, from Look From"},
+    {Part::Ground, "fill:#ff0;stroke:#088;stroke-width:2", "where the ray meets the ground"},
 };
 
 bool IsMarker(Part part) {
-    return part == Part::LookFrom || part == Part::LookAt || part == Part::Point || part == Part::Crossing;
+    return part == Part::LookFrom || part == Part::LookAt || part == Part::Point || part == Part::Crossing ||
+           part == Part::Ground;
 }
 
 bool IsArrow(Part part) { return part == Part::CameraU || part == Part::CameraV || part == Part::CameraN; }
 
-std::string Style() {
+// Whether world has a segment or a marker of part.
+bool Present(const WorldScene& world, Part part) {
+    for (const Segment& s : world.scene.segments) {
+        if (s.part == part) return true;
+    }
+    for (const Marker& m : world.scene.markers) {
+        if (m.part == part) return true;
+    }
+    return false;
+}
+
+// The style of every part; of a pixel's ray and its ground only where world
+// has them, which the program's pictures never do.
+std::string Style(const WorldScene& world) {
     std::string style =
         "line{stroke-width:1;stroke-linecap:round}text{font:16px sans-serif;stroke:none}"
         ".legend text,.note{font:13px sans-serif;fill:#333}.legend rect{fill:#fff;fill-opacity:0.75;stroke:#ccc}";
     for (const Look& look : kLooks) {
+        if ((look.part == Part::Ray || look.part == Part::Ground) && !Present(world, look.part)) continue;
         const std::string name(PartName(look.part));
         style += "." + name + ",.key-" + name + "{" + look.style + "}";
     }
@@ -73,11 +90,7 @@ std::string Legend(const WorldScene& world, const Window& shown) {
     bool present[sizeof kLooks / sizeof kLooks[0]] = {};
     std::size_t count = 0;
     for (std::size_t i = 0; i < sizeof kLooks / sizeof kLooks[0]; ++i) {
-        const Part part = kLooks[i].part;
-        bool has = false;
-        for (const Segment& s : world.scene.segments) has = has || s.part == part;
-        for (const Marker& m : world.scene.markers) has = has || m.part == part;
-        present[i] = has && *kLooks[i].legend != '\0';
+        present[i] = Present(world, kLooks[i].part) && *kLooks[i].legend != '\0';
         count += present[i] ? 1 : 0;
     }
     const int x = shown.left + 8, line = 18;
@@ -117,7 +130,7 @@ SceneView ViewWorld(const WorldScene& world) {
 std::string WorldSvgPicture(const WorldScene& world, std::string_view title) {
     const SceneView view = ViewWorld(world);
     const Scene& scene = world.scene;
-    std::string svg = SvgOpening(view.shown, title, Style());
+    std::string svg = SvgOpening(view.shown, title, Style(world));
     svg += ArrowHeads();
     for (const RasterLine& l : view.lines) {
         const Segment& s = scene.segments[l.segment];

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "scene/scene_view.hpp"
 #include "scene/svg_picture.hpp"
@@ -83,6 +84,18 @@ Vector AlongRay(const Vector& from, float t, const Vector& ray) {
     return {Sum(from.x, Product(t, ray.x)), Sum(from.y, Product(t, ray.y)), Sum(from.z, Product(t, ray.z))};
 }
 
+GroundMeeting MeetGround(const Vector& from, const Vector& ray) {
+    const float t = -from.y / ray.y;
+    // Not t <= 0: a NaN meets it nowhere either.
+    if (!(t > 0)) return {};
+    Vector at = AlongRay(from, t, ray);
+    at.y = 0;
+    if (!std::isfinite(t) || !std::isfinite(at.x) || !std::isfinite(at.z)) {
+        return {.kind = GroundMeeting::Kind::BeyondRange};
+    }
+    return {.kind = GroundMeeting::Kind::Meets, .t = t, .at = at};
+}
+
 WorldScene MakeWorldScene(const viewing::Camera& camera, const viewing::ViewMatrix& matrix, float fov,
                           const Vector* point, const Vector* observer) {
     WorldScene world;
@@ -120,6 +133,21 @@ WorldScene MakeWorldScene(const viewing::Camera& camera, const viewing::ViewMatr
         }
     }
     return world;
+}
+
+GroundMeeting AddPixelRay(const viewing::Camera& camera, const viewing::ViewMatrix& matrix, const Vector& ray,
+                          WorldScene* world) {
+    const GroundMeeting ground = MeetGround(camera.LookFrom, ray);
+    Scene& scene = world->scene;
+    if (ground.kind == GroundMeeting::Kind::Meets) {
+        scene.segments.push_back({camera.LookFrom, ground.at, Part::Ray});
+        scene.markers.push_back({ground.at, Part::Ground});
+    } else {
+        Vector at = camera.LookAt;
+        viewing::TransformPoint(&matrix, &at);
+        scene.segments.push_back({camera.LookFrom, AlongRay(camera.LookFrom, Product(2, at.z), ray), Part::Ray});
+    }
+    return ground;
 }
 
 }  // namespace viewframe

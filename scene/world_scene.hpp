@@ -47,10 +47,32 @@ struct WorldScene {
 // from + t * ray, as above.
 viewing::Vector AlongRay(const viewing::Vector& from, float t, const viewing::Vector& ray);
 
+// Where from + t * ray, t > 0, meets the ground y = 0: t = -from.y / ray.y
+// rounded to a float, then AlongRay, its y the ground's 0.
+struct GroundMeeting {
+    enum class Kind {
+        Meets,
+        Misses,       // t is not positive, or a NaN: the eye in the ground, the ray along it
+        BeyondRange,  // t or the point is beyond the float range
+    };
+    Kind kind = Kind::Misses;
+    float t = 0;           // where it Meets
+    viewing::Vector at{};  // where it Meets
+};
+GroundMeeting MeetGround(const viewing::Vector& from, const viewing::Vector& ray);
+
 // The world of camera, whose usable frame is matrix, drawn for its pictures'
 // fov. point and observer may be null: no point; the observer by the rule
 // above.
 WorldScene MakeWorldScene(const viewing::Camera& camera, const viewing::ViewMatrix& matrix, float fov,
                           const viewing::Vector* point, const viewing::Vector* observer);
+
+// Draws into world the ray (UnprojectPoint's) through a pixel of camera,
+// whose frame is matrix: a segment from Look From (Part::Ray) to where it
+// meets the ground, marked (Part::Ground), or, where it meets it nowhere
+// within the floats, out to twice Look At's view depth, past the image
+// rectangle. Returns where it meets the ground.
+GroundMeeting AddPixelRay(const viewing::Camera& camera, const viewing::ViewMatrix& matrix, const viewing::Vector& ray,
+                          WorldScene* world);
 
 }  // namespace viewframe

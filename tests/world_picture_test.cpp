@@ -217,5 +217,36 @@ TEST(WorldPicture, LinesKeepTheirWorldPoints) {
     }
 }
 
+// A pixel's ray drawn in: its line and the dot where it meets the ground
+// carry their classes and world points, the legend names them, and only
+// such a picture styles them.
+TEST(WorldPicture, APixelsRay) {
+    ViewMatrix matrix;
+    viewing::ComputeViewMatrix(&kWorked, &matrix);
+    float fov = 60;
+    Vector ray;
+    viewing::UnprojectPoint(&matrix, 400.5f, 650.5f, &fov, 800, 800, &ray);
+    WorldScene world = MakeWorldScene(kWorked, matrix, fov, nullptr, nullptr);
+    const std::string plain = WorldSvgPicture(world, "the world");
+    EXPECT_EQ(plain.find(".ray"), std::string::npos);
+    const GroundMeeting ground = AddPixelRay(kWorked, matrix, ray, &world);
+    ASSERT_EQ(ground.kind, GroundMeeting::Kind::Meets);
+    Picture picture{world, {}};
+    const std::string svg = WorldSvgPicture(world, "the world");
+    ASSERT_TRUE(test::ParseXml(svg, &picture.elements)) << svg;
+    std::vector<Element> lines = Of(picture, "line", "ray"), dots = Of(picture, "circle", "ground");
+    ASSERT_EQ(lines.size(), 1u);
+    ASSERT_EQ(dots.size(), 1u);
+    const std::vector<Vector> ends = WorldOf(lines[0]);
+    ASSERT_EQ(ends.size(), 2u);
+    EXPECT_SAME_VECTOR(ends[0], kWorked.LookFrom);
+    EXPECT_SAME_VECTOR(ends[1], ground.at);
+    const std::vector<Vector> dot = WorldOf(dots[0]);
+    ASSERT_EQ(dot.size(), 1u);
+    EXPECT_SAME_VECTOR(dot[0], ground.at);
+    EXPECT_NE(svg.find(">where the ray meets the ground</text>"), std::string::npos);
+    EXPECT_NE(svg.find(".ray,.key-ray{"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace viewframe

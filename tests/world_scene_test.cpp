@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,74 @@ TEST(WorldScene, AlongRayStoresTheProductBeforeTheSum) {
     // so the sum is 2^-21; the unrounded product would give 3 * 2^-23.
     const Vector p = AlongRay({-3, 0, 0}, 3, {0x1.000002p0f, 0, 0});
     EXPECT_SAME_FLOAT(p.x, 0x1p-21f);
+}
+
+// Where a ray meets the ground: t = -y / ray.y, then the point by AlongRay,
+// held on y = 0; nowhere for a ray that does not come down to it (or runs
+// along it, or starts in it), and beyond the range where t or the point
+// overflows.
+TEST(MeetGround, Cases) {
+    using Kind = GroundMeeting::Kind;
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    const struct {
+        const char* what;
+        Vector from, ray;
+        Kind kind;
+    } cases[] = {
+        {"down onto it", {3, 3, -3}, {-0.3f, -0.7f, 0.65f}, Kind::Meets},
+        {"up onto it from below", {2, -2, -5}, {-0.1f, 0.2f, 1}, Kind::Meets},
+        {"up, away from it", {3, 3, -3}, {0, 0.5f, 1}, Kind::Misses},
+        {"level", {0, 1, -5}, {0, 0, 1}, Kind::Misses},
+        {"from the ground itself", {1, 0, 1}, {0, -1, 1}, Kind::Misses},
+        {"along the ground", {1, 0, 1}, {1, 0, 0}, Kind::Misses},
+        {"too far down for t", {0, 3e38f, 0}, {0, -1e-30f, 1}, Kind::BeyondRange},
+        {"too far out for the point", {0, 1, 0}, {3e38f, -1e-7f, 0}, Kind::BeyondRange},
+        {"from infinity", {kInf, 1, 0}, {0, -1, 0}, Kind::BeyondRange},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const GroundMeeting ground = MeetGround(c.from, c.ray);
+        EXPECT_EQ(ground.kind, c.kind);
+        if (c.kind != Kind::Meets) continue;
+        const float t = -c.from.y / c.ray.y;
+        EXPECT_SAME_FLOAT(ground.t, t);
+        const Vector along = AlongRay(c.from, t, c.ray);
+        EXPECT_SAME_VECTOR(ground.at, (Vector{along.x, 0, along.z}));
+    }
+}
+
+// A pixel's ray in the world: from Look From to the ground, marked there;
+// one that misses it out to twice Look At's depth, along the ray, unmarked.
+TEST(WorldScene, APixelsRay) {
+    const Camera camera{{3, 3, -3}, {1, 1, 1}};
+    const ViewMatrix matrix = FrameOf(camera);
+    float fov = 60;
+    for (const float sy : {650.5f, 10.5f}) {
+        SCOPED_TRACE(sy);
+        Vector ray;
+        viewing::UnprojectPoint(&matrix, 400.5f, sy, &fov, 800, 800, &ray);
+        WorldScene world = MakeWorldScene(camera, matrix, fov, nullptr, nullptr);
+        const std::size_t segments = world.scene.segments.size(), markers = world.scene.markers.size();
+        const GroundMeeting ground = AddPixelRay(camera, matrix, ray, &world);
+        EXPECT_EQ(ground.kind, MeetGround(camera.LookFrom, ray).kind);
+        ASSERT_EQ(world.scene.segments.size(), segments + 1);
+        const Segment& drawn = world.scene.segments.back();
+        EXPECT_EQ(drawn.part, Part::Ray);
+        EXPECT_SAME_VECTOR(drawn.a, camera.LookFrom);
+        if (sy > 400) {
+            ASSERT_EQ(ground.kind, GroundMeeting::Kind::Meets);
+            EXPECT_SAME_VECTOR(drawn.b, ground.at);
+            ASSERT_EQ(world.scene.markers.size(), markers + 1);
+            EXPECT_EQ(world.scene.markers.back().part, Part::Ground);
+            EXPECT_SAME_VECTOR(world.scene.markers.back().at, ground.at);
+        } else {
+            ASSERT_EQ(ground.kind, GroundMeeting::Kind::Misses);
+            Vector at = camera.LookAt;
+            viewing::TransformPoint(&matrix, &at);
+            EXPECT_SAME_VECTOR(drawn.b, AlongRay(camera.LookFrom, 2 * at.z, ray));
+            EXPECT_EQ(world.scene.markers.size(), markers);
+        }
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "text/point_lines.hpp"
 
 #include "text/float_text.hpp"
+#include "viewing/projection.hpp"
 
 namespace viewframe {
 
@@ -33,6 +34,16 @@ std::string PointLines(const viewing::Vector& point, const viewing::Vector& view
         break;
     }
     return text;
+}
+
+std::string ProjectedPointLines(const viewing::ViewMatrix& matrix, const viewing::Vector& point, float fov,
+                                std::int32_t width, std::int32_t height) {
+    viewing::Vector view = point;
+    viewing::TransformPoint(&matrix, &view);
+    viewing::Vector projected = point;
+    float sx = 0, sy = 0;
+    viewing::ProjectPoint(&matrix, &projected, &sx, &sy, &fov, width, height);
+    return PointLines(point, view, sx, sy, width, height);
 }
 
 }  // namespace viewframe

@@ -6,8 +6,13 @@
 #include <string>
 
 #include "viewing/vector.hpp"
+#include "viewing/view_matrix.hpp"
 
 namespace viewframe {
+
+// The raster the program's point and ray are on unless told otherwise.
+inline constexpr std::int32_t kDefaultRasterWidth = 800;
+inline constexpr std::int32_t kDefaultRasterHeight = 600;
 
 // Where a projected point lands, by its view depth and screen position.
 enum class PointPlace {
@@ -25,5 +30,11 @@ PointPlace PlaceOf(const viewing::Vector& view, float sx, float sy, std::int32_t
 // every line ends in a line break.
 std::string PointLines(const viewing::Vector& point, const viewing::Vector& view, float sx, float sy,
                        std::int32_t width, std::int32_t height);
+
+// PointLines of point under matrix: its view coordinates from TransformPoint
+// and its screen position from ProjectPoint on the width x height raster at
+// fov degrees.
+std::string ProjectedPointLines(const viewing::ViewMatrix& matrix, const viewing::Vector& point, float fov,
+                                std::int32_t width, std::int32_t height);
 
 }  // namespace viewframe

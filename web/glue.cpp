@@ -14,12 +14,16 @@
 #include "scene/scene.hpp"
 #include "scene/scene_view.hpp"
 #include "scene/svg_picture.hpp"
+#include "scene/world_picture.hpp"
+#include "scene/world_scene.hpp"
 #include "text/derivation.hpp"
 #include "text/escape.hpp"
 #include "text/float_text.hpp"
 #include "text/frame_message.hpp"
 #include "text/messages.hpp"
 #include "text/number_token.hpp"
+#include "text/picture_title.hpp"
+#include "text/point_lines.hpp"
 #include "text/ray_line.hpp"
 #include "text/result_block.hpp"
 #include "viewing/orbit.hpp"
@@ -109,28 +113,102 @@ std::string ReadFov(std::string_view text, float* fov) {
     return complaint;
 }
 
-// Where the ray LookFrom + t * ray, t > 0, meets the ground y = 0, in words,
-// and whether it meets it at a point of floats.
-// Each operation is rounded to a float as it is formed, in this order:
-// t = -LookFrom.y / ray.y, then x = LookFrom.x + t * ray.x and z likewise,
-// the product stored before the sum.
-struct Ground {
-    bool meets;
-    std::string text;
+// Where the ray from Look From meets the ground, in words.
+std::string GroundText(const viewframe::GroundMeeting& ground) {
+    switch (ground.kind) {
+    case viewframe::GroundMeeting::Kind::Meets:
+        return "The ray meets the ground (y = 0) at " + viewframe::ShortestVector(ground.at) +
+               ", t = " + viewframe::ShortestFloat(ground.t);
+    case viewframe::GroundMeeting::Kind::BeyondRange:
+        return "The ray meets the ground (y = 0) beyond the float range";
+    case viewframe::GroundMeeting::Kind::Misses:
+        break;
+    }
+    return "The ray does not meet the ground (y = 0)";
+}
+
+// A point of three texts that may all be empty: then there is none.
+struct OptionalPoint {
+    viewing::Vector value{};
+    bool given = false;
+    std::string complaints[3];
+    bool ok = true;
 };
 
-Ground GroundOf(const viewing::Vector& from, const viewing::Vector& ray) {
-    const float t = -from.y / ray.y;
-    // Not t <= 0: a NaN (the eye in the ground, the ray along it) meets it nowhere either.
-    if (!(t > 0)) return {false, "The ray does not meet the ground (y = 0)"};
-    const float along_x = t * ray.x;
-    const float along_z = t * ray.z;
-    const viewing::Vector ground{from.x + along_x, 0.0f, from.z + along_z};
-    if (!std::isfinite(t) || !std::isfinite(ground.x) || !std::isfinite(ground.z)) {
-        return {false, "The ray meets the ground (y = 0) beyond the float range"};
+OptionalPoint ReadOptionalPoint(Texts* texts) {
+    const std::string_view t[3] = {texts->Next(), texts->Next(), texts->Next()};
+    OptionalPoint p;
+    if (t[0].empty() && t[1].empty() && t[2].empty()) return p;
+    p.given = true;
+    float* const values[3] = {&p.value.x, &p.value.y, &p.value.z};
+    for (int i = 0; i < 3; ++i) {
+        p.complaints[i] = ReadField(t[i], values[i]);
+        p.ok = p.ok && p.complaints[i].empty();
     }
-    return {true, "The ray meets the ground (y = 0) at " + viewframe::ShortestVector(ground) +
-                      ", t = " + viewframe::ShortestFloat(t)};
+    return p;
+}
+
+// What the page gives the glue, thirteen texts: Look From x, y, z, Look At
+// x, y, z, the field of view in degrees, the point x, y, z and the world
+// picture's observer x, y, z (the point's or the observer's all empty: none,
+// the observer by the world picture's own rule), read and judged.
+struct PageInput {
+    Fields f;
+    float fov = 60.0f;
+    std::string fov_complaint;
+    OptionalPoint point;
+    OptionalPoint observer;
+    std::string camera_complaint;
+    viewing::ViewMatrix matrix{};
+    viewing::FrameSteps steps{};
+
+    bool HasFrame() const { return f.ok && camera_complaint.empty(); }
+    bool HasPictures() const { return HasFrame() && fov_complaint.empty(); }
+    const viewing::Vector* Point() const { return point.given && point.ok ? &point.value : nullptr; }
+};
+
+PageInput ReadPage(Texts* texts) {
+    PageInput in;
+    in.f = ReadFields(texts);
+    in.fov_complaint = ReadFov(texts->Next(), &in.fov);
+    in.point = ReadOptionalPoint(texts);
+    in.observer = ReadOptionalPoint(texts);
+    // The camera's class, matrix and steps from one computation of its frame.
+    if (in.f.ok) {
+        const viewing::FrameDomain domain = viewing::ComputeFrame(&in.f.camera, &in.matrix, &in.steps);
+        if (domain != viewing::FrameDomain::Usable) in.camera_complaint = viewframe::FrameDomainMessage(domain);
+    }
+    return in;
+}
+
+// The camera in its world for in, which HasPictures, as --world-svg draws
+// it; usable where complaint is empty.
+struct World {
+    std::string complaint;
+    viewframe::WorldScene scene;
+};
+
+World WorldOf(const PageInput& in) {
+    World world;
+    if (in.observer.given && !in.observer.ok) {
+        constexpr char kAxes[3] = {'x', 'y', 'z'};
+        for (int i = 0; i < 3; ++i) {
+            if (in.observer.complaints[i].empty()) continue;
+            if (!world.complaint.empty()) world.complaint += "; ";
+            world.complaint += std::string("the observer's ") + kAxes[i] + ": " + in.observer.complaints[i];
+        }
+        return world;
+    }
+    world.scene = viewframe::MakeWorldScene(in.f.camera, in.matrix, in.fov, in.Point(),
+                                            in.observer.given ? &in.observer.value : nullptr);
+    if (world.scene.domain != viewing::FrameDomain::Usable) {
+        world.complaint = viewframe::ObserverDomainMessage(world.scene.domain);
+    }
+    return world;
+}
+
+std::string WorldSvg(const PageInput& in, const World& world) {
+    return viewframe::WorldSvgPicture(world.scene, viewframe::WorldPictureTitle(in.f.camera, in.fov));
 }
 
 // The elevation an orbit from the page stops at, short of the vertical,
@@ -149,72 +227,86 @@ std::string FieldsJson(const Fields& f) {
     return json + "]";
 }
 
+std::string ComplaintsJson(const OptionalPoint& p) {
+    return "[" + Json(p.complaints[0]) + "," + Json(p.complaints[1]) + "," + Json(p.complaints[2]) + "]";
+}
+
 }  // namespace
 
 extern "C" {
 
-// Seven texts (Look From x, y, z, Look At x, y, z, fov in degrees; see
-// Texts) and the picture width x height: {"fields": six complaints, "fov":
-// complaint, "camera": complaint, and, when the fields and the camera have
-// none, "result", "matrix", "steps", and "svg" when the fov has none either}.
+// The thirteen texts of PageInput (see Texts) and the camera's picture
+// width x height: {"fields": six complaints, "fov": complaint, "point":
+// three complaints, "camera": complaint, and, when the fields and the camera
+// have none, "result", "matrix", "steps"; when the fov has none either,
+// "svg" (the point marked where the point has no complaint), "point_lines"
+// (the lines of --point on its default raster, where there is a point),
+// "observer": why there is no world picture (empty where there is one), and
+// with the world picture "world" (the SVG of --world-svg), "seen": the
+// observer's three texts and "target": the three of the point it looks at}.
 char* vf_view(const char* bytes, const std::uint32_t* sizes, std::int32_t width, std::int32_t height) {
     Texts texts(bytes, sizes);
-    const Fields f = ReadFields(&texts);
-    float fov = 60.0f;
-    const std::string fov_complaint = ReadFov(texts.Next(), &fov);
-    std::string json = "{" + FieldsJson(f) + ",\"fov\":" + Json(fov_complaint);
-    // The camera's class, matrix and steps from one computation of its frame.
-    std::string camera_complaint;
-    viewing::ViewMatrix matrix;
-    viewing::FrameSteps steps;
-    if (f.ok) {
-        const viewing::FrameDomain domain = viewing::ComputeFrame(&f.camera, &matrix, &steps);
-        if (domain != viewing::FrameDomain::Usable) camera_complaint = viewframe::FrameDomainMessage(domain);
+    const PageInput in = ReadPage(&texts);
+    std::string json = "{" + FieldsJson(in.f) + ",\"fov\":" + Json(in.fov_complaint) +
+                       ",\"point\":" + ComplaintsJson(in.point) + ",\"camera\":" + Json(in.camera_complaint);
+    if (in.HasFrame()) {
+        json += ",\"result\":" + Json(viewframe::ResultLines(in.f.camera, in.matrix));
+        json += ",\"matrix\":" + Json(viewframe::MatrixText(in.matrix));
+        json += ",\"steps\":" + Json(viewframe::DerivationText(in.steps));
     }
-    json += ",\"camera\":" + Json(camera_complaint);
-    if (f.ok && camera_complaint.empty()) {
-        json += ",\"result\":" + Json(viewframe::ResultLines(f.camera, matrix));
-        json += ",\"matrix\":" + Json(viewframe::MatrixText(matrix));
-        json += ",\"steps\":" + Json(viewframe::DerivationText(steps));
-    }
-    if (f.ok && camera_complaint.empty() && fov_complaint.empty()) {
-        const viewframe::Scene scene = viewframe::MakeScene(f.camera.LookAt);
-        json += ",\"svg\":" + Json(viewframe::SvgPicture(scene, matrix, fov, width, height, "What the camera sees"));
+    if (in.HasPictures()) {
+        const viewframe::Scene scene = viewframe::MakeScene(in.f.camera.LookAt, in.Point());
+        json +=
+            ",\"svg\":" + Json(viewframe::SvgPicture(scene, in.matrix, in.fov, width, height, "What the camera sees"));
+        if (const viewing::Vector* point = in.Point()) {
+            json += ",\"point_lines\":" +
+                    Json(viewframe::ProjectedPointLines(in.matrix, *point, in.fov, viewframe::kDefaultRasterWidth,
+                                                        viewframe::kDefaultRasterHeight));
+        }
+        const World world = WorldOf(in);
+        json += ",\"observer\":" + Json(world.complaint);
+        if (world.complaint.empty()) {
+            json += ",\"world\":" + Json(WorldSvg(in, world)) +
+                    ",\"seen\":" + JsonTexts(world.scene.observer.LookFrom) +
+                    ",\"target\":" + JsonTexts(world.scene.observer.LookAt);
+        }
     }
     return Hand(json + "}");
 }
 
 // The ray through the centre of the picture's pixel in column, row (from
 // its top-left corner) of a width x height picture as vf_view draws it, the
-// same seven texts: {"ok": false} where vf_view draws no picture or the
+// same thirteen texts: {"ok": false} where vf_view draws no picture or the
 // pixel is not in it; else {"ok": true, "sx", "sy": the raster position,
 // "raster": [width, height] of the raster, "ray": the line --pixel prints,
-// "ground": where the ray meets the ground, "meets": whether it does}.
+// "ground": where the ray meets the ground, "meets": whether it does, and,
+// where vf_view draws the world picture, "world": that picture with the ray
+// drawn from Look From and where it meets the ground marked}.
 char* vf_ray(const char* bytes, const std::uint32_t* sizes, std::int32_t width, std::int32_t height,
              std::int32_t column, std::int32_t row) {
     Texts texts(bytes, sizes);
-    const Fields f = ReadFields(&texts);
-    float fov = 60.0f;
-    const bool fov_ok = ReadFov(texts.Next(), &fov).empty();
-    viewing::ViewMatrix matrix;
-    if (!f.ok || !fov_ok || viewing::ComputeFrame(&f.camera, &matrix, nullptr) != viewing::FrameDomain::Usable ||
-        column < 0 || column >= width || row < 0 || row >= height) {
+    const PageInput in = ReadPage(&texts);
+    if (!in.HasPictures() || column < 0 || column >= width || row < 0 || row >= height) {
         return Hand("{\"ok\":false}");
     }
     // The picture is a window of a larger raster (the view box of its SVG):
     // its pixel (column, row) is the raster's (left + column, top + row), and
     // the ray goes through that pixel's centre, half a pixel further each way.
     const viewframe::SceneView view =
-        viewframe::ViewPicture(viewframe::MakeScene(f.camera.LookAt), matrix, fov, width, height);
+        viewframe::ViewPicture(viewframe::MakeScene(in.f.camera.LookAt), in.matrix, in.fov, width, height);
     const float sx = static_cast<float>(view.shown.left + column) + 0.5f;
     const float sy = static_cast<float>(view.shown.top + row) + 0.5f;
     viewing::Vector ray;
-    viewing::UnprojectPoint(&matrix, sx, sy, &fov, view.width, view.height, &ray);
-    const Ground ground = GroundOf(f.camera.LookFrom, ray);
-    return Hand("{\"ok\":true,\"sx\":" + Json(viewframe::ShortestFloat(sx)) +
-                ",\"sy\":" + Json(viewframe::ShortestFloat(sy)) + ",\"raster\":[" + std::to_string(view.width) + "," +
-                std::to_string(view.height) + "],\"ray\":" + Json(viewframe::RayLine(ray)) +
-                ",\"ground\":" + Json(ground.text) + ",\"meets\":" + (ground.meets ? "true" : "false") + "}");
+    viewing::UnprojectPoint(&in.matrix, sx, sy, &in.fov, view.width, view.height, &ray);
+    World world = WorldOf(in);
+    const viewframe::GroundMeeting ground = viewframe::AddPixelRay(in.f.camera, in.matrix, ray, &world.scene);
+    std::string json = "{\"ok\":true,\"sx\":" + Json(viewframe::ShortestFloat(sx)) +
+                       ",\"sy\":" + Json(viewframe::ShortestFloat(sy)) + ",\"raster\":[" + std::to_string(view.width) +
+                       "," + std::to_string(view.height) + "],\"ray\":" + Json(viewframe::RayLine(ray)) +
+                       ",\"ground\":" + Json(GroundText(ground)) +
+                       ",\"meets\":" + (ground.kind == viewframe::GroundMeeting::Kind::Meets ? "true" : "false");
+    if (world.complaint.empty()) json += ",\"world\":" + Json(WorldSvg(in, world));
+    return Hand(json + "}");
 }
 
 // The angles an orbit starts from, for a camera given by the six texts of

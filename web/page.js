@@ -1,17 +1,30 @@
-// The page: the six fields of the camera and the field of view, read and
-// answered by the library compiled to WebAssembly (viewframe-core.js); the
-// camera in the URL; the picture moved by pointer, wheel and keys, and a
-// click on it answered with that pixel's ray.
+// The page: the six fields of the camera, the field of view and a point,
+// read and answered by the library compiled to WebAssembly
+// (viewframe-core.js); the camera, the point and the observer in the URL;
+// the camera's picture and the world picture each moved by pointer, wheel
+// and keys (the camera around Look At, the observer around where it
+// looks), and a click on the camera's picture answered with that pixel's
+// ray, drawn in the world picture too.
 'use strict';
 
 (function () {
-  // The camera's six fields, then the field of view.
-  const ids = ['from-x', 'from-y', 'from-z', 'at-x', 'at-y', 'at-z', 'fov'];
+  // The camera's six fields, the field of view, then the point's three.
+  const ids = ['from-x', 'from-y', 'from-z', 'at-x', 'at-y', 'at-z', 'fov', 'point-x', 'point-y', 'point-z'];
   const inputs = ids.map((id) => document.getElementById(id));
   const messages = ids.map((id) => document.getElementById(id + '-message'));
   const element = (id) => document.getElementById(id);
   const view = element('view');
-  const defaults = { from: ['3', '3', '-3'], at: ['1', '1', '1'], fov: '60' };
+  const world = element('world');
+  const defaults = { from: ['3', '3', '-3'], at: ['1', '1', '1'], fov: '60', point: ['', '', ''] };
+  // The observer's three texts once a move has placed it (or the address
+  // has), else null: the world picture's own default, which follows the
+  // camera.
+  let observer = null;
+  // The world picture's observer and the point it looks at, as last drawn.
+  let seen = null;
+  // While the address holds something the fields could not take, it is left
+  // as it is until the next change.
+  let addressKept = false;
   const encoder = new TextEncoder();
   let core = null;
 
@@ -43,8 +56,19 @@
     }
   }
 
+  // The camera's six texts and the field of view.
   function fieldTexts() {
-    return inputs.map((input) => input.value);
+    return inputs.slice(0, 7).map((input) => input.value);
+  }
+
+  function pointTexts() {
+    return inputs.slice(7).map((input) => input.value);
+  }
+
+  // Everything the glue draws from, in its order: the camera, the field of
+  // view, the point, the observer (all empty: the default).
+  function pageTexts() {
+    return fieldTexts().concat(pointTexts(), observer || ['', '', '']);
   }
 
   // Integer picture size, 4 : 3 and as wide as its box. The picture is the
@@ -63,11 +87,15 @@
     }
   }
 
-  // The address follows the fields once they all hold what they need.
+  // The address follows the fields once they all hold what they need; the
+  // point where one is typed, the observer where a move has placed it.
   function keepUrl() {
+    if (addressKept) return;
     const texts = fieldTexts().map(encodeURIComponent);
-    const query = '?from=' + texts.slice(0, 3).join(',') + '&at=' + texts.slice(3, 6).join(',') +
+    let query = '?from=' + texts.slice(0, 3).join(',') + '&at=' + texts.slice(3, 6).join(',') +
       '&fov=' + texts[6];
+    if (pointTexts().some((text) => text !== '')) query += '&point=' + pointTexts().map(encodeURIComponent).join(',');
+    if (observer) query += '&observer=' + observer.map(encodeURIComponent).join(',');
     element('address-message').textContent = '';
     try {
       history.replaceState(null, '', query);
@@ -76,23 +104,40 @@
     }
   }
 
-  // The ray of the last click belongs to the picture it was clicked on.
+  // The pixel last clicked, {column, row}, while its ray is shown: it
+  // belongs to the camera's picture it was clicked on, and stays through a
+  // move of the observer or a new point.
+  let picked = null;
   function clearPick() {
     element('pick').hidden = true;
+    picked = null;
   }
 
-  // The ray through the centre of the picture's pixel under the pointer, and
-  // where it meets the ground, in words and marked on the picture.
+  // An SVG document in a page: its own XML declaration has no place there.
+  function show(box, svg) {
+    box.innerHTML = svg.slice(svg.indexOf('<svg'));
+  }
+
+  // The ray through the centre of the picture's pixel under the pointer.
   function pick(event) {
     const svg = view.querySelector('svg');
     if (!svg) return;
     const width = Number(svg.getAttribute('width')), height = Number(svg.getAttribute('height'));
     const box = svg.getBoundingClientRect();
     if (!(box.width > 0 && box.height > 0)) return;
-    const column = Math.floor(((event.clientX - box.left) * width) / box.width);
-    const row = Math.floor(((event.clientY - box.top) * height) / box.height);
-    const answer = call('vf_ray', fieldTexts(), ['number', 'number', 'number', 'number'], [width, height, column, row]);
+    pickPixel(Math.floor(((event.clientX - box.left) * width) / box.width),
+      Math.floor(((event.clientY - box.top) * height) / box.height));
+  }
+
+  // The ray through the centre of the camera's picture's pixel and where it
+  // meets the ground, in words, marked on the picture and drawn in the world.
+  function pickPixel(column, row) {
+    const svg = view.querySelector('svg');
+    if (!svg) return;
+    const width = Number(svg.getAttribute('width')), height = Number(svg.getAttribute('height'));
+    const answer = call('vf_ray', pageTexts(), ['number', 'number', 'number', 'number'], [width, height, column, row]);
     if (!answer.ok) return;
+    picked = { column, row };
     element('pick-pixel').textContent = `Pixel (${column}, ${row}) of the picture: raster position ` +
       `(${answer.sx}, ${answer.sy}) on the ${answer.raster[0]} x ${answer.raster[1]} raster`;
     element('pick-ray').textContent = answer.ray;
@@ -110,13 +155,18 @@
     mark.setAttribute('cy', answer.sy);
     mark.setAttribute('r', '5');
     svg.appendChild(mark);
+    if (answer.world !== undefined) show(world, answer.world);
   }
 
-  function update() {
+  // Everything the page shows, from the fields and the observer. A new
+  // camera takes the clicked ray away; a new point or observer (keepPick)
+  // draws it again.
+  function update(keepPick = false) {
+    const again = keepPick ? picked : null;
     clearPick();
     const [width, height] = pictureSize();
-    const answer = call('vf_view', fieldTexts(), ['number', 'number'], [width, height]);
-    answer.fields.concat([answer.fov]).forEach((text, i) => setMessage(i, text));
+    const answer = call('vf_view', pageTexts(), ['number', 'number'], [width, height]);
+    answer.fields.concat([answer.fov], answer.point).forEach((text, i) => setMessage(i, text));
     element('camera-message').textContent = answer.camera;
     const good = answer.result !== undefined;
     element('stale').hidden = good || element('result').textContent === '';
@@ -124,14 +174,41 @@
     element('result').textContent = answer.result;
     element('matrix').textContent = answer.matrix;
     element('steps').textContent = answer.steps;
-    // Only the picture needs the field of view.
+    // Only the pictures and the point's lines need the field of view.
+    element('point-result').textContent = answer.point_lines || '';
+    element('point-section').hidden = answer.point_lines === undefined;
+    element('world-message').textContent = answer.observer || '';
+    seen = answer.world === undefined ? null : { from: answer.seen, at: answer.target };
+    showObserver();
     if (answer.svg === undefined) {
       view.replaceChildren();
+      world.replaceChildren();
       return;
     }
-    // The document's own XML declaration has no place inside a page.
-    view.innerHTML = answer.svg.slice(answer.svg.indexOf('<svg'));
+    show(view, answer.svg);
+    if (answer.world === undefined) {
+      world.replaceChildren();
+    } else {
+      show(world, answer.world);
+    }
     keepUrl();
+    if (again) pickPixel(again.column, again.row);
+  }
+
+  // Where the observer stands, and whether by default.
+  function showObserver() {
+    const line = element('observer');
+    element('observer-default').hidden = !observer;
+    if (!seen) {
+      line.textContent = '';
+      return;
+    }
+    const at = `(${seen.from.join(', ')})`;
+    line.textContent = observer
+      ? `The observer stands at ${at}, as viewframe --observer ${seen.from.join(' ')} places it.`
+      : `The observer stands at ${at}: behind, right of and above the camera, far enough back to show it whole.`;
+    line.dataset.from = seen.from.join(' ');
+    line.dataset.at = seen.at.join(' ');
   }
 
   // The orbit's state: azimuth, elevation (degrees) and distance, each a
@@ -150,13 +227,14 @@
     return rest < 0 ? rest + 360 : rest;
   }
 
-  // Moves Look From around Look At by yaw and pitch degrees, the distance
-  // times scale; a move the library would give no frame for is not made.
-  function orbit(yaw, pitch, scale) {
-    let state = orbitState;
+  // One step of an orbit of the eye (from, three texts) around the point it
+  // looks at (at): by yaw and pitch degrees, the distance times scale, from
+  // state (null: from the angles of from). Returns {state, answer} of
+  // vf_orbit, or null for a move the library would give no frame for.
+  function orbitStep(state, from, at, yaw, pitch, scale) {
     if (!state) {
-      const start = call('vf_orbit_start', fieldTexts().slice(0, 6), [], []);
-      if (!start.ok) return;
+      const start = call('vf_orbit_start', from.concat(at), [], []);
+      if (!start.ok) return null;
       state = { azimuth: f32(Number(start.azimuth)), elevation: f32(Number(start.elevation)),
         distance: f32(Number(start.distance)) };
     }
@@ -165,13 +243,34 @@
       elevation: f32(Math.min(maxElevation, Math.max(-maxElevation, state.elevation + pitch))),
       distance: f32(state.distance * scale),
     };
-    const answer = call('vf_orbit', fieldTexts().slice(3, 6), ['number', 'number', 'number'],
-      [next.azimuth, next.elevation, next.distance]);
-    if (!answer.ok) return;
-    answer.from.forEach((text, i) => { inputs[i].value = text; });
+    const answer = call('vf_orbit', at, ['number', 'number', 'number'], [next.azimuth, next.elevation, next.distance]);
+    return answer.ok ? { state: next, answer } : null;
+  }
+
+  // Moves Look From around Look At.
+  function orbit(yaw, pitch, scale) {
+    const texts = fieldTexts();
+    const step = orbitStep(orbitState, texts.slice(0, 3), texts.slice(3, 6), yaw, pitch, scale);
+    if (!step) return;
+    step.answer.from.forEach((text, i) => { inputs[i].value = text; });
+    addressKept = false;
+    // The observer looks at the midpoint of Look From and Look At, which moved.
+    observerState = null;
     update();
-    orbitState = next;
-    showOrbit(answer);
+    orbitState = step.state;
+    showOrbit(step.answer);
+  }
+
+  // Moves the observer around the point it looks at; the camera stays.
+  let observerState = null;
+  function orbitObserver(yaw, pitch, scale) {
+    if (!seen) return;
+    const step = orbitStep(observerState, seen.from, seen.at, yaw, pitch, scale);
+    if (!step) return;
+    observer = step.answer.from;
+    addressKept = false;
+    update(true);
+    observerState = step.state;
   }
 
   // The state in words, as the program's option that gives the same camera,
@@ -200,84 +299,111 @@
       return Array(count).fill('');
     };
     const all = texts('from', 3, 'three numbers separated by commas')
-      .concat(texts('at', 3, 'three numbers separated by commas'), texts('fov', 1, 'one number'));
+      .concat(texts('at', 3, 'three numbers separated by commas'), texts('fov', 1, 'one number'),
+        texts('point', 3, 'three numbers separated by commas'));
     all.forEach((text, i) => { inputs[i].value = text; });
+    // An observer the address cannot give stands where it would by default.
+    if (params.has('observer')) {
+      const given = texts('observer', 3, 'three numbers separated by commas');
+      observer = given.some((text) => text !== '') ? given : null;
+    }
     element('address-message').textContent = malformed.join('; ');
+    addressKept = malformed.length > 0;
   }
 
-  // Pointer drags orbit, two pointers pinch; a frame at most per move. A
-  // press that moves less than a few pixels is a click.
-  const pointers = new Map();
-  const dragStart = 4;
-  let dragged = false;
-  let pending = null;
-  function schedule(yaw, pitch, scale) {
-    if (pending) {
-      pending.yaw += yaw;
-      pending.pitch += pitch;
-      pending.scale *= scale;
-      return;
+  // A picture's controls: pointer drags call move(yaw, pitch, scale), two
+  // pointers pinch, a frame at most per move; the wheel, and the arrow keys,
+  // + and - with the picture focused. A press that moves less than a few
+  // pixels is a click, handed to click.
+  function controls(box, move, click) {
+    const pointers = new Map();
+    const dragStart = 4;
+    let dragged = false;
+    let pending = null;
+    function schedule(yaw, pitch, scale) {
+      if (pending) {
+        pending.yaw += yaw;
+        pending.pitch += pitch;
+        pending.scale *= scale;
+        return;
+      }
+      pending = { yaw, pitch, scale };
+      requestAnimationFrame(() => {
+        const next = pending;
+        pending = null;
+        move(next.yaw, next.pitch, next.scale);
+      });
     }
-    pending = { yaw, pitch, scale };
-    requestAnimationFrame(() => {
-      const move = pending;
-      pending = null;
-      orbit(move.yaw, move.pitch, move.scale);
+    function spread() {
+      const [a, b] = [...pointers.values()];
+      return Math.hypot(a.x - b.x, a.y - b.y);
+    }
+    box.addEventListener('pointerdown', (event) => {
+      box.setPointerCapture(event.pointerId);
+      pointers.set(event.pointerId, { x: event.clientX, y: event.clientY });
+      if (pointers.size === 1) dragged = false;
+      event.preventDefault();
+    });
+    box.addEventListener('pointermove', (event) => {
+      const last = pointers.get(event.pointerId);
+      if (!last) return;
+      if (pointers.size === 1) {
+        if (!dragged && Math.hypot(event.clientX - last.x, event.clientY - last.y) < dragStart) return;
+        dragged = true;
+        schedule(-(event.clientX - last.x) * 0.5, (event.clientY - last.y) * 0.5, 1);
+        pointers.set(event.pointerId, { x: event.clientX, y: event.clientY });
+      } else if (pointers.size === 2) {
+        const before = spread();
+        pointers.set(event.pointerId, { x: event.clientX, y: event.clientY });
+        dragged = true;
+        const after = spread();
+        if (before > 0 && after > 0) schedule(0, 0, before / after);
+      }
+    });
+    const release = (event) => { pointers.delete(event.pointerId); };
+    box.addEventListener('click', (event) => {
+      if (!dragged && click) click(event);
+    });
+    box.addEventListener('pointerup', release);
+    box.addEventListener('pointercancel', release);
+    box.addEventListener('wheel', (event) => {
+      event.preventDefault();
+      const lines = event.deltaMode === 0 ? event.deltaY / 100 : event.deltaY;
+      schedule(0, 0, Math.pow(1.1, Math.max(-5, Math.min(5, lines))));
+    }, { passive: false });
+    box.addEventListener('keydown', (event) => {
+      const moves = {
+        ArrowLeft: [5, 0, 1], ArrowRight: [-5, 0, 1], ArrowUp: [0, 5, 1], ArrowDown: [0, -5, 1],
+        '+': [0, 0, 1 / 1.1], '=': [0, 0, 1 / 1.1], '-': [0, 0, 1.1], PageUp: [0, 0, 1 / 1.1], PageDown: [0, 0, 1.1],
+      };
+      const step = moves[event.key];
+      if (!step) return;
+      event.preventDefault();
+      move(step[0], step[1], step[2]);
     });
   }
-  function spread() {
-    const [a, b] = [...pointers.values()];
-    return Math.hypot(a.x - b.x, a.y - b.y);
-  }
-  view.addEventListener('pointerdown', (event) => {
-    view.setPointerCapture(event.pointerId);
-    pointers.set(event.pointerId, { x: event.clientX, y: event.clientY });
-    if (pointers.size === 1) dragged = false;
-    event.preventDefault();
-  });
-  view.addEventListener('pointermove', (event) => {
-    const last = pointers.get(event.pointerId);
-    if (!last) return;
-    if (pointers.size === 1) {
-      if (!dragged && Math.hypot(event.clientX - last.x, event.clientY - last.y) < dragStart) return;
-      dragged = true;
-      schedule(-(event.clientX - last.x) * 0.5, (event.clientY - last.y) * 0.5, 1);
-      pointers.set(event.pointerId, { x: event.clientX, y: event.clientY });
-    } else if (pointers.size === 2) {
-      const before = spread();
-      pointers.set(event.pointerId, { x: event.clientX, y: event.clientY });
-      dragged = true;
-      const after = spread();
-      if (before > 0 && after > 0) schedule(0, 0, before / after);
-    }
-  });
-  const release = (event) => { pointers.delete(event.pointerId); };
-  view.addEventListener('click', (event) => {
-    if (!dragged) pick(event);
-  });
-  view.addEventListener('pointerup', release);
-  view.addEventListener('pointercancel', release);
-  view.addEventListener('wheel', (event) => {
-    event.preventDefault();
-    const lines = event.deltaMode === 0 ? event.deltaY / 100 : event.deltaY;
-    schedule(0, 0, Math.pow(1.1, Math.max(-5, Math.min(5, lines))));
-  }, { passive: false });
-  view.addEventListener('keydown', (event) => {
-    const moves = {
-      ArrowLeft: [5, 0, 1], ArrowRight: [-5, 0, 1], ArrowUp: [0, 5, 1], ArrowDown: [0, -5, 1],
-      '+': [0, 0, 1 / 1.1], '=': [0, 0, 1 / 1.1], '-': [0, 0, 1.1], PageUp: [0, 0, 1 / 1.1], PageDown: [0, 0, 1.1],
-    };
-    const move = moves[event.key];
-    if (!move) return;
-    event.preventDefault();
-    orbit(move[0], move[1], move[2]);
-  });
+  controls(view, orbit, pick);
+  controls(world, orbitObserver, null);
 
-  inputs.forEach((input) => input.addEventListener('input', () => {
+  // A typed camera ends both orbits (the observer's target moves with it);
+  // a typed point keeps them and the clicked ray.
+  inputs.forEach((input, i) => input.addEventListener('input', () => {
+    addressKept = false;
+    if (i >= 7) {
+      update(true);
+      return;
+    }
     orbitState = null;
+    observerState = null;
     element('orbit').hidden = true;
     update();
   }));
+  element('observer-default').addEventListener('click', () => {
+    observer = null;
+    observerState = null;
+    addressKept = false;
+    update(true);
+  });
   element('camera').addEventListener('submit', (event) => event.preventDefault());
   let resizing = null;
   window.addEventListener('resize', () => {

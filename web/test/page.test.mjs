@@ -117,7 +117,7 @@ describe('the page in a browser', { skip }, () => {
     if (process.getuid?.() === 0) args.push('--no-sandbox');
     browser = await puppeteer.launch({ executablePath: chromium, headless: true, userDataDir: profile, args });
     page = await browser.newPage();
-    await page.setViewport({ width: 1000, height: 900 });
+    await page.setViewport({ width: 860, height: 900 });
     // Everything the page needs is its own: nothing from elsewhere.
     page.on('request', (request) => {
       const url = request.url();
@@ -139,7 +139,7 @@ describe('the page in a browser', { skip }, () => {
   }
   const text = (id) => page.$eval('#' + id, (e) => e.textContent);
   // The camera's six fields.
-  const fields = () => page.$$eval('input:not(#fov)', (inputs) => inputs.map((i) => i.value));
+  const fields = () => page.$$eval('input[id^="from-"], input[id^="at-"]', (inputs) => inputs.map((i) => i.value));
   async function typeInto(id, value) {
     await page.click('#' + id, { clickCount: 3 });
     await page.keyboard.press('Backspace');
@@ -566,6 +566,228 @@ describe('the page in a browser', { skip }, () => {
     assert.match(page.url(), /\?from=3,3,-3&at=1,1,1&fov=45$/);
   });
 
+  // The program's --world-svg for a camera of six texts, with the page's
+  // field of view, point and observer (texts, or null for none and the
+  // default).
+  function worldFile(texts, { fov = '60', point = null, observer = null } = {}) {
+    const dir = mkdtempSync(join(tmpdir(), 'viewframe-world-'));
+    try {
+      const args = ['--from', ...texts.slice(0, 3), '--at', ...texts.slice(3), '--fov', fov,
+        '--world-svg', join(dir, 'w.svg')];
+      if (point) args.push('--point', ...point);
+      if (observer) args.push('--observer', ...observer);
+      const r = run(args);
+      assert.equal(r.status, 0, r.err);
+      return readFileSync(join(dir, 'w.svg'), 'utf8');
+    } finally {
+      rmSync(dir, { recursive: true, force: true });
+    }
+  }
+
+  // #world holds that document: the same elements, attributes and texts,
+  // each picture written out by the browser's own serializer.
+  async function assertWorldIs(file, label) {
+    const [shown, stored] = await page.$eval('#world svg', (svg, text) => {
+      const s = new XMLSerializer();
+      return [s.serializeToString(svg), s.serializeToString(new DOMParser().parseFromString(text, 'image/svg+xml')
+        .documentElement)];
+    }, file);
+    assert.ok(stored.includes('data-world='), label);
+    assert.equal(shown, stored, label);
+  }
+
+  // The classes, world ends and raster ends of the world picture's lines.
+  const worldLines = () => page.$$eval('#world svg line', (lines) => lines.map((l) => [l.getAttribute('class'),
+    l.getAttribute('data-world'), ['x1', 'y1', 'x2', 'y2'].map((a) => l.getAttribute(a)).join(' ')]));
+
+  async function drag(selector, dx, dy) {
+    const at = await page.$eval(selector, (e) => {
+      e.scrollIntoView({ block: 'center' });
+      const r = e.getBoundingClientRect();
+      return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+    });
+    await page.mouse.move(at.x, at.y);
+    await page.mouse.down();
+    await page.mouse.move(at.x + dx, at.y + dy, { steps: 8 });
+    await page.mouse.up();
+    await frames();
+  }
+
+  const observerLine = () => page.$eval('#observer', (e) => ({ text: e.textContent, from: e.dataset.from.split(' ') }));
+
+  test('the world picture is --world-svg\'s for the camera, the point and the default observer', async () => {
+    const cameras = [
+      { query: '?from=3,3,-3&at=1,1,1&fov=60', texts: ['3', '3', '-3', '1', '1', '1'], fov: '60' },
+      { query: '?from=3,3,-3&at=1,1,1&fov=60&point=2,0,2', texts: ['3', '3', '-3', '1', '1', '1'], fov: '60',
+        point: ['2', '0', '2'] },
+      { query: '?from=0,1,-5&at=0.5,0,0&fov=25.5&point=-1,2.5,3', texts: ['0', '1', '-5', '0.5', '0', '0'],
+        fov: '25.5', point: ['-1', '2.5', '3'] },
+    ];
+    for (const { query, texts, fov, point = null } of cameras) {
+      await open(query);
+      assert.deepEqual(await page.$$eval('#point-x, #point-y, #point-z', (e) => e.map((i) => i.value)),
+        point || ['', '', '']);
+      await assertWorldIs(worldFile(texts, { fov, point }), query);
+      const line = await observerLine();
+      assert.match(line.text, /^The observer stands at .*: behind, right of and above the camera/);
+      assert.equal(await page.$eval('#observer-default', (e) => e.hidden), true);
+      assert.equal(page.url(), base + query);
+    }
+  });
+
+  // The point's lines as --point prints them after the result block, on
+  // its default raster, a sentence more off it, behind the camera or in its
+  // plane; the point marked in both pictures.
+  test('the point\'s lines are --point\'s, and the point is marked in both pictures', async () => {
+    await open('?from=3,3,-3&at=1,1,1');
+    assert.equal(await page.$eval('#point-section', (e) => e.hidden), true);
+    const camera = ['3', '3', '-3', '1', '1', '1'];
+    const plain = consoleFor(camera).out;
+    const points = [
+      { point: ['2', '0', '2'], say: null },
+      { point: ['1', '1', '1'], say: null },
+      { point: ['8', '0', '8'], say: /outside the 800x600 raster/ },
+      { point: ['5', '5', '-7'], say: /behind the camera/ },
+      { point: ['3', '3', '-3'], say: /in the eye's plane/ },
+    ];
+    for (const { point, say } of points) {
+      for (const [i, axis] of ['x', 'y', 'z'].entries()) await fill(`point-${axis}`, point[i]);
+      const lines = await text('point-result');
+      assert.equal(plain + '\n' + lines, consoleFor(camera, ['--point', ...point]).out, `${point}`);
+      assert.equal(await page.$eval('#point-section', (e) => e.hidden), false);
+      if (say) assert.match(lines.split('\n').at(-2), say);
+      await assertWorldIs(worldFile(camera, { point }), `${point}`);
+      assert.match(page.url(), new RegExp(`&point=${point.join(',').replace(/[.+]/g, '\\$&')}$`));
+    }
+    // In front of the camera and in both pictures: the point, and in the
+    // world where its projector crosses the image rectangle.
+    await fill('point-x', '2');
+    await fill('point-y', '0');
+    await fill('point-z', '2');
+    const dots = (selector) => page.$$eval(selector, (c) => c.map((e) => e.getAttribute('data-world')));
+    assert.deepEqual(await dots('#view svg circle.point'), ['2 0 2']);
+    assert.deepEqual(await dots('#world svg circle.point'), ['2 0 2']);
+    assert.equal((await dots('#world svg circle.crossing')).length, 1);
+    // A bad coordinate: its message, no lines, both pictures without the point.
+    await typeInto('point-y', '2x');
+    assert.equal(await text('point-y-message'), '"2x" is not a number');
+    assert.equal(await page.$eval('#point-section', (e) => e.hidden), true);
+    assert.equal(await page.$$eval('#view svg circle.point, #world svg circle.point', (c) => c.length), 0);
+    await assertWorldIs(worldFile(camera), 'a bad point');
+    // All three empty: no point, no message.
+    await typeInto('point-x', '');
+    await typeInto('point-y', '');
+    assert.equal(await text('point-y-message'), 'a number is needed');
+    await typeInto('point-z', '');
+    assert.equal(await text('point-y-message'), '');
+    assert.match(page.url(), /&fov=60$/);
+  });
+
+  test('a drag in the world picture moves the observer, one in the camera\'s the camera', async () => {
+    const camera = ['3', '3', '-3', '1', '1', '1'];
+    await open('?from=3,3,-3&at=1,1,1&point=2,0,2');
+    const before = await observerLine();
+    const lines = await worldLines();
+    await drag('#world', 150, -60);
+    const moved = await observerLine();
+    assert.notDeepEqual(moved.from, before.from);
+    assert.equal(moved.text, `The observer stands at (${moved.from.join(', ')}), as viewframe --observer ` +
+      `${moved.from.join(' ')} places it.`);
+    assert.deepEqual(await fields(), camera, 'the camera stays');
+    assert.notDeepEqual(await worldLines(), lines);
+    await assertWorldIs(worldFile(camera, { point: ['2', '0', '2'], observer: moved.from }), 'the observer moved');
+    // Around the point it looks at, at the same distance.
+    const target = await page.$eval('#observer', (e) => e.dataset.at.split(' ').map(Number));
+    const distance = (p) => Math.hypot(p[0] - target[0], p[1] - target[1], p[2] - target[2]);
+    assert.ok(Math.abs(distance(moved.from.map(Number)) / distance(before.from.map(Number)) - 1) < 1e-6);
+    const address = page.url();
+    assert.match(address, new RegExp(`&point=2,0,2&observer=${moved.from.join(',').replace(/[.+]/g, '\\$&')}$`));
+    assert.equal(await page.$eval('#observer-default', (e) => e.hidden), false);
+
+    // The camera's picture still orbits the camera; the observer stays where it was put.
+    await drag('#view', -80, 40);
+    const orbited = await fields();
+    assert.notDeepEqual(orbited.slice(0, 3), camera.slice(0, 3));
+    assert.deepEqual((await observerLine()).from, moved.from);
+    await assertLikeConsole();
+    await assertWorldIs(worldFile(orbited, { point: ['2', '0', '2'], observer: moved.from }), 'the camera moved');
+
+    // The address opens the same pictures.
+    const world = await page.$eval('#world svg', (e) => e.outerHTML);
+    await open(page.url().slice(page.url().indexOf('?')));
+    assert.equal(await page.$eval('#world svg', (e) => e.outerHTML), world);
+
+    // Back to the default observer, which follows the camera.
+    await page.click('#observer-default');
+    assert.doesNotMatch(page.url(), /observer=/);
+    await assertWorldIs(worldFile(orbited, { point: ['2', '0', '2'] }), 'the default observer again');
+  });
+
+  test('a clicked pixel\'s ray in the world picture, from Look From to the ground', async () => {
+    // Below the middle the ray comes down onto the ground; looking level,
+    // above the middle it rises.
+    for (const [from, column, row, meets] of [[['3', '3', '-3'], 400, 450, true], [['0', '1', '-5'], 400, 2, false]]) {
+      await open(`?from=${from.join(',')}&at=${meets ? '1,1,1' : '0,1,0'}`);
+      const plainLines = await worldLines();
+      await clickPixel(column, row);
+      const ray = (await worldLines()).filter(([c]) => c === 'ray');
+      assert.equal(ray.length, 1);
+      const ends = ray[0][1].split(' ');
+      assert.deepEqual(ends.slice(0, 3), from);
+      const ground = await page.$$eval('#world svg circle.ground', (c) => c.map((e) => e.getAttribute('data-world')));
+      if (meets) {
+        const numbers = (await text('pick-ground')).match(/at \((\S+), 0, (\S+)\)/);
+        assert.deepEqual(ends.slice(3), [numbers[1], '0', numbers[2]]);
+        assert.deepEqual(ground, [`${numbers[1]} 0 ${numbers[2]}`]);
+      } else {
+        assert.equal(await text('pick-ground'), 'The ray does not meet the ground (y = 0)');
+        assert.deepEqual(ground, []);
+        // Along the ray: the direction of the Ray line, from Look From.
+        const direction = (await text('pick-ray')).match(/\((.*)\)/)[1].split(', ').map(Number);
+        const step = ends.slice(3).map((e, i) => Number(e) - Number(ends[i]));
+        const scale = step[1] / direction[1];
+        assert.ok(scale > 0);
+        step.forEach((d, i) => assert.ok(Math.abs(d - scale * direction[i]) < 1e-4 * Math.abs(scale), `${step}`));
+      }
+      assert.deepEqual((await worldLines()).filter(([c]) => c !== 'ray'), plainLines);
+    }
+    // The ray stays through a move of the observer and a new point; a new
+    // camera takes it away.
+    await drag('#world', 60, 0);
+    assert.equal((await worldLines()).filter(([c]) => c === 'ray').length, 1);
+    await fill('point-x', '2');
+    await fill('point-y', '0');
+    await fill('point-z', '2');
+    assert.equal((await worldLines()).filter(([c]) => c === 'ray').length, 1);
+    assert.equal(await page.$eval('#pick', (e) => e.hidden), false);
+    await typeInto('from-x', '4');
+    assert.equal((await worldLines()).filter(([c]) => c === 'ray').length, 0);
+    assert.equal(await page.$eval('#pick', (e) => e.hidden), true);
+  });
+
+  test('the pictures side by side on a wide screen, one above the other on a narrow one', async () => {
+    const boxes = () => page.evaluate(() => ['#view', '#world'].map((s) => {
+      const r = document.querySelector(s).getBoundingClientRect();
+      return { left: r.left, right: r.right, top: r.top + window.scrollY, bottom: r.bottom + window.scrollY,
+        width: r.width };
+    }));
+    for (const [width, height, beside] of [[1400, 900, true], [420, 900, false]]) {
+      await page.setViewport({ width, height });
+      await open('?from=3,3,-3&at=1,1,1&point=2,0,2');
+      const [camera, world] = await boxes();
+      assert.ok(camera.width > 200 && world.width > 200, `${width}: ${JSON.stringify([camera, world])}`);
+      if (beside) {
+        assert.equal(world.top, camera.top);
+        assert.ok(world.left >= camera.right, `${width}: ${JSON.stringify([camera, world])}`);
+        assert.ok(camera.bottom <= height, 'both pictures in the first screen');
+      } else {
+        assert.ok(world.top >= camera.bottom, `${width}: ${JSON.stringify([camera, world])}`);
+      }
+      assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth));
+    }
+    await page.setViewport({ width: 860, height: 900 });
+  });
+
   test('labelled, and readable 320 px wide', async () => {
     await page.setViewport({ width: 320, height: 700 });
     await open('?from=3,3,-3&at=1,1,1');
@@ -575,6 +797,6 @@ describe('the page in a browser', { skip }, () => {
     assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= 320));
     const result = await page.$eval('#result', (e) => e.scrollWidth <= e.clientWidth);
     assert.ok(result, 'the result lines fit without scrolling');
-    await page.setViewport({ width: 1000, height: 900 });
+    await page.setViewport({ width: 860, height: 900 });
   });
 });
