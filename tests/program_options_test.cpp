@@ -547,6 +547,12 @@ TEST_F(SvgFile, TheWorldPicture) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, plain);
     EXPECT_EQ(r.err, "viewframe: cannot write \"" + missing.string() + "\": No such file or directory\n");
+
+    // The README's picture is this camera's with the point (2, 0, 2).
+    args = camera;
+    args.insert(args.end(), {"--point", "2", "0", "2", "--world-svg", path.string()});
+    EXPECT_EQ(Viewframe(args).status, 0);
+    EXPECT_EQ(ReadFile(path), viewframe::test::ReadFixture("../../web/world.svg"));
 }
 
 // In the dialogue an observer without a frame is reported as a camera
