@@ -125,6 +125,16 @@ DoubleMask RefinedViewLanes(const Constants& c, Doubles x, Doubles y, Doubles z,
     return decided;
 }
 
+// A second look at the lanes that ViewLanes left open: where it decides,
+// its float is the model's, as is the first one's. Out of line, so that the
+// first look keeps the constants in registers.
+[[gnu::noinline]] void Refine(const Constants& c, const Doubles point[3], Doubles view[3], DoubleMask* lanes) {
+    Doubles refined[3];
+    const DoubleMask again = RefinedViewLanes(c, point[0], point[1], point[2], refined);
+    for (int r = 0; r < 3; ++r) view[r] = Select(again, refined[r], view[r]);
+    *lanes |= again;
+}
+
 // The screen of kLanes view points, rounded to float where decided. With
 // r = 1 / z, each coordinate's quotient and half are one fused operation on
 // the exact product: s = (kx x) r + hw and s = -(ky y) r + hh, each within
@@ -164,8 +174,8 @@ struct Pace {
 // The first pass: kBlock points into the block's view coordinates, decided
 // or recomputed from the points, which it leaves as they are. Only the first
 // n count (the others pad a short block).
-void TransformBlock(const Setup& setup, const Constants& c, const Vector* points, std::size_t n, Block* b, Pace* pace,
-                    BatchStats* stats) {
+void TransformBlock(const Setup& setup, const Constants& c, const Vector* points, std::size_t n, Block* __restrict b,
+                    Pace* pace, BatchStats* stats) {
     if (pace->straight != 0) {
         --pace->straight;
         for (std::size_t i = 0; i < n; ++i) b->lanes[i] = static_cast<std::uint32_t>(i);
@@ -187,13 +197,9 @@ void TransformBlock(const Setup& setup, const Constants& c, const Vector* points
         const Doubles x = Widen(Load(&b->fx[i])), y = Widen(Load(&b->fy[i])), z = Widen(Load(&b->fz[i]));
         Doubles view[3];
         DoubleMask lanes = ViewLanes(c, x, y, z, view);
-        // A second look where the first leaves any lane open: where it
-        // decides, its float is the model's, as is the first one's.
         if (LaneBits(lanes) != kAllLanes) [[unlikely]] {
-            Doubles refined[3];
-            const DoubleMask again = RefinedViewLanes(c, x, y, z, refined);
-            for (int r = 0; r < 3; ++r) view[r] = Select(again, refined[r], view[r]);
-            lanes |= again;
+            const Doubles point[3] = {x, y, z};
+            Refine(c, point, view, &lanes);
         }
         decided |= std::uint64_t{LaneBits(lanes)} << i;
         Store(&b->vx[i], view[0]);
@@ -210,9 +216,9 @@ void TransformBlock(const Setup& setup, const Constants& c, const Vector* points
 }
 
 // The second pass, once the views are final: each view's screen into sx,
-// sy.
-void ScreenBlock(const Setup& setup, const Constants& c, std::size_t n, Block* b, float* sx, float* sy,
-                 BatchStats* stats) {
+// sy, and the views into the points.
+void ScreenBlock(const Setup& setup, const Constants& c, std::size_t n, Block* __restrict b, Vector* __restrict points,
+                 float* __restrict sx, float* __restrict sy, BatchStats* stats) {
     std::uint64_t decided = 0;
     for (std::size_t i = 0; i < kBlock; i += kLanes) {
         const Doubles view[3] = {LoadDoubles(&b->vx[i]), LoadDoubles(&b->vy[i]), LoadDoubles(&b->vz[i])};
@@ -220,6 +226,7 @@ void ScreenBlock(const Setup& setup, const Constants& c, std::size_t n, Block* b
         decided |= std::uint64_t{LaneBits(ScreenLanes(c, view, &x, &y))} << i;
         Store(&sx[i], x);
         Store(&sy[i], y);
+        StorePoints(points + i, Narrow(view[0]), Narrow(view[1]), Narrow(view[2]));
     }
     const std::uint64_t open = ~decided & FirstPoints(n);
     if (open != 0) [[unlikely]] {
@@ -229,7 +236,7 @@ void ScreenBlock(const Setup& setup, const Constants& c, std::size_t n, Block* b
     }
 }
 
-// The last pass: the block's views into the points.
+// The last pass of TransformPoints: the block's views into the points.
 void WriteViews(const Block* b, Vector* points) {
     for (std::size_t i = 0; i < kBlock; i += kLanes) {
         StorePoints(points + i, Narrow(LoadDoubles(&b->vx[i])), Narrow(LoadDoubles(&b->vy[i])),
@@ -274,8 +281,7 @@ void ProjectAll(const Setup& setup, Vector* points, float* sx, float* sy, std::s
     Pace pace;
     ByBlocks(points, sx, sy, count, [&](Vector* p, float* bsx, float* bsy, std::size_t n) {
         TransformBlock(setup, c, p, n, &block, &pace, stats);
-        ScreenBlock(setup, c, n, &block, bsx, bsy, stats);
-        WriteViews(&block, p);
+        ScreenBlock(setup, c, n, &block, p, bsx, bsy, stats);
     });
 }
 
