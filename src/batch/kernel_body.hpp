@@ -125,14 +125,23 @@ DoubleMask RefinedViewLanes(const Constants& c, Doubles x, Doubles y, Doubles z,
     return decided;
 }
 
-// A second look at the lanes that ViewLanes left open: where it decides,
-// its float is the model's, as is the first one's. Out of line, so that the
-// first look keeps the constants in registers.
-[[gnu::noinline]] void Refine(const Constants& c, const Doubles point[3], Doubles view[3], DoubleMask* lanes) {
-    Doubles refined[3];
-    const DoubleMask again = RefinedViewLanes(c, point[0], point[1], point[2], refined);
-    for (int r = 0; r < 3; ++r) view[r] = Select(again, refined[r], view[r]);
-    *lanes |= again;
+// A second look at the groups of kLanes points in which ViewLanes left a lane
+// open, with their bits in open: the views it decides into the block (where
+// it decides, its float is the model's, as is the first look's), their bits
+// cleared from open, which it returns. Out of line, so that the first look
+// keeps the constants in registers.
+[[gnu::noinline]] std::uint64_t Refine(const Constants& c, Block* b, std::uint64_t open) {
+    for (std::size_t i = 0; i < kBlock; i += kLanes) {
+        if ((open >> i & kAllLanes) == 0) continue;
+        const Doubles x = Widen(Load(&b->fx[i])), y = Widen(Load(&b->fy[i])), z = Widen(Load(&b->fz[i]));
+        Doubles refined[3];
+        const DoubleMask again = RefinedViewLanes(c, x, y, z, refined);
+        Store(&b->vx[i], Select(again, refined[0], LoadDoubles(&b->vx[i])));
+        Store(&b->vy[i], Select(again, refined[1], LoadDoubles(&b->vy[i])));
+        Store(&b->vz[i], Select(again, refined[2], LoadDoubles(&b->vz[i])));
+        open &= ~(std::uint64_t{LaneBits(again)} << i);
+    }
+    return open;
 }
 
 // The screen of kLanes view points, rounded to float where decided. With
@@ -196,17 +205,14 @@ void TransformBlock(const Setup& setup, const Constants& c, const Vector* points
     for (std::size_t i = 0; i < kBlock; i += kLanes) {
         const Doubles x = Widen(Load(&b->fx[i])), y = Widen(Load(&b->fy[i])), z = Widen(Load(&b->fz[i]));
         Doubles view[3];
-        DoubleMask lanes = ViewLanes(c, x, y, z, view);
-        if (LaneBits(lanes) != kAllLanes) [[unlikely]] {
-            const Doubles point[3] = {x, y, z};
-            Refine(c, point, view, &lanes);
-        }
-        decided |= std::uint64_t{LaneBits(lanes)} << i;
+        decided |= std::uint64_t{LaneBits(ViewLanes(c, x, y, z, view))} << i;
         Store(&b->vx[i], view[0]);
         Store(&b->vy[i], view[1]);
         Store(&b->vz[i], view[2]);
     }
-    const std::uint64_t open = ~decided & FirstPoints(n);
+    std::uint64_t open = ~decided & FirstPoints(n);
+    if (open != 0) [[unlikely]]
+        open = Refine(c, b, open);
     if (open != 0) [[unlikely]] {
         const std::size_t count = Undecided(open, b);
         RecomputeViews(setup, points, b, count);
