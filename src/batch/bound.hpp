@@ -104,7 +104,7 @@ namespace viewing::batch {
 //     2 u (3 u T)(1 + u)^5 < 6.1 2^-106 T and |v - E| <= u |v| + 6.1 2^-106 T.
 //     The model's three roundings give |X - E| <= u_e |X| + 2 u_e T (1 + u_e)^2,
 //     and |X| <= |v| + |v - X|, so
-//     |v - X| < 1.0002 2^-53 |v| + 2.0002 2^-64 T.
+//     |v - X| < 1.0005 2^-53 |v| + 2.0001 2^-64 T.
 // 11. The kernel takes b = c_v |v| + c_t (S G + M) with c_v = 2^-52 and
 //     c_t = 2^-62, per row (T <= (1 + 2^-51)(S G + M), step 4), and decides
 //     as in steps 7 and 8: the rounding of v -+ B moves it by at most

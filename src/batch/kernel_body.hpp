@@ -105,7 +105,7 @@ Doubles TwoSum(Doubles a, Doubles b, Doubles* error) {
 }
 
 // The view coordinates again, each row summed with its rounding errors kept:
-// within 1.0002 2^-53 |v| + 2.0002 2^-64 T of the model's row (step 10), so
+// within 1.0005 2^-53 |v| + 2.0001 2^-64 T of the model's row (step 10), so
 // within b = c_v |v| + c_t (S G + M) (step 11); B = 2b is two fused
 // operations more. The same size test as ViewLanes.
 DoubleMask RefinedViewLanes(const Constants& c, Doubles x, Doubles y, Doubles z, Doubles view[3]) {
@@ -183,8 +183,8 @@ struct Pace {
 // The first pass: kBlock points into the block's view coordinates, decided
 // or recomputed from the points, which it leaves as they are. Only the first
 // n count (the others pad a short block).
-void TransformBlock(const Setup& setup, const Constants& c, const Vector* points, std::size_t n, Block* __restrict b,
-                    Pace* pace, BatchStats* stats) {
+void TransformBlock(const Setup& setup, const Constants& c, const Vector* points, std::size_t n, Block* b, Pace* pace,
+                    BatchStats* stats) {
     if (pace->straight != 0) {
         --pace->straight;
         for (std::size_t i = 0; i < n; ++i) b->lanes[i] = static_cast<std::uint32_t>(i);
@@ -223,7 +223,7 @@ void TransformBlock(const Setup& setup, const Constants& c, const Vector* points
 
 // The second pass, once the views are final: each view's screen into sx,
 // sy, and the views into the points.
-void ScreenBlock(const Setup& setup, const Constants& c, std::size_t n, Block* __restrict b, Vector* __restrict points,
+void ScreenBlock(const Setup& setup, const Constants& c, std::size_t n, Block* b, Vector* __restrict points,
                  float* __restrict sx, float* __restrict sy, BatchStats* stats) {
     std::uint64_t decided = 0;
     for (std::size_t i = 0; i < kBlock; i += kLanes) {

@@ -240,7 +240,9 @@ Doubles Select(DoubleMask m, Doubles a, Doubles b) {
 #if defined(__AVX512F__) && VIEWING_LANES == 8
     return (Doubles)_mm512_mask_blend_pd(m, (__m512d)b, (__m512d)a);
 #else
-    return (Doubles)((m & (Longs)a) | (~m & (Longs)b));
+    // A select on the lanes that are not zero, not a blend of bits: GCC's
+    // comparisons of one-lane vectors on aarch64 can leave 1 for true.
+    return m != 0 ? a : b;
 #endif
 }
 
