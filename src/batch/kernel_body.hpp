@@ -183,8 +183,8 @@ struct Pace {
 // The first pass: kBlock points into the block's view coordinates, decided
 // or recomputed from the points, which it leaves as they are. Only the first
 // n count (the others pad a short block).
-void TransformBlock(const Setup& setup, const Constants& c, const Vector* points, std::size_t n, Block* b, Pace* pace,
-                    BatchStats* stats) {
+void TransformBlock(const Setup& setup, const Constants& c, const Vector* points, std::size_t n, Block* __restrict b,
+                    Pace* pace, BatchStats* stats) {
     if (pace->straight != 0) {
         --pace->straight;
         for (std::size_t i = 0; i < n; ++i) b->lanes[i] = static_cast<std::uint32_t>(i);
@@ -223,7 +223,7 @@ void TransformBlock(const Setup& setup, const Constants& c, const Vector* points
 
 // The second pass, once the views are final: each view's screen into sx,
 // sy, and the views into the points.
-void ScreenBlock(const Setup& setup, const Constants& c, std::size_t n, Block* b, Vector* __restrict points,
+void ScreenBlock(const Setup& setup, const Constants& c, std::size_t n, Block* __restrict b, Vector* __restrict points,
                  float* __restrict sx, float* __restrict sy, BatchStats* stats) {
     std::uint64_t decided = 0;
     for (std::size_t i = 0; i < kBlock; i += kLanes) {
