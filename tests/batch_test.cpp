@@ -247,6 +247,82 @@ TEST(BatchPaths, DegenerateSetups) {
     }
 }
 
+// Points within r of centre, drawn from seed.
+std::vector<Vector> SceneAround(Vector centre, float r, unsigned seed, std::size_t count) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> d(-r, r);
+    std::vector<Vector> points(count);
+    for (Vector& p : points) {
+        const float x = d(rng), y = d(rng), z = d(rng);
+        p = {centre.x + x, centre.y + y, centre.z + z};
+    }
+    return points;
+}
+
+Vector Scaled(Vector direction, float distance) {
+    return {direction.x * distance, direction.y * distance, direction.z * distance};
+}
+
+// Cameras far from the origin: the shift of a row is about the camera's
+// distance, and where the scene is far too, the products and the shift
+// cancel. Each row: the camera's direction from the scene, its distance, the
+// scene's distance from the origin (along another direction) and radius.
+TEST(BatchPaths, DistantCameras) {
+    const Vector oblique{0.6f, 0.45f, -0.66f}, elsewhere{-0.31f, 0.52f, 0.79f};
+    const Vector axis{0, 0, -1}, diagonal{1, 1, 1};
+    const struct {
+        const char* what;
+        Vector direction;
+        float distance;
+        float scene_distance;
+        float radius;
+    } cases[] = {
+        {"scene at the origin, camera at 1e3", oblique, 1e3f, 0, 10},
+        {"scene at the origin, camera at 1e6", oblique, 1e6f, 0, 10},
+        {"scene at the origin, camera at 1e9", oblique, 1e9f, 0, 10},
+        {"scene at the origin, camera at 1e15", oblique, 1e15f, 0, 10},
+        {"scene at the origin, camera at 1e22", diagonal, 1e22f, 0, 10},
+        {"scene at the origin, camera at 1e30", oblique, 1e30f, 0, 10},
+        {"scene at the origin, camera at 1e30 on an axis", axis, 1e30f, 0, 10},
+        {"scene of 1e-3 at the origin, camera at 1e12", oblique, 1e12f, 0, 1e-3f},
+        {"scene at 1e5, camera 30 from it", oblique, 30, 1e5f, 10},
+        {"scene at 1e6, camera 30 from it", oblique, 30, 1e6f, 10},
+        {"scene at 1e7, camera 30 from it", diagonal, 30, 1e7f, 10},
+        {"scene at 1e8, camera 300 from it on an axis", axis, 300, 1e8f, 100},
+        {"scene at 1e12, camera 3e5 from it", oblique, 3e5f, 1e12f, 1e5f},
+        {"scene at 1e20, camera 3e13 from it", oblique, 3e13f, 1e20f, 1e13f},
+        {"scene at 1e30, camera 3e23 from it", oblique, 3e23f, 1e30f, 1e23f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Vector at = Scaled(elsewhere, c.scene_distance);
+        const Vector offset = Scaled(c.direction, c.distance);
+        const ViewMatrix m = Frame({at.x + offset.x, at.y + offset.y, at.z + offset.z}, at);
+        std::vector<Vector> points = SceneAround(at, c.radius, 7, 3000);
+        points.push_back(at);
+        points.push_back({at.x + offset.x, at.y + offset.y, at.z + offset.z});  // the eye
+        ExpectSameAsScalar(m, {60, 640, 480}, points);
+    }
+}
+
+// A camera on an axis far out, its scene only a few floats wide: most views
+// cancel to exact zeros, which the bound never decides. Such blocks go
+// straight to the model's arithmetic for a while; after them, the ordinary
+// points take the vector path again.
+TEST(BatchPaths, BlocksTheBoundLeavesOpen) {
+    const Vector at{1e9f, 1e9f, 1e9f};
+    const ViewMatrix m = Frame({1e9f, 1e9f, 1e9f - 300}, at);
+    std::vector<Vector> points = SceneAround(at, 100, 11, 64 * 40 + 5);
+    const std::vector<Vector> ordinary = SceneAround({1e9f, 1e9f, 1e9f + 2e4f}, 1e4f, 12, 64 * 40);
+    points.insert(points.end(), ordinary.begin(), ordinary.end());
+    std::vector<BatchStats> stats;
+    ExpectSameAsScalar(m, {60, 640, 480}, points, &stats);
+    for (const BatchStats& s : stats) {
+        EXPECT_GT(s.view_fallbacks, 64u * 20);
+        EXPECT_LT(s.view_fallbacks, 64u * 60);
+    }
+}
+
 // Counts around the block of 64 and the register widths, with awkward
 // points at the end, where a short block is padded: nothing past count is
 // read back or written.

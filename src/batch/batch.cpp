@@ -67,20 +67,24 @@ Setup MakeSetup(const ViewMatrix* matrix, const formulas::RasterScales* scales) 
     Setup s{};
     for (int i = 0; i < 12; ++i) s.m[i] = matrix->m[i];
     const double c2 = 2 * kBoundPerSize;
-    // The largest row and shift of the three: one bound for all three rows.
-    double row = 0, shift = 0;
+    // Each row's bound from its largest element and its shift, and the
+    // sizes S below the limit keep S G + M <= 2^126 in every row (the factor
+    // makes up for the quotients' and the size's roundings).
+    double limit = std::numeric_limits<double>::infinity();
     for (int r = 0; r < 3; ++r) {
-        row = std::fmax(row, (std::fabs(double(s.m[3 * r])) + std::fabs(double(s.m[3 * r + 1]))) +
-                                 std::fabs(double(s.m[3 * r + 2])));
-        shift = std::fmax(shift, std::fabs(double(s.m[9 + r])));
+        const double largest = std::fmax(std::fmax(std::fabs(double(s.m[3 * r])), std::fabs(double(s.m[3 * r + 1]))),
+                                         std::fabs(double(s.m[3 * r + 2])));
+        const double shift = std::fabs(double(s.m[9 + r]));
+        s.row_bound[r] = c2 * largest;
+        s.shift_bound[r] = std::fmax(c2 * shift, kLeastBound);
+        s.refined_row_bound[r] = 2 * kRefinedBoundPerSize * largest;
+        s.refined_shift_bound[r] = std::fmax(2 * kRefinedBoundPerSize * shift, kLeastBound);
+        if (shift > 0x1p126) {
+            limit = 0;
+        } else if (largest > 0) {
+            limit = std::fmin(limit, (0x1p126 - shift) / largest);
+        }
     }
-    s.row_bound = c2 * row;
-    s.shift_bound = std::fmax(c2 * shift, kLeastBound);
-    // S row + shift <= 2^126 for every size S below the limit (the factor
-    // makes up for the quotient's rounding).
-    const double limit = shift > 0x1p126 ? 0
-                         : row == 0      ? std::numeric_limits<double>::infinity()
-                                         : (0x1p126 - shift) / row;
     s.largest_size = limit * (1 - 0x1p-40);
     if (scales != nullptr) {
         s.kx = scales->kx;
@@ -126,10 +130,20 @@ void Sliced(std::size_t count, unsigned threads, BatchStats* stats, const Run& r
 
 }  // namespace
 
+namespace {
+
+// One point's view in the model's arithmetic, out of line: inlined into a
+// loop, the matrix would be held as extended values on the stack, whose
+// stores and loads cost a block with one undecided point more than the
+// point itself.
+[[gnu::noinline]] Vector ModelView(const float* m, Vector p) { return formulas::Transformed<Extended>(m, p); }
+
+}  // namespace
+
 void RecomputeViews(const Setup& setup, const Vector* points, Block* b, std::size_t count) {
     for (std::size_t k = 0; k < count; ++k) {
         const std::uint32_t i = b->lanes[k];
-        const Vector v = formulas::Transformed<Extended>(setup.m, points[i]);
+        const Vector v = ModelView(setup.m, points[i]);
         b->vx[i] = v.x;
         b->vy[i] = v.y;
         b->vz[i] = v.z;

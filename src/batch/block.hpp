@@ -16,10 +16,11 @@
 
 namespace viewing::batch {
 
-// Points are taken some 64 at a time: the kernel decides all of them, then
-// recomputes the undecided ones, so that its loops make no calls. The
-// coordinates are taken apart and put back together in loops of their own:
-// interleaved with the arithmetic, they measured slower.
+// Points are taken 64 at a time: the kernel decides all of them, a bit each
+// in one 64-bit word, then looks again at the undecided ones, so that its
+// loops make no calls. The coordinates are taken apart and put back together
+// in loops of their own: interleaved with the arithmetic, they measured
+// slower.
 inline constexpr std::size_t kBlock = 64;
 
 struct Block {
@@ -29,9 +30,7 @@ struct Block {
     alignas(64) float fx[kBlock];  // the points' coordinates apart
     alignas(64) float fy[kBlock];
     alignas(64) float fz[kBlock];
-    alignas(64) std::int64_t view_decided[kBlock];  // zero where the bound did not decide
-    alignas(64) std::int32_t screen_decided[kBlock];
-    std::uint32_t lanes[kBlock];  // the undecided points
+    alignas(64) std::uint32_t lanes[kBlock];  // the undecided points
 };
 
 // The model's arithmetic on the points block->lanes[0, count): the view

@@ -26,12 +26,14 @@ namespace viewing::batch {
 //    move its result from the exact sum E by at most 3 u T (1 + u)^3, so
 //    |v - X| <= |v - E| + |E - X| <= 3 (2^-53 + 2^-64) T (1 + 2^-50)
 //             < 1.5008 2^-52 T.
-// 4. T <= L (|m0| + |m1| + |m2|) + |m9| with L the largest coordinate
-//    magnitude. The kernel takes the size S = d(d(|x| + |y|) + |z|) >= L
-//    and one bound for the three rows, from the largest row sum R and the
-//    largest |m9|, M, of the three: b = c (S R + M) with
-//    c = 0x1.9p-52 = 1.5625 2^-52 bounds |v - X|, and still does after the
-//    few roundings of forming b in double (each at most 2^-53 relative).
+// 4. Per row, with G the row's largest of |m0|, |m1|, |m2| and M its |m9|:
+//    |x m0| + |y m1| + |z m2| <= (|x| + |y| + |z|) G, and the size
+//    S = d(d(|x| + |y|) + |z|) is at most two roundings below that sum, so
+//    T <= (1 + 2^-52)^2 S G + M. The kernel takes b = c (S G + M) for each
+//    row, with c = 0x1.9p-52 = 1.5625 2^-52: it bounds |v - X|, as
+//    1.5008 (1 + 2^-51) < 1.5625 (1 - 2^-50) makes up for the size's
+//    roundings and the few of forming b in double (each at most 2^-53
+//    relative).
 //
 // A screen coordinate is, in the model, SX = e(e(P / z) + hw) with
 // P = kx x exact (step 1); the kernel forms r = d(1 / z) and
@@ -88,16 +90,42 @@ namespace viewing::batch {
 // Nothing else infinite or NaN passes: with the matrix and the scales
 // finite (the batch sends any other setup to the scalar path), S is
 // infinite or NaN exactly where a coordinate is, and fails the size test.
+//
+// The second look, at the points the bound above leaves undecided: the same
+// row with its rounding errors kept.
+// 10. With the products exact (step 1), TwoSum(a, b) gives s = d(a + b) and
+//     t = (a - d(s - d(s - a))) + (b - d(s - a)) with s + t = a + b exactly
+//     and |t| <= u |s| (Knuth; in rounding to nearest, for any finite
+//     operands whose sum does not overflow: here all are below 2^259).
+//     The row as s1, e1 = TwoSum(p2, m9), s2, e2 = TwoSum(p1, s1),
+//     s3, e3 = TwoSum(p0, s2) makes E = s3 + e1 + e2 + e3 exactly, and
+//     v = d(s3 + d(d(e1 + e2) + e3)). Each |s| <= T (1 + u)^3, each
+//     |e| <= u |s|, so the sum of the e errs by at most
+//     2 u (3 u T)(1 + u)^5 < 6.1 2^-106 T and |v - E| <= u |v| + 6.1 2^-106 T.
+//     The model's three roundings give |X - E| <= u_e |X| + 2 u_e T (1 + u_e)^2,
+//     and |X| <= |v| + |v - X|, so
+//     |v - X| < 1.0005 2^-53 |v| + 2.0001 2^-64 T.
+// 11. The kernel takes b = c_v |v| + c_t (S G + M) with c_v = 2^-52 and
+//     c_t = 2^-62, per row (T <= (1 + 2^-51)(S G + M), step 4), and decides
+//     as in steps 7 and 8: the rounding of v -+ B moves it by at most
+//     2^-53 (|v| + B), and B (1 - 2^-53) >= 2 b (1 - 2^-50) exceeds
+//     |v - X| + 2^-53 |v| by the margins of c_v and c_t, so again
+//     lo < X < hi. B is at least kLeastBound, as step 8 needs; the size
+//     test is the same, so |lo|, |hi| < 2^127.
 // Every bound below is stored doubled, as the decision uses it.
 inline constexpr double kBoundPerSize = 0x1.9p-52;
-inline constexpr double kLeastBound = 0x1p-140;  // step 8
+inline constexpr double kLeastBound = 0x1p-140;          // step 8
+inline constexpr double kRefinedBoundPerView = 0x1p-52;  // step 11's c_v
+inline constexpr double kRefinedBoundPerSize = 0x1p-62;  // step 11's c_t
 
 // One call's constants, formed once in the model's build of the library.
 struct Setup {
     float m[12];
-    double row_bound;     // 2c (|m0| + |m1| + |m2|), the largest of the rows'
-    double shift_bound;   // 2c |m9|, the largest of the rows', at least kLeastBound
-    double largest_size;  // the sizes S below it keep every row's T under 2^126
+    double row_bound[3];            // 2c G, each row's
+    double shift_bound[3];          // 2c M, each row's, at least kLeastBound
+    double refined_row_bound[3];    // 2 c_t G
+    double refined_shift_bound[3];  // 2 c_t M, at least kLeastBound
+    double largest_size;            // the sizes S below it keep every row's T under 2^126
     // The screen (ProjectPoints only).
     float kx, ky;
     std::int32_t hw, hh;

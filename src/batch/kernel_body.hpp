@@ -30,13 +30,19 @@ static_assert(kBlock % kLanes == 0);
 struct Constants {
     Doubles m[12];
     Doubles kx, ky, hw, hh;
-    Doubles row_bound, shift_bound;
+    Doubles row_bound[3], shift_bound[3];
+    Doubles refined_row_bound[3], refined_shift_bound[3], refined_view_bound;
     Doubles screen_bound, hw_bound, hh_bound;
     Doubles largest_size;
     explicit Constants(const Setup& s) {
         for (int i = 0; i < 12; ++i) m[i] = Splat(s.m[i]);
-        row_bound = Splat(s.row_bound);
-        shift_bound = Splat(s.shift_bound);
+        for (int r = 0; r < 3; ++r) {
+            row_bound[r] = Splat(s.row_bound[r]);
+            shift_bound[r] = Splat(s.shift_bound[r]);
+            refined_row_bound[r] = Splat(s.refined_row_bound[r]);
+            refined_shift_bound[r] = Splat(s.refined_shift_bound[r]);
+        }
+        refined_view_bound = Splat(2 * kRefinedBoundPerView);
         kx = Splat(s.kx);
         ky = Splat(s.ky);
         hw = Splat(s.hw);
@@ -48,11 +54,11 @@ struct Constants {
     }
 };
 
-// For a v within bound / 2 of the model's X (step 7): all ones in the lanes
-// where v - bound and v + bound lie in one float's cell, which X then rounds
-// to (step 8), that float in *rounded (as a double). The caller keeps out
-// the cells that are not a normal float's.
-Longs Decide(Doubles v, Doubles bound, Doubles* rounded) {
+// For a v within bound / 2 of the model's X (steps 7, 11): the lanes where
+// v - bound and v + bound lie in one float's cell, which X then rounds to
+// (step 8), that float in *rounded (as a double). The caller keeps out the
+// cells that are not a normal float's.
+DoubleMask Decide(Doubles v, Doubles bound, Doubles* rounded) {
     constexpr std::uint64_t kHalf = std::uint64_t{1} << 28;
     constexpr std::uint64_t kCell = ~((std::uint64_t{1} << 29) - 1);
     const ULongs lo = (((ULongs)(v - bound)) + kHalf) & kCell;
@@ -61,32 +67,82 @@ Longs Decide(Doubles v, Doubles bound, Doubles* rounded) {
     return Equal(lo, hi);
 }
 
-// For a v within bound / 2 of the model's X (step 7): all ones in the lanes
-// where v - bound and v + bound round to equal floats, which X then rounds
-// to (step 9), the lower in *rounded. An ordered comparison, so that NaN
-// never passes.
-Ints DecideFloat(Doubles v, Doubles bound, Floats* rounded) {
+// For a v within bound / 2 of the model's X (step 7): the lanes where
+// v - bound and v + bound round to equal floats, which X then rounds to
+// (step 9), the lower in *rounded. An ordered comparison, so that NaN never
+// passes.
+FloatMask DecideFloat(Doubles v, Doubles bound, Floats* rounded) {
     *rounded = Narrow(v - bound);
-    return (Ints)(*rounded == Narrow(v + bound));
+    return EqualFloats(*rounded, Narrow(v + bound));
 }
+
+// S = (|x| + |y|) + |z|: at least the largest magnitude, at most two
+// roundings below the sum (step 4); NaN or infinite where a coordinate is.
+Doubles Size(Doubles x, Doubles y, Doubles z) { return (Abs(x) + Abs(y)) + Abs(z); }
 
 // The view coordinates of kLanes points, rounded to float (held in doubles)
 // where decided. Each row is x m0 + (y m1 + (z m2 + m9)), three roundings
-// of double from the shift up, within b = c (S R + M) of the model's row
+// of double from the shift up, within b = c (S G + M) of the model's row
 // (steps 1-4) for the size S; the bound B = 2b is one fused operation more.
 // Points whose size is not below the largest stay undecided (step 8).
-Longs ViewLanes(const Constants& c, const float* px, const float* py, const float* pz, Doubles view[3]) {
-    const Doubles x = Widen(Load(px)), y = Widen(Load(py)), z = Widen(Load(pz));
-    // At least the largest magnitude; NaN or infinite where a coordinate is.
-    const Doubles size = (Abs(x) + Abs(y)) + Abs(z);
-    Longs decided = (Longs)(size < c.largest_size);
-    const Doubles bound = FusedMultiplyAdd(size, c.row_bound, c.shift_bound);
+DoubleMask ViewLanes(const Constants& c, Doubles x, Doubles y, Doubles z, Doubles view[3]) {
+    const Doubles size = Size(x, y, z);
+    DoubleMask decided = Less(size, c.largest_size);
     for (int r = 0; r < 3; ++r) {
         const Doubles* m = &c.m[3 * r];
         const Doubles v = FusedMultiplyAdd(x, m[0], FusedMultiplyAdd(y, m[1], FusedMultiplyAdd(z, m[2], c.m[9 + r])));
+        decided &= Decide(v, FusedMultiplyAdd(size, c.row_bound[r], c.shift_bound[r]), &view[r]);
+    }
+    return decided;
+}
+
+// s = d(a + b) and *error = a + b - s exactly, |*error| <= 2^-53 |s|, for
+// finite a and b whose sum does not overflow (step 10).
+Doubles TwoSum(Doubles a, Doubles b, Doubles* error) {
+    const Doubles s = a + b;
+    const Doubles bb = s - a;
+    *error = (a - (s - bb)) + (b - bb);
+    return s;
+}
+
+// The view coordinates again, each row summed with its rounding errors kept:
+// within 1.0005 2^-53 |v| + 2.0001 2^-64 T of the model's row (step 10), so
+// within b = c_v |v| + c_t (S G + M) (step 11); B = 2b is two fused
+// operations more. The same size test as ViewLanes.
+DoubleMask RefinedViewLanes(const Constants& c, Doubles x, Doubles y, Doubles z, Doubles view[3]) {
+    const Doubles size = Size(x, y, z);
+    DoubleMask decided = Less(size, c.largest_size);
+    for (int r = 0; r < 3; ++r) {
+        const Doubles* m = &c.m[3 * r];
+        Doubles e1, e2, e3;
+        const Doubles s1 = TwoSum(z * m[2], c.m[9 + r], &e1);
+        const Doubles s2 = TwoSum(y * m[1], s1, &e2);
+        const Doubles s3 = TwoSum(x * m[0], s2, &e3);
+        const Doubles v = s3 + ((e1 + e2) + e3);
+        const Doubles bound = FusedMultiplyAdd(
+            Abs(v), c.refined_view_bound, FusedMultiplyAdd(size, c.refined_row_bound[r], c.refined_shift_bound[r]));
         decided &= Decide(v, bound, &view[r]);
     }
     return decided;
+}
+
+// A second look at the groups of kLanes points in which ViewLanes left a lane
+// open, with their bits in open: the views it decides into the block (where
+// it decides, its float is the model's, as is the first look's), their bits
+// cleared from open, which it returns. Out of line, so that the first look
+// keeps the constants in registers.
+[[gnu::noinline]] std::uint64_t Refine(const Constants& c, Block* b, std::uint64_t open) {
+    for (std::size_t i = 0; i < kBlock; i += kLanes) {
+        if ((open >> i & kAllLanes) == 0) continue;
+        const Doubles x = Widen(Load(&b->fx[i])), y = Widen(Load(&b->fy[i])), z = Widen(Load(&b->fz[i]));
+        Doubles refined[3];
+        const DoubleMask again = RefinedViewLanes(c, x, y, z, refined);
+        Store(&b->vx[i], Select(again, refined[0], LoadDoubles(&b->vx[i])));
+        Store(&b->vy[i], Select(again, refined[1], LoadDoubles(&b->vy[i])));
+        Store(&b->vz[i], Select(again, refined[2], LoadDoubles(&b->vz[i])));
+        open &= ~(std::uint64_t{LaneBits(again)} << i);
+    }
+    return open;
 }
 
 // The screen of kLanes view points, rounded to float where decided. With
@@ -94,7 +150,7 @@ Longs ViewLanes(const Constants& c, const float* px, const float* py, const floa
 // the exact product: s = (kx x) r + hw and s = -(ky y) r + hh, each within
 // b = c (|s| + 2H) of the model's (steps 5-6); the bound B = 2b is one fused
 // operation more.
-Ints ScreenLanes(const Constants& c, const Doubles view[3], Floats* sx, Floats* sy) {
+FloatMask ScreenLanes(const Constants& c, const Doubles view[3], Floats* sx, Floats* sy) {
     const Doubles r = 1.0 / view[2];
     const Doubles px = FusedMultiplyAdd(c.kx * view[0], r, c.hw);
     const Doubles py = FusedMultiplyAdd(-(c.ky * view[1]), r, c.hh);
@@ -103,22 +159,40 @@ Ints ScreenLanes(const Constants& c, const Doubles view[3], Floats* sx, Floats* 
     return DecideFloat(px, bx, sx) & DecideFloat(py, by, sy);
 }
 
-// Gathers the points of the first n that decided leaves undecided into
-// block->lanes.
-template <typename Flag>
-std::size_t Undecided(const Flag* decided, Block* block, std::size_t n) {
+static_assert(kBlock == 64, "a block's decisions are the bits of one 64-bit word");
+
+// The bits of the first n points of a block.
+std::uint64_t FirstPoints(std::size_t n) { return n >= kBlock ? ~std::uint64_t{0} : (std::uint64_t{1} << n) - 1; }
+
+// The points whose bits are set in open into block->lanes, in order.
+std::size_t Undecided(std::uint64_t open, Block* block) {
     std::size_t count = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        if (decided[i] == 0) block->lanes[count++] = static_cast<std::uint32_t>(i);
-    }
+    for (; open != 0; open &= open - 1) block->lanes[count++] = static_cast<std::uint32_t>(__builtin_ctzll(open));
     return count;
 }
 
+// Blocks that the bound leaves mostly open (views that cancel to zero, a
+// scene finer than its floats can hold) cost the vector work and then the
+// model's: after one, the next kStraightBlocks blocks go straight to the
+// model's arithmetic, and the one after them tries the bound again. Such a
+// batch costs little more than the scalar path; any other, nothing.
+constexpr unsigned kStraightBlocks = 15;
+struct Pace {
+    unsigned straight = 0;  // blocks still to take straight to the model
+};
+
 // The first pass: kBlock points into the block's view coordinates, decided
-// or recomputed from the points, which it leaves as they are. Only the
-// first n count (the others pad a short block).
-void TransformBlock(const Setup& setup, const Constants& c, const Vector* points, std::size_t n, Block* b,
-                    BatchStats* stats) {
+// or recomputed from the points, which it leaves as they are. Only the first
+// n count (the others pad a short block).
+void TransformBlock(const Setup& setup, const Constants& c, const Vector* points, std::size_t n, Block* __restrict b,
+                    Pace* pace, BatchStats* stats) {
+    if (pace->straight != 0) {
+        --pace->straight;
+        for (std::size_t i = 0; i < n; ++i) b->lanes[i] = static_cast<std::uint32_t>(i);
+        RecomputeViews(setup, points, b, n);
+        if (stats != nullptr) stats->view_fallbacks += n;
+        return;
+    }
     // The coordinates apart first, so that the loop below takes them
     // straight from memory.
     for (std::size_t i = 0; i < kBlock; i += kLanes) {
@@ -128,45 +202,48 @@ void TransformBlock(const Setup& setup, const Constants& c, const Vector* points
         Store(&b->fy[i], fy);
         Store(&b->fz[i], fz);
     }
-    Longs all = ~Longs{};
+    std::uint64_t decided = 0;
     for (std::size_t i = 0; i < kBlock; i += kLanes) {
+        const Doubles x = Widen(Load(&b->fx[i])), y = Widen(Load(&b->fy[i])), z = Widen(Load(&b->fz[i]));
         Doubles view[3];
-        const Longs decided = ViewLanes(c, &b->fx[i], &b->fy[i], &b->fz[i], view);
+        decided |= std::uint64_t{LaneBits(ViewLanes(c, x, y, z, view))} << i;
         Store(&b->vx[i], view[0]);
         Store(&b->vy[i], view[1]);
         Store(&b->vz[i], view[2]);
-        Store(&b->view_decided[i], decided);
-        all &= decided;
     }
-    if (!AllLanes(all)) [[unlikely]] {
-        const std::size_t count = Undecided(b->view_decided, b, n);
+    std::uint64_t open = ~decided & FirstPoints(n);
+    if (open != 0) [[unlikely]]
+        open = Refine(c, b, open);
+    if (open != 0) [[unlikely]] {
+        const std::size_t count = Undecided(open, b);
         RecomputeViews(setup, points, b, count);
         if (stats != nullptr) stats->view_fallbacks += count;
+        if (2 * count > n) pace->straight = kStraightBlocks;
     }
 }
 
 // The second pass, once the views are final: each view's screen into sx,
-// sy.
-void ScreenBlock(const Setup& setup, const Constants& c, std::size_t n, Block* b, float* sx, float* sy,
-                 BatchStats* stats) {
-    Ints all = ~Ints{};
+// sy, and the views into the points.
+void ScreenBlock(const Setup& setup, const Constants& c, std::size_t n, Block* __restrict b, Vector* __restrict points,
+                 float* __restrict sx, float* __restrict sy, BatchStats* stats) {
+    std::uint64_t decided = 0;
     for (std::size_t i = 0; i < kBlock; i += kLanes) {
         const Doubles view[3] = {LoadDoubles(&b->vx[i]), LoadDoubles(&b->vy[i]), LoadDoubles(&b->vz[i])};
         Floats x, y;
-        const Ints decided = ScreenLanes(c, view, &x, &y);
+        decided |= std::uint64_t{LaneBits(ScreenLanes(c, view, &x, &y))} << i;
         Store(&sx[i], x);
         Store(&sy[i], y);
-        Store(&b->screen_decided[i], decided);
-        all &= decided;
+        StorePoints(points + i, Narrow(view[0]), Narrow(view[1]), Narrow(view[2]));
     }
-    if (!AllLanes(all)) [[unlikely]] {
-        const std::size_t count = Undecided(b->screen_decided, b, n);
+    const std::uint64_t open = ~decided & FirstPoints(n);
+    if (open != 0) [[unlikely]] {
+        const std::size_t count = Undecided(open, b);
         RecomputeScreens(setup, b, count, sx, sy);
         if (stats != nullptr) stats->screen_fallbacks += count;
     }
 }
 
-// The last pass: the block's views into the points.
+// The last pass of TransformPoints: the block's views into the points.
 void WriteViews(const Block* b, Vector* points) {
     for (std::size_t i = 0; i < kBlock; i += kLanes) {
         StorePoints(points + i, Narrow(LoadDoubles(&b->vx[i])), Narrow(LoadDoubles(&b->vy[i])),
@@ -198,8 +275,9 @@ void ByBlocks(Point* points, float* sx, float* sy, std::size_t count, Whole whol
 void TransformAll(const Setup& setup, Vector* points, std::size_t count, BatchStats* stats) {
     const Constants c(setup);
     Block block;
+    Pace pace;
     ByBlocks(points, nullptr, nullptr, count, [&](Vector* p, float*, float*, std::size_t n) {
-        TransformBlock(setup, c, p, n, &block, stats);
+        TransformBlock(setup, c, p, n, &block, &pace, stats);
         WriteViews(&block, p);
     });
 }
@@ -207,10 +285,10 @@ void TransformAll(const Setup& setup, Vector* points, std::size_t count, BatchSt
 void ProjectAll(const Setup& setup, Vector* points, float* sx, float* sy, std::size_t count, BatchStats* stats) {
     const Constants c(setup);
     Block block;
+    Pace pace;
     ByBlocks(points, sx, sy, count, [&](Vector* p, float* bsx, float* bsy, std::size_t n) {
-        TransformBlock(setup, c, p, n, &block, stats);
-        ScreenBlock(setup, c, n, &block, bsx, bsy, stats);
-        WriteViews(&block, p);
+        TransformBlock(setup, c, p, n, &block, &pace, stats);
+        ScreenBlock(setup, c, n, &block, p, bsx, bsy, stats);
     });
 }
 

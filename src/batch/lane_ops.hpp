@@ -170,10 +170,32 @@ Doubles Widen(Floats f) {
 // Each lane rounded to float, to nearest (exact where it holds a float).
 Floats Narrow(Doubles d) { return __builtin_convertvector(d, Floats); }
 
-// All ones in the lanes where a and b are equal. SSE2 has no 64-bit
-// comparison, and GCC would compare lane by lane in general registers.
-Longs Equal(ULongs a, ULongs b) {
-#if defined(__SSE2__) && !defined(__SSE4_1__) && VIEWING_LANES == 2
+// The lanes where a comparison holds: a mask register where the instruction
+// set has them (AVX-512), elsewhere all ones or all zeros in each lane. Masks
+// combine with &.
+#if defined(__AVX512F__) && VIEWING_LANES == 8
+typedef __mmask8 DoubleMask;  // of Doubles
+typedef __mmask8 FloatMask;   // of Floats
+#else
+typedef Longs DoubleMask;
+typedef Ints FloatMask;
+#endif
+
+// Where a < b; ordered, so never where either is NaN.
+DoubleMask Less(Doubles a, Doubles b) {
+#if defined(__AVX512F__) && VIEWING_LANES == 8
+    return _mm512_cmp_pd_mask((__m512d)a, (__m512d)b, _CMP_LT_OQ);
+#else
+    return (Longs)(a < b);
+#endif
+}
+
+// Where a and b are equal. SSE2 has no 64-bit comparison, and GCC would
+// compare lane by lane in general registers.
+DoubleMask Equal(ULongs a, ULongs b) {
+#if defined(__AVX512F__) && VIEWING_LANES == 8
+    return _mm512_cmpeq_epu64_mask((__m512i)a, (__m512i)b);
+#elif defined(__SSE2__) && !defined(__SSE4_1__) && VIEWING_LANES == 2
     const __m128i halves = _mm_cmpeq_epi32((__m128i)a, (__m128i)b);
     return (Longs)_mm_and_si128(halves, _mm_shuffle_epi32(halves, _MM_SHUFFLE(2, 3, 0, 1)));
 #else
@@ -181,21 +203,47 @@ Longs Equal(ULongs a, ULongs b) {
 #endif
 }
 
-// Whether every lane of a mask is all ones.
+// Where the floats a and b compare equal; ordered, so never where either is
+// NaN (and -0 equals +0).
+FloatMask EqualFloats(Floats a, Floats b) {
+#if defined(__AVX512F__) && VIEWING_LANES == 8
+    return _mm256_cmp_ps_mask((__m256)a, (__m256)b, _CMP_EQ_OQ);
+#else
+    return (Ints)(a == b);
+#endif
+}
+
+// A mask as bits, lane i in bit i.
 template <typename Mask>
-bool AllLanes(Mask v) {
-    if constexpr (sizeof(Mask) == 32) {
+unsigned LaneBits(Mask m) {
+    if constexpr (sizeof(Mask) == 1) {
+        return m;  // a mask register
+    } else {
 #if defined(__AVX__)
-        return _mm256_testc_si256((__m256i)v, _mm256_set1_epi64x(-1)) != 0;
+        if constexpr (sizeof(Mask) == 32 && sizeof(m[0]) == 8) return _mm256_movemask_pd((__m256d)m);
+        if constexpr (sizeof(Mask) == 16 && sizeof(m[0]) == 4) return _mm_movemask_ps((__m128)m);
 #endif
-    } else if constexpr (sizeof(Mask) == 16) {
-#if defined(__AVX__)
-        return _mm_testc_si128((__m128i)v, _mm_set1_epi64x(-1)) != 0;
+#if defined(__SSE2__)
+        if constexpr (sizeof(Mask) == 16 && sizeof(m[0]) == 8) return _mm_movemask_pd((__m128d)m);
 #endif
+        unsigned bits = 0;
+        for (int i = 0; i < kLanes; ++i) bits |= unsigned(m[i] & 1) << i;
+        return bits;
     }
-    auto all = v[0];
-    for (std::size_t i = 1; i < sizeof(Mask) / sizeof(v[0]); ++i) all &= v[i];
-    return all == -1;
+}
+
+// The bits of a mask with every lane set.
+constexpr unsigned kAllLanes = (1u << kLanes) - 1;
+
+// a in the lanes of m, b in the others.
+Doubles Select(DoubleMask m, Doubles a, Doubles b) {
+#if defined(__AVX512F__) && VIEWING_LANES == 8
+    return (Doubles)_mm512_mask_blend_pd(m, (__m512d)b, (__m512d)a);
+#else
+    // A select on the lanes that are not zero, not a blend of bits: GCC's
+    // comparisons of one-lane vectors on aarch64 can leave 1 for true.
+    return m != 0 ? a : b;
+#endif
 }
 
 }  // namespace
