@@ -223,7 +223,8 @@ void TransformBlock(const Setup& setup, const Constants& c, const Vector* points
 }
 
 // The second pass, once the views are final: each view's screen into sx,
-// sy, and the views into the points.
+// sy, and, where kViews, the views into the points.
+template <bool kViews>
 void ScreenBlock(const Setup& setup, const Constants& c, std::size_t n, Block* __restrict b, Vector* __restrict points,
                  float* __restrict sx, float* __restrict sy, BatchStats* stats) {
     std::uint64_t decided = 0;
@@ -233,7 +234,7 @@ void ScreenBlock(const Setup& setup, const Constants& c, std::size_t n, Block* _
         decided |= std::uint64_t{LaneBits(ScreenLanes(c, view, &x, &y))} << i;
         Store(&sx[i], x);
         Store(&sy[i], y);
-        StorePoints(points + i, Narrow(view[0]), Narrow(view[1]), Narrow(view[2]));
+        if constexpr (kViews) StorePoints(points + i, Narrow(view[0]), Narrow(view[1]), Narrow(view[2]));
     }
     const std::uint64_t open = ~decided & FirstPoints(n);
     if (open != 0) [[unlikely]] {
@@ -288,17 +289,18 @@ void ProjectAll(const Setup& setup, Vector* points, float* sx, float* sy, std::s
     Pace pace;
     ByBlocks(points, sx, sy, count, [&](Vector* p, float* bsx, float* bsy, std::size_t n) {
         TransformBlock(setup, c, p, n, &block, &pace, stats);
-        ScreenBlock(setup, c, n, &block, p, bsx, bsy, stats);
+        ScreenBlock<true>(setup, c, n, &block, p, bsx, bsy, stats);
     });
 }
 
-// ProjectAll without the last pass: the views stay in the block.
+// ProjectAll with the points read only: the views stay in the block.
 void ScreenAll(const Setup& setup, const Vector* points, float* sx, float* sy, std::size_t count, BatchStats* stats) {
     const Constants c(setup);
     Block block;
+    Pace pace;
     ByBlocks(points, sx, sy, count, [&](const Vector* p, float* bsx, float* bsy, std::size_t n) {
-        TransformBlock(setup, c, p, n, &block, stats);
-        ScreenBlock(setup, c, n, &block, bsx, bsy, stats);
+        TransformBlock(setup, c, p, n, &block, &pace, stats);
+        ScreenBlock<false>(setup, c, n, &block, nullptr, bsx, bsy, stats);
     });
 }
 
