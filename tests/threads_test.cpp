@@ -90,6 +90,19 @@ std::size_t ThreadsNow() {
     const auto tasks = std::filesystem::directory_iterator("/proc/self/task");
     return static_cast<std::size_t>(std::distance(begin(tasks), end(tasks)));
 }
+
+// A joined thread's task can stay listed for a moment after join returns,
+// until the kernel has reaped it (longer under an emulator on a busy
+// machine): the count, once it is down to at most `before` or 5 s have gone.
+std::size_t ThreadsSettledTo(std::size_t before) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    std::size_t now = ThreadsNow();
+    while (now > before && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        now = ThreadsNow();
+    }
+    return now;
+}
 #endif
 
 // Each slice once, in order of their points; worker 0 the calling thread and
@@ -125,7 +138,7 @@ TEST(ForSlices, EverySliceOnceEachWorkerOnAThreadOfItsOwnInTheModelEnvironment) 
     });
     std::fesetround(FE_TONEAREST);
 #if defined(__linux__)
-    EXPECT_EQ(ThreadsNow(), threads_before);
+    EXPECT_EQ(ThreadsSettledTo(threads_before), threads_before);
 #endif
     std::vector<std::thread::id> thread_of(4);
     std::size_t workers_seen = 0;
