@@ -36,9 +36,11 @@ namespace viewing::batch {
 //    relative).
 // 4a. A larger bound serves as well: with G and M the largest of the three
 //    rows', one b = c (S G + M) bounds every row, one fused operation a
-//    point instead of three. Where the rows' shifts are alike, or small
-//    against the rows' elements, it leaves as few points undecided as the
-//    bound per row; which of the two is taken changes no bits.
+//    point instead of three. Where the largest shift is small against
+//    every row's elements, so that S G dominates the bound of any view not
+//    itself small, it leaves as few points undecided as the bound per row;
+//    where the shifts dominate (the scene far from the origin), each row's
+//    own shift matters. Which of the two is taken changes no bits.
 //
 // A screen coordinate is, in the model, SX = e(e(P / z) + hw) with
 // P = kx x exact (step 1); the kernel forms r = d(1 / z) and
@@ -124,9 +126,9 @@ inline constexpr double kLeastBound = 0x1p-140;          // step 8
 inline constexpr double kRefinedBoundPerView = 0x1p-52;  // step 11's c_v
 inline constexpr double kRefinedBoundPerSize = 0x1p-62;  // step 11's c_t
 // Step 4a's one bound where the largest shift is at most this many times
-// every row's shift or largest element: a camera within some thousand of
-// the scene's units from the origin.
-inline constexpr double kSharedBoundSpread = 0x1p10;
+// every row's largest element: a camera within a few hundred of the
+// scene's units from the origin.
+inline constexpr double kSharedBoundSpread = 0x1p8;
 
 // One call's constants, formed once in the model's build of the library.
 struct Setup {
