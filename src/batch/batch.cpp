@@ -86,6 +86,22 @@ Setup MakeSetup(const ViewMatrix* matrix, const formulas::RasterScales* scales) 
         }
     }
     s.largest_size = limit * (1 - 0x1p-40);
+    // One bound for the three rows where it costs no decisions (the camera
+    // near the origin): the rows' largest elements and shifts, each at least
+    // the row's own.
+    double largest_shift = 0;
+    for (int r = 0; r < 3; ++r) largest_shift = std::fmax(largest_shift, s.shift_bound[r]);
+    s.shared_bound = true;
+    for (int r = 0; r < 3; ++r) {
+        if (!(largest_shift <= kSharedBoundSpread * s.row_bound[r])) s.shared_bound = false;
+    }
+    if (s.shared_bound) {
+        const double row = std::fmax(std::fmax(s.row_bound[0], s.row_bound[1]), s.row_bound[2]);
+        for (int r = 0; r < 3; ++r) {
+            s.row_bound[r] = row;
+            s.shift_bound[r] = largest_shift;
+        }
+    }
     if (scales != nullptr) {
         s.kx = scales->kx;
         s.ky = scales->ky;

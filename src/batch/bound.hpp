@@ -34,6 +34,13 @@ namespace viewing::batch {
 //    1.5008 (1 + 2^-51) < 1.5625 (1 - 2^-50) makes up for the size's
 //    roundings and the few of forming b in double (each at most 2^-53
 //    relative).
+// 4a. A larger bound serves as well: with G and M the largest of the three
+//    rows', one b = c (S G + M) bounds every row, one fused operation a
+//    point instead of three. Where the largest shift is small against
+//    every row's elements, so that S G dominates the bound of any view not
+//    itself small, it leaves as few points undecided as the bound per row;
+//    where the shifts dominate (the scene far from the origin), each row's
+//    own shift matters. Which of the two is taken changes no bits.
 //
 // A screen coordinate is, in the model, SX = e(e(P / z) + hw) with
 // P = kx x exact (step 1); the kernel forms r = d(1 / z) and
@@ -74,7 +81,8 @@ namespace viewing::batch {
 //    takes F; K(lo) is F's double, the next pass's input.
 //    No other cell passes. The kernel takes only points whose size S is
 //    below Setup::largest_size, so that every row's T is at most 2^126 and
-//    |lo|, |hi| < 2^127: K is at most 2^127's, and finite. Below 2^-126
+//    |lo|, |hi| < 2^127 (with step 4a's bound too, B < 2^-48 2^126): K is
+//    at most 2^127's, and finite. Below 2^-126
 //    - 2^-151 a cell holds 2^29 doubles spaced at most 2^-179 apart, less
 //    than 2^-150 in all, while hi - lo > 2B - 2^-178 > 2^-150 (B is at least
 //    kLeastBound): lo and hi are never in one such cell. K keeps the sign
@@ -117,6 +125,10 @@ inline constexpr double kBoundPerSize = 0x1.9p-52;
 inline constexpr double kLeastBound = 0x1p-140;          // step 8
 inline constexpr double kRefinedBoundPerView = 0x1p-52;  // step 11's c_v
 inline constexpr double kRefinedBoundPerSize = 0x1p-62;  // step 11's c_t
+// Step 4a's one bound where the largest shift is at most this many times
+// every row's largest element: a camera within a few hundred of the
+// scene's units from the origin.
+inline constexpr double kSharedBoundSpread = 0x1p8;
 
 // One call's constants, formed once in the model's build of the library.
 struct Setup {
@@ -126,6 +138,7 @@ struct Setup {
     double refined_row_bound[3];    // 2 c_t G
     double refined_shift_bound[3];  // 2 c_t M, at least kLeastBound
     double largest_size;            // the sizes S below it keep every row's T under 2^126
+    bool shared_bound;              // row_bound[0], shift_bound[0] bound every row (step 4a)
     // The screen (ProjectPoints only).
     float kx, ky;
     std::int32_t hw, hh;

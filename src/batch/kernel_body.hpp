@@ -83,15 +83,19 @@ Doubles Size(Doubles x, Doubles y, Doubles z) { return (Abs(x) + Abs(y)) + Abs(z
 // The view coordinates of kLanes points, rounded to float (held in doubles)
 // where decided. Each row is x m0 + (y m1 + (z m2 + m9)), three roundings
 // of double from the shift up, within b = c (S G + M) of the model's row
-// (steps 1-4) for the size S; the bound B = 2b is one fused operation more.
-// Points whose size is not below the largest stay undecided (step 8).
+// (steps 1-4) for the size S; the bound B = 2b is one fused operation more,
+// for each row or, where kShared, for all three (step 4a). Points whose size
+// is not below the largest stay undecided (step 8).
+template <bool kShared>
 DoubleMask ViewLanes(const Constants& c, Doubles x, Doubles y, Doubles z, Doubles view[3]) {
     const Doubles size = Size(x, y, z);
     DoubleMask decided = Less(size, c.largest_size);
+    const Doubles shared = FusedMultiplyAdd(size, c.row_bound[0], c.shift_bound[0]);
     for (int r = 0; r < 3; ++r) {
         const Doubles* m = &c.m[3 * r];
         const Doubles v = FusedMultiplyAdd(x, m[0], FusedMultiplyAdd(y, m[1], FusedMultiplyAdd(z, m[2], c.m[9 + r])));
-        decided &= Decide(v, FusedMultiplyAdd(size, c.row_bound[r], c.shift_bound[r]), &view[r]);
+        const Doubles bound = kShared || r == 0 ? shared : FusedMultiplyAdd(size, c.row_bound[r], c.shift_bound[r]);
+        decided &= Decide(v, bound, &view[r]);
     }
     return decided;
 }
@@ -184,6 +188,7 @@ struct Pace {
 // The first pass: kBlock points into the block's view coordinates, decided
 // or recomputed from the points, which it leaves as they are. Only the first
 // n count (the others pad a short block).
+template <bool kShared>
 void TransformBlock(const Setup& setup, const Constants& c, const Vector* points, std::size_t n, Block* __restrict b,
                     Pace* pace, BatchStats* stats) {
     if (pace->straight != 0) {
@@ -206,7 +211,7 @@ void TransformBlock(const Setup& setup, const Constants& c, const Vector* points
     for (std::size_t i = 0; i < kBlock; i += kLanes) {
         const Doubles x = Widen(Load(&b->fx[i])), y = Widen(Load(&b->fy[i])), z = Widen(Load(&b->fz[i]));
         Doubles view[3];
-        decided |= std::uint64_t{LaneBits(ViewLanes(c, x, y, z, view))} << i;
+        decided |= std::uint64_t{LaneBits(ViewLanes<kShared>(c, x, y, z, view))} << i;
         Store(&b->vx[i], view[0]);
         Store(&b->vy[i], view[1]);
         Store(&b->vz[i], view[2]);
@@ -273,35 +278,50 @@ void ByBlocks(Point* points, float* sx, float* sy, std::size_t count, Whole whol
     }
 }
 
-void TransformAll(const Setup& setup, Vector* points, std::size_t count, BatchStats* stats) {
+template <bool kShared>
+void TransformAllWith(const Setup& setup, Vector* points, std::size_t count, BatchStats* stats) {
     const Constants c(setup);
     Block block;
     Pace pace;
     ByBlocks(points, nullptr, nullptr, count, [&](Vector* p, float*, float*, std::size_t n) {
-        TransformBlock(setup, c, p, n, &block, &pace, stats);
+        TransformBlock<kShared>(setup, c, p, n, &block, &pace, stats);
         WriteViews(&block, p);
     });
 }
 
-void ProjectAll(const Setup& setup, Vector* points, float* sx, float* sy, std::size_t count, BatchStats* stats) {
+template <bool kShared>
+void ProjectAllWith(const Setup& setup, Vector* points, float* sx, float* sy, std::size_t count, BatchStats* stats) {
     const Constants c(setup);
     Block block;
     Pace pace;
     ByBlocks(points, sx, sy, count, [&](Vector* p, float* bsx, float* bsy, std::size_t n) {
-        TransformBlock(setup, c, p, n, &block, &pace, stats);
+        TransformBlock<kShared>(setup, c, p, n, &block, &pace, stats);
         ScreenBlock<true>(setup, c, n, &block, p, bsx, bsy, stats);
     });
 }
 
 // ProjectAll with the points read only: the views stay in the block.
-void ScreenAll(const Setup& setup, const Vector* points, float* sx, float* sy, std::size_t count, BatchStats* stats) {
+template <bool kShared>
+void ScreenAllWith(const Setup& setup, const Vector* points, float* sx, float* sy, std::size_t count,
+                   BatchStats* stats) {
     const Constants c(setup);
     Block block;
     Pace pace;
     ByBlocks(points, sx, sy, count, [&](const Vector* p, float* bsx, float* bsy, std::size_t n) {
-        TransformBlock(setup, c, p, n, &block, &pace, stats);
+        TransformBlock<kShared>(setup, c, p, n, &block, &pace, stats);
         ScreenBlock<false>(setup, c, n, &block, nullptr, bsx, bsy, stats);
     });
+}
+
+// The passes with the setup's bound: one for the three rows, or one per row.
+void TransformAll(const Setup& setup, Vector* points, std::size_t count, BatchStats* stats) {
+    (setup.shared_bound ? TransformAllWith<true> : TransformAllWith<false>)(setup, points, count, stats);
+}
+void ProjectAll(const Setup& setup, Vector* points, float* sx, float* sy, std::size_t count, BatchStats* stats) {
+    (setup.shared_bound ? ProjectAllWith<true> : ProjectAllWith<false>)(setup, points, sx, sy, count, stats);
+}
+void ScreenAll(const Setup& setup, const Vector* points, float* sx, float* sy, std::size_t count, BatchStats* stats) {
+    (setup.shared_bound ? ScreenAllWith<true> : ScreenAllWith<false>)(setup, points, sx, sy, count, stats);
 }
 
 }  // namespace

@@ -220,7 +220,12 @@ unsigned LaneBits(Mask m) {
         return m;  // a mask register
     } else {
 #if defined(__AVX__)
-        if constexpr (sizeof(Mask) == 32 && sizeof(m[0]) == 8) return _mm256_movemask_pd((__m256d)m);
+        if constexpr (sizeof(Mask) == 32 && sizeof(m[0]) == 8) {
+            // Opaque, or Clang takes the mask apart and packs its halves
+            // (three instructions for the one).
+            __asm__("" : "+x"(m));
+            return _mm256_movemask_pd((__m256d)m);
+        }
         if constexpr (sizeof(Mask) == 16 && sizeof(m[0]) == 4) return _mm_movemask_ps((__m128)m);
 #endif
 #if defined(__SSE2__)
