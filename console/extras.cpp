@@ -70,7 +70,7 @@ int WriteExtras(const CameraFrame& frame, const Options& options, const Terminal
     text.append(RayText(frame.matrix, options));
     text.append(PointText(frame.matrix, options));
     const Scene scene = MakeScene(frame.camera.LookAt, options.has_point ? &options.point : nullptr);
-    const WorldScene world = WorldOf(frame, options);
+    const WorldScene world = WantsWorld(options) ? WorldOf(frame, options) : WorldScene{};
     if (WantsWorld(options) && world.domain != viewing::FrameDomain::Usable) {
         return Complain(err, ObserverDomainMessage(world.domain));
     }
