@@ -15,7 +15,10 @@ build:
 	$(call configure,$(PRESET)) -DVIEWING_PYTHON=$(PYTHON)
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
-run: build
+# The program alone: the tests are built by make test.
+run:
+	$(call configure,$(PRESET)) -DVIEWING_PYTHON=$(PYTHON)
+	cmake --build --preset $(PRESET) -j $(JOBS) --target viewframe
 	./build/$(PRESET)/viewframe
 
 test: build

@@ -142,12 +142,12 @@ public:
             frame = FrameOf(camera, options_.command_line.explain);
             domain = frame.domain;
             if (domain != FrameDomain::Usable) {
-                Complain(FrameDomainMessage(domain));
+                Complain(viewing::text::FrameDomainMessage(domain));
             } else if (domain = ObserverDomain(frame, options_.command_line); domain != FrameDomain::Usable) {
                 // The observer looks at the camera's midpoint: another
                 // camera may give it a frame. Out of range, both points
                 // are asked for again, as for the camera's own frame.
-                Complain(ObserverDomainMessage(domain));
+                Complain(viewing::text::ObserverDomainMessage(domain));
             }
         }
         return WriteFrameReport(frame, "\n\n\nHere's the output...\n\n", options_.command_line, options_.terminal,
@@ -177,10 +177,10 @@ private:
                     ReadFailed(token.error);
                     return Outcome::Failed;
                 case Token::Kind::NotANumber:
-                    Complain(NotANumberMessage(token.shown));
+                    Complain(viewing::text::NotANumberMessage(token.shown));
                     break;
                 case Token::Kind::OutOfRange:
-                    Complain(OutOfRangeMessage(token.shown));
+                    Complain(viewing::text::OutOfRangeMessage(token.shown));
                     break;
                 }
                 retry = true;
@@ -196,18 +196,18 @@ private:
 
     bool Write(std::string_view text) {
         if (out_.Write(text)) return true;
-        Complain(WriteErrorMessage(out_.error()));
+        Complain(viewing::text::WriteErrorMessage(out_.error()));
         return false;
     }
 
     int ReadFailed(int error) {
-        Complain(ReadErrorMessage(error));
+        Complain(viewing::text::ReadErrorMessage(error));
         return 1;
     }
 
     // A message on the error stream. If it cannot be written there is
     // nowhere left to report it; err_ keeps the failure for the exit status.
-    void Complain(const std::string& message) { err_.Write(MessageLine(message)); }
+    void Complain(const std::string& message) { err_.Write(viewing::text::MessageLine(message)); }
 
     LineEndTracker in_;
     NumberReader reader_;

@@ -24,7 +24,7 @@ namespace {
 constexpr int kMinPictureRows = 4;
 
 int Complain(ByteSink& err, const std::string& message) {
-    err.Write(MessageLine(message));
+    err.Write(viewing::text::MessageLine(message));
     return 1;
 }
 
@@ -32,19 +32,20 @@ bool WantsWorld(const Options& options) {
     return options.world_view != ViewStyle::None || !options.world_svg_path.empty();
 }
 
-WorldScene WorldOf(const CameraFrame& frame, const Options& options) {
-    return MakeWorldScene(frame.camera, frame.matrix, options.fov, options.has_point ? &options.point : nullptr,
-                          options.has_observer ? &options.observer : nullptr);
+viewing::scene::WorldScene WorldOf(const CameraFrame& frame, const Options& options) {
+    return viewing::scene::MakeWorldScene(frame.camera, frame.matrix, options.fov,
+                                          options.has_point ? &options.point : nullptr,
+                                          options.has_observer ? &options.observer : nullptr);
 }
 
-TerminalStyle StyleOf(ViewStyle view, const TerminalFacts& terminal) {
+viewing::scene::TerminalStyle StyleOf(ViewStyle view, const TerminalFacts& terminal) {
     return {.braille = view == ViewStyle::Braille || (view == ViewStyle::Auto && terminal.utf8),
             .colour = terminal.colour};
 }
 
 int WriteSvg(const std::string& path, const std::string& svg, ByteSink& err) {
     int error = 0;
-    if (!WriteWholeFile(path, svg, &error)) return Complain(err, FileWriteErrorMessage(path, error));
+    if (!WriteWholeFile(path, svg, &error)) return Complain(err, viewing::text::FileWriteErrorMessage(path, error));
     return 0;
 }
 
@@ -64,15 +65,19 @@ int WriteExtras(const CameraFrame& frame, const Options& options, const Terminal
     }
     std::string text;
     if (options.explain) {
-        text.append("\n").append(DerivationText(frame.steps)).append(PointStepsText(frame.matrix, options));
+        text.append("\n")
+            .append(viewing::text::DerivationText(frame.steps))
+            .append(PointStepsText(frame.matrix, options));
     }
-    if (options.matrix) text.append("\n").append(MatrixText(frame.matrix));
+    if (options.matrix) text.append("\n").append(viewing::text::MatrixText(frame.matrix));
     text.append(RayText(frame.matrix, options));
     text.append(PointText(frame.matrix, options));
-    const Scene scene = MakeScene(frame.camera.LookAt, options.has_point ? &options.point : nullptr);
-    const WorldScene world = WantsWorld(options) ? WorldOf(frame, options) : WorldScene{};
+    const viewing::scene::Scene scene =
+        viewing::scene::MakeScene(frame.camera.LookAt, options.has_point ? &options.point : nullptr);
+    const viewing::scene::WorldScene world =
+        WantsWorld(options) ? WorldOf(frame, options) : viewing::scene::WorldScene{};
     if (WantsWorld(options) && world.domain != viewing::FrameDomain::Usable) {
-        return Complain(err, ObserverDomainMessage(world.domain));
+        return Complain(err, viewing::text::ObserverDomainMessage(world.domain));
     }
     // A picture fills the terminal below the text; the world's after the
     // camera's takes a screen of its own.
@@ -85,22 +90,25 @@ int WriteExtras(const CameraFrame& frame, const Options& options, const Terminal
     };
     if (view) {
         const int rows = rows_below(rows_above + screen.rows());
-        text.append("\n").append(
-            DrawTerminalPicture(scene, frame.matrix, options.fov, columns, rows, StyleOf(options.view, terminal)));
+        text.append("\n").append(viewing::scene::DrawTerminalPicture(scene, frame.matrix, options.fov, columns, rows,
+                                                                     StyleOf(options.view, terminal)));
     }
     if (world_view) {
         const int rows = rows_below(view ? 0 : rows_above + screen.rows());
-        text.append("\n").append(DrawWorldTerminalPicture(world, columns, rows, StyleOf(options.world_view, terminal)));
+        text.append("\n").append(
+            viewing::scene::DrawWorldTerminalPicture(world, columns, rows, StyleOf(options.world_view, terminal)));
     }
-    if (!out.Write(text)) return Complain(err, WriteErrorMessage(out.error()));
+    if (!out.Write(text)) return Complain(err, viewing::text::WriteErrorMessage(out.error()));
 
     if (!options.svg_path.empty()) {
-        const std::string svg = SvgPicture(scene, frame.matrix, options.fov, kSvgWidth, kSvgHeight,
-                                           PictureTitle(frame.camera, options.fov));
+        const std::string svg = viewing::scene::SvgPicture(scene, frame.matrix, options.fov, viewing::scene::kSvgWidth,
+                                                           viewing::scene::kSvgHeight,
+                                                           viewing::text::PictureTitle(frame.camera, options.fov));
         if (WriteSvg(options.svg_path, svg, err) != 0) return 1;
     }
     if (!options.world_svg_path.empty()) {
-        const std::string svg = WorldSvgPicture(world, WorldPictureTitle(frame.camera, options.fov));
+        const std::string svg =
+            viewing::scene::WorldSvgPicture(world, viewing::text::WorldPictureTitle(frame.camera, options.fov));
         if (WriteSvg(options.world_svg_path, svg, err) != 0) return 1;
     }
     return 0;

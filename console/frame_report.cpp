@@ -11,9 +11,9 @@ namespace viewframe {
 int WriteFrameReport(const CameraFrame& frame, std::string_view lead, const Options& options,
                      const TerminalFacts& terminal, int rows_above, ByteSink& out, ByteSink& err) {
     std::string text(lead);
-    text += ResultLines(frame.camera, frame.matrix);
+    text += viewing::text::ResultLines(frame.camera, frame.matrix);
     if (!out.Write(text)) {
-        err.Write(MessageLine(WriteErrorMessage(out.error())));
+        err.Write(viewing::text::MessageLine(viewing::text::WriteErrorMessage(out.error())));
         return 1;
     }
     // A message lost before is a failed write too.

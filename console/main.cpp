@@ -110,7 +110,7 @@ int Print(std::string_view text) {
     viewframe::FdSink out(STDOUT_FILENO);
     if (out.Write(text)) return 0;
     viewframe::FdSink err(STDERR_FILENO);
-    err.Write(viewframe::MessageLine(viewframe::WriteErrorMessage(out.error())));
+    err.Write(viewing::text::MessageLine(viewing::text::WriteErrorMessage(out.error())));
     return 1;
 }
 
@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
     const viewframe::ParsedOptions parsed = viewframe::ParseOptions(argc, argv);
     if (!parsed.error.empty()) {
         viewframe::FdSink err(STDERR_FILENO);
-        err.Write(viewframe::MessageLine(parsed.error) + "Try 'viewframe --help' for more information.\n");
+        err.Write(viewing::text::MessageLine(parsed.error) + "Try 'viewframe --help' for more information.\n");
         return 2;
     }
     const viewframe::Options& options = parsed.options;

@@ -20,7 +20,7 @@ int NumberReader::Peek() {
         started_ = true;
         // Read on only while the bytes so far could still be the mark: a
         // terminal must not be kept waiting for a line the user never typed.
-        const std::string_view mark = kByteOrderMark;
+        const std::string_view mark = viewing::text::kByteOrderMark;
         while (!at_end_ && end_ < mark.size() && mark.starts_with(std::string_view(buffer_.data(), end_))) {
             if (!Fill()) return -2;
         }
@@ -36,7 +36,7 @@ int NumberReader::Peek() {
 Token NumberReader::Next() {
     Token token;
     int c;
-    while (IsNumberSpace(c = Peek())) Take();
+    while (viewing::text::IsNumberSpace(c = Peek())) Take();
     if (c == -2) {
         token.kind = Token::Kind::ReadError;
         token.error = source_.error();
@@ -44,8 +44,8 @@ Token NumberReader::Next() {
     }
     if (c == -1) return token;  // Kind::End
 
-    NumberToken number;
-    for (; c >= 0 && !IsNumberSpace(c); c = Peek()) {
+    viewing::text::NumberToken number;
+    for (; c >= 0 && !viewing::text::IsNumberSpace(c); c = Peek()) {
         number.Feed(static_cast<char>(c));
         Take();
     }
@@ -56,13 +56,13 @@ Token NumberReader::Next() {
     }
     token.shown = number.Shown();
     switch (number.Finish(&token.value)) {
-    case DecimalParser::Result::Number:
+    case viewing::text::DecimalParser::Result::Number:
         token.kind = Token::Kind::Number;
         break;
-    case DecimalParser::Result::NotANumber:
+    case viewing::text::DecimalParser::Result::NotANumber:
         token.kind = Token::Kind::NotANumber;
         break;
-    case DecimalParser::Result::OutOfRange:
+    case viewing::text::DecimalParser::Result::OutOfRange:
         token.kind = Token::Kind::OutOfRange;
         break;
     }

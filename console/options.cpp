@@ -16,9 +16,9 @@ namespace {
 
 // One number, the whole argument, by the dialogue's rules.
 bool ReadNumber(std::string_view option, std::string_view text, float* value, std::string* error) {
-    const WholeNumber number = ReadWholeNumber(text, value);
-    if (number == WholeNumber::Number) return true;
-    *error = std::string(option) + ": " + WholeNumberMessage(number, text);
+    const viewing::text::WholeNumber number = viewing::text::ReadWholeNumber(text, value);
+    if (number == viewing::text::WholeNumber::Number) return true;
+    *error = std::string(option) + ": " + viewing::text::WholeNumberMessage(number, text);
     return false;
 }
 
@@ -79,7 +79,8 @@ public:
                 } else if (value == "ascii") {
                     style = ViewStyle::Ascii;
                 } else {
-                    error = std::string(name) + ": " + QuotedBytes(value) + " is not a style (braille or ascii)";
+                    error = std::string(name) + ": " + viewing::text::QuotedBytes(value) +
+                            " is not a style (braille or ascii)";
                 }
             } else if (name == "--svg" || name == "--world-svg") {
                 if (Value(name, has_value, &value, &error)) {
@@ -88,8 +89,9 @@ public:
                 }
             } else if (name == "--fov") {
                 if (Value(name, has_value, &value, &error) && ReadNumber(name, value, &o.fov, &error) &&
-                    !IsPictureFov(o.fov)) {
-                    error = "--fov: " + FieldOfViewMessage(EscapeBytes(value.data(), value.size()));
+                    !viewing::scene::IsPictureFov(o.fov)) {
+                    error = "--fov: " +
+                            viewing::text::FieldOfViewMessage(viewing::text::EscapeBytes(value.data(), value.size()));
                 }
             } else if ((name == "--from" || name == "--at") && no_value()) {
                 viewing::Vector& v = name == "--from" ? o.camera.LookFrom : o.camera.LookAt;
@@ -109,11 +111,11 @@ public:
                 Numbers(name, {&o.observer.x, &o.observer.y, &o.observer.z}, "three", &error);
             } else if (name == "--raster") {
                 if (Value(name, has_value, &value, &error) && !ReadRaster(value, &o.raster_width, &o.raster_height)) {
-                    error = "--raster: " + QuotedBytes(value) +
+                    error = "--raster: " + viewing::text::QuotedBytes(value) +
                             " is not a raster size (WxH, positive integers up to 2147483647)";
                 }
             } else if (error.empty()) {
-                error = "unrecognized argument " + QuotedBytes(arg);
+                error = "unrecognized argument " + viewing::text::QuotedBytes(arg);
             }
         }
         if (parsed.error.empty() && orbit && from) {

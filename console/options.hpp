@@ -31,7 +31,8 @@ struct Options {
     float pixel_x = 0, pixel_y = 0;
     bool has_point = false;  // --point: a world point's way to its pixel
     viewing::Vector point = {};
-    std::int32_t raster_width = kDefaultRasterWidth, raster_height = kDefaultRasterHeight;  // --raster
+    std::int32_t raster_width = viewing::text::kDefaultRasterWidth,
+                 raster_height = viewing::text::kDefaultRasterHeight;  // --raster
 };
 
 struct ParsedOptions {

@@ -9,7 +9,8 @@ namespace viewframe {
 std::string PointText(const viewing::ViewMatrix& matrix, const Options& options) {
     if (!options.has_point) return "";
     std::string text = "\n";
-    text += ProjectedPointLines(matrix, options.point, options.fov, options.raster_width, options.raster_height);
+    text += viewing::text::ProjectedPointLines(matrix, options.point, options.fov, options.raster_width,
+                                               options.raster_height);
     return text;
 }
 
@@ -19,7 +20,7 @@ std::string PointStepsText(const viewing::ViewMatrix& matrix, const Options& opt
     viewing::ComputeProjectionSteps(&matrix, &options.point, &options.fov, options.raster_width, options.raster_height,
                                     &steps);
     std::string text = "\n";
-    text += ProjectionDerivationText(steps);
+    text += viewing::text::ProjectionDerivationText(steps);
     return text;
 }
 

@@ -11,7 +11,7 @@ std::string RayText(const viewing::ViewMatrix& matrix, const Options& options) {
     viewing::UnprojectPoint(&matrix, options.pixel_x, options.pixel_y, &options.fov, options.raster_width,
                             options.raster_height, &direction);
     std::string text = "\n";
-    text += RayLine(direction);
+    text += viewing::text::RayLine(direction);
     text += '\n';
     return text;
 }

@@ -1,6 +1,6 @@
 #include "scene/scene.hpp"
 
-namespace viewframe {
+namespace viewing::scene {
 namespace {
 
 constexpr float kGridHalf = 5.0f;
@@ -75,4 +75,4 @@ Scene MakeScene(const viewing::Vector& look_at, const viewing::Vector* point) {
     return scene;
 }
 
-}  // namespace viewframe
+}  // namespace viewing::scene

@@ -9,7 +9,7 @@
 
 #include "viewing/vector.hpp"
 
-namespace viewframe {
+namespace viewing::scene {
 
 // What a segment, label or marker belongs to; the pictures colour and order
 // by it, a later part drawn over an earlier one.
@@ -69,4 +69,4 @@ Scene MakeScene(const viewing::Vector& look_at);
 // camera's pictures of a point.
 Scene MakeScene(const viewing::Vector& look_at, const viewing::Vector* point);
 
-}  // namespace viewframe
+}  // namespace viewing::scene

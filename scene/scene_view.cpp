@@ -7,7 +7,7 @@
 
 #include "viewing/projection.hpp"
 
-namespace viewframe {
+namespace viewing::scene {
 namespace {
 
 using viewing::Vector;
@@ -225,4 +225,4 @@ std::string_view EmptyViewRemark(const SceneView& view) {
     return "neither the axes nor the grid is in front of the camera";
 }
 
-}  // namespace viewframe
+}  // namespace viewing::scene

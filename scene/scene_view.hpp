@@ -17,7 +17,7 @@
 #include "scene/scene.hpp"
 #include "viewing/view_matrix.hpp"
 
-namespace viewframe {
+namespace viewing::scene {
 
 // Distance of the near plane in front of the eye, in world units.
 inline constexpr float kNearPlane = 0.1f;
@@ -103,4 +103,4 @@ SceneView ViewPicture(const Scene& scene, const viewing::ViewMatrix& matrix, flo
 // when it does.
 std::string_view EmptyViewRemark(const SceneView& view);
 
-}  // namespace viewframe
+}  // namespace viewing::scene

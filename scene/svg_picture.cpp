@@ -3,7 +3,7 @@
 #include "scene/scene_view.hpp"
 #include "text/float_text.hpp"
 
-namespace viewframe {
+namespace viewing::scene {
 
 std::string EscapeXml(std::string_view text) {
     std::string out;
@@ -53,9 +53,9 @@ std::string SvgRemark(const SceneView& view) {
 }
 
 std::string SvgMarker(const RasterMarker& marker, std::string_view class_name, const viewing::Vector& world) {
-    return "<circle class=\"" + std::string(class_name) + "\" cx=\"" + ShortestFloat(marker.x) + "\" cy=\"" +
-           ShortestFloat(marker.y) + "\" r=\"5\" data-world=\"" + ShortestFloat(world.x) + " " +
-           ShortestFloat(world.y) + " " + ShortestFloat(world.z) + "\"/>\n";
+    return "<circle class=\"" + std::string(class_name) + "\" cx=\"" + text::ShortestFloat(marker.x) + "\" cy=\"" +
+           text::ShortestFloat(marker.y) + "\" r=\"5\" data-world=\"" + text::ShortestFloat(world.x) + " " +
+           text::ShortestFloat(world.y) + " " + text::ShortestFloat(world.z) + "\"/>\n";
 }
 
 std::string SvgPicture(const Scene& scene, const viewing::ViewMatrix& matrix, float fov, std::int32_t width,
@@ -68,12 +68,13 @@ std::string SvgPicture(const Scene& scene, const viewing::ViewMatrix& matrix, fl
                    "text{font:16px sans-serif;stroke:none}"
                    ".point{fill:#c0c;stroke:#fff;stroke-width:1.5}");
     for (const RasterLine& l : view.lines) {
-        svg += "<line class=\"" + std::string(PartName(l.part)) + "\" x1=\"" + ShortestFloat(l.x0) + "\" y1=\"" +
-               ShortestFloat(l.y0) + "\" x2=\"" + ShortestFloat(l.x1) + "\" y2=\"" + ShortestFloat(l.y1) + "\"/>\n";
+        svg += "<line class=\"" + std::string(PartName(l.part)) + "\" x1=\"" + text::ShortestFloat(l.x0) + "\" y1=\"" +
+               text::ShortestFloat(l.y0) + "\" x2=\"" + text::ShortestFloat(l.x1) + "\" y2=\"" +
+               text::ShortestFloat(l.y1) + "\"/>\n";
     }
     for (const RasterLabel& l : view.labels) {
-        svg += "<text class=\"" + std::string(PartName(l.part)) + "\" x=\"" + ShortestFloat(l.x) + "\" y=\"" +
-               ShortestFloat(l.y) + "\" dx=\"4\" dy=\"-4\">" + EscapeXml(std::string(1, l.text)) + "</text>\n";
+        svg += "<text class=\"" + std::string(PartName(l.part)) + "\" x=\"" + text::ShortestFloat(l.x) + "\" y=\"" +
+               text::ShortestFloat(l.y) + "\" dx=\"4\" dy=\"-4\">" + EscapeXml(std::string(1, l.text)) + "</text>\n";
     }
     for (const RasterMarker& m : view.markers) {
         svg += SvgMarker(m, PartName(m.part), scene.markers[m.marker].at);
@@ -83,4 +84,4 @@ std::string SvgPicture(const Scene& scene, const viewing::ViewMatrix& matrix, fl
     return svg;
 }
 
-}  // namespace viewframe
+}  // namespace viewing::scene

@@ -13,7 +13,7 @@
 #include "scene/scene_view.hpp"
 #include "viewing/view_matrix.hpp"
 
-namespace viewframe {
+namespace viewing::scene {
 
 inline constexpr std::int32_t kSvgWidth = 800;
 inline constexpr std::int32_t kSvgHeight = 600;
@@ -34,4 +34,4 @@ std::string SvgOpening(const Window& shown, std::string_view title, std::string_
 std::string SvgRemark(const SceneView& view);
 std::string SvgMarker(const RasterMarker& marker, std::string_view class_name, const viewing::Vector& world);
 
-}  // namespace viewframe
+}  // namespace viewing::scene

@@ -6,7 +6,7 @@
 
 #include "scene/scene_view.hpp"
 
-namespace viewframe {
+namespace viewing::scene {
 namespace {
 
 // Colour of a part: the axes only.
@@ -209,4 +209,4 @@ std::string DrawTerminalPicture(const Scene& scene, const viewing::ViewMatrix& m
     return text + "(" + std::string(EmptyViewRemark(view)) + ")\n";
 }
 
-}  // namespace viewframe
+}  // namespace viewing::scene

@@ -16,7 +16,7 @@
 #include "scene/scene.hpp"
 #include "viewing/view_matrix.hpp"
 
-namespace viewframe {
+namespace viewing::scene {
 
 struct TerminalStyle {
     bool braille = true;
@@ -38,4 +38,4 @@ RasterSize TerminalRaster(int cols, int rows, bool braille);
 std::string DrawTerminalPicture(const Scene& scene, const viewing::ViewMatrix& matrix, float fov, int cols, int rows,
                                 const TerminalStyle& style);
 
-}  // namespace viewframe
+}  // namespace viewing::scene

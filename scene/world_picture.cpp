@@ -3,7 +3,7 @@
 #include "scene/svg_picture.hpp"
 #include "text/float_text.hpp"
 
-namespace viewframe {
+namespace viewing::scene {
 namespace {
 
 // How each part is drawn, and what the legend calls it (empty: not in it).
@@ -81,7 +81,7 @@ std::string ArrowHeads() {
 }
 
 std::string World(const viewing::Vector& p) {
-    return ShortestFloat(p.x) + " " + ShortestFloat(p.y) + " " + ShortestFloat(p.z);
+    return text::ShortestFloat(p.x) + " " + text::ShortestFloat(p.y) + " " + text::ShortestFloat(p.z);
 }
 
 // The legend in the window's top-left corner: the parts present in world,
@@ -134,22 +134,23 @@ std::string WorldSvgPicture(const WorldScene& world, std::string_view title) {
     svg += ArrowHeads();
     for (const RasterLine& l : view.lines) {
         const Segment& s = scene.segments[l.segment];
-        svg += "<line class=\"" + WorldClass(l.part) + "\" x1=\"" + ShortestFloat(l.x0) + "\" y1=\"" +
-               ShortestFloat(l.y0) + "\" x2=\"" + ShortestFloat(l.x1) + "\" y2=\"" + ShortestFloat(l.y1) +
-               "\" data-world=\"" + World(s.a) + " " + World(s.b) + "\"";
+        svg += "<line class=\"" + WorldClass(l.part) + "\" x1=\"" + text::ShortestFloat(l.x0) + "\" y1=\"" +
+               text::ShortestFloat(l.y0) + "\" x2=\"" + text::ShortestFloat(l.x1) + "\" y2=\"" +
+               text::ShortestFloat(l.y1) + "\" data-world=\"" + World(s.a) + " " + World(s.b) + "\"";
         if (IsArrow(l.part) && !l.moved1) svg += " marker-end=\"url(#head-" + std::string(PartName(l.part)) + ")\"";
         svg += "/>\n";
     }
     for (const RasterMarker& m : view.markers) svg += SvgMarker(m, PartName(m.part), scene.markers[m.marker].at);
     for (const RasterLabel& l : view.labels) {
-        svg += "<text class=\"label " + std::string(PartName(l.part)) + "\" x=\"" + ShortestFloat(l.x) + "\" y=\"" +
-               ShortestFloat(l.y) + "\" dx=\"5\" dy=\"-5\">" + EscapeXml(std::string(1, l.text)) + "</text>\n";
+        svg += "<text class=\"label " + std::string(PartName(l.part)) + "\" x=\"" + text::ShortestFloat(l.x) +
+               "\" y=\"" + text::ShortestFloat(l.y) + "\" dx=\"5\" dy=\"-5\">" + EscapeXml(std::string(1, l.text)) +
+               "</text>\n";
     }
     svg += Legend(world, view.shown);
     svg += "<text class=\"note\" x=\"" + std::to_string(view.shown.left + 8) + "\" y=\"" +
            std::to_string(view.shown.top + view.shown.height - 10) + "\">observer at " +
-           ShortestVector(world.observer.LookFrom) + ", looking at " + ShortestVector(world.observer.LookAt) +
-           "</text>\n";
+           text::ShortestVector(world.observer.LookFrom) + ", looking at " +
+           text::ShortestVector(world.observer.LookAt) + "</text>\n";
     // Below the legend's corner, at the foot, above the note.
     if (const std::string_view remark = EmptyViewRemark(view); !remark.empty()) {
         svg += "<text class=\"note\" x=\"" + std::to_string(view.shown.left + 8) + "\" y=\"" +
@@ -163,4 +164,4 @@ std::string DrawWorldTerminalPicture(const WorldScene& world, int cols, int rows
     return DrawTerminalPicture(world.scene, world.observer_frame, kObserverFov, cols, rows, style);
 }
 
-}  // namespace viewframe
+}  // namespace viewing::scene

@@ -17,7 +17,7 @@
 #include "scene/terminal_picture.hpp"
 #include "scene/world_scene.hpp"
 
-namespace viewframe {
+namespace viewing::scene {
 
 // The class a world picture gives a segment of part.
 std::string WorldClass(Part part);
@@ -33,4 +33,4 @@ std::string WorldSvgPicture(const WorldScene& world, std::string_view title);
 // The terminal picture, as DrawTerminalPicture draws the camera's.
 std::string DrawWorldTerminalPicture(const WorldScene& world, int cols, int rows, const TerminalStyle& style);
 
-}  // namespace viewframe
+}  // namespace viewing::scene

@@ -9,7 +9,7 @@
 #include "viewing/projection.hpp"
 #include "viewing/vector.hpp"
 
-namespace viewframe {
+namespace viewing::scene {
 namespace {
 
 using viewing::Vector;
@@ -150,4 +150,4 @@ GroundMeeting AddPixelRay(const viewing::Camera& camera, const viewing::ViewMatr
     return ground;
 }
 
-}  // namespace viewframe
+}  // namespace viewing::scene

@@ -32,7 +32,7 @@
 #include "scene/scene.hpp"
 #include "viewing/view_matrix.hpp"
 
-namespace viewframe {
+namespace viewing::scene {
 
 // The observer's horizontal field of view, whatever the camera's.
 inline constexpr float kObserverFov = 60.0f;
@@ -75,4 +75,4 @@ WorldScene MakeWorldScene(const viewing::Camera& camera, const viewing::ViewMatr
 GroundMeeting AddPixelRay(const viewing::Camera& camera, const viewing::ViewMatrix& matrix, const viewing::Vector& ray,
                           WorldScene* world);
 
-}  // namespace viewframe
+}  // namespace viewing::scene

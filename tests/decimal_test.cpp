@@ -7,7 +7,7 @@
 
 #include "test_util.hpp"
 
-namespace viewframe {
+namespace viewing::text {
 namespace {
 
 using Result = DecimalParser::Result;
@@ -160,4 +160,4 @@ TEST(DecimalParser, LongNumbersRoundExactly) {
 }
 
 }  // namespace
-}  // namespace viewframe
+}  // namespace viewing::text

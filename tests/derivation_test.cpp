@@ -14,7 +14,7 @@
 #include "text/result_block.hpp"
 #include "viewing/projection.hpp"
 
-namespace viewframe {
+namespace viewing::text {
 namespace {
 
 using viewing::Camera;
@@ -45,7 +45,7 @@ std::string AxisLine(const std::vector<std::string>& derivation, const std::stri
     std::istringstream fields(value);
     for (std::string field; std::getline(fields, field, ',');) {
         if (out.back() != '(') out += ", ";
-        out += viewframe::FormatFixed2(ReadFloat(field.substr(field.find_first_not_of(' '))));
+        out += FormatFixed2(ReadFloat(field.substr(field.find_first_not_of(' '))));
     }
     return out + ")";
 }
@@ -126,4 +126,4 @@ TEST(Derivation, MatrixReadsBack) {
 }
 
 }  // namespace
-}  // namespace viewframe
+}  // namespace viewing::text

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace viewframe {
+namespace viewing::text {
 namespace {
 
 using namespace std::string_view_literals;
@@ -64,4 +64,4 @@ TEST(EscapeUtf8, LimitCutsBetweenCharacters) {
 }
 
 }  // namespace
-}  // namespace viewframe
+}  // namespace viewing::text

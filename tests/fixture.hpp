@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-namespace viewframe::test {
+namespace viewing::test {
 
 inline std::string ReadFixture(const std::string& name) {
     std::ifstream in(std::string(VIEWFRAME_FIXTURES) + "/" + name, std::ios::binary);
@@ -15,4 +15,4 @@ inline std::string ReadFixture(const std::string& name) {
     return text.str();
 }
 
-}  // namespace viewframe::test
+}  // namespace viewing::test

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace viewframe {
+namespace viewing::text {
 namespace {
 
 // The console names the bytes of a text, a page its characters; a long text
@@ -23,4 +23,4 @@ TEST(WholeNumberTextMessage, NamesTheTextAsItsCharacters) {
 TEST(FieldOfViewMessage, Text) { EXPECT_EQ(FieldOfViewMessage("200"), "\"200\" is not between 0 and 180 degrees"); }
 
 }  // namespace
-}  // namespace viewframe
+}  // namespace viewing::text

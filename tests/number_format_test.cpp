@@ -4,7 +4,7 @@
 
 #include <limits>
 
-namespace viewframe {
+namespace viewing::text {
 namespace {
 
 TEST(FormatFixed2, WidthRoundingAndSign) {
@@ -30,4 +30,4 @@ TEST(FormatFixed2, WidthRoundingAndSign) {
 }
 
 }  // namespace
-}  // namespace viewframe
+}  // namespace viewing::text

@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-namespace viewframe {
+namespace viewing::text {
 namespace {
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
@@ -75,4 +75,4 @@ TEST(PointLines, Text) {
 }
 
 }  // namespace
-}  // namespace viewframe
+}  // namespace viewing::text

@@ -333,8 +333,8 @@ TEST(ProgramOptions, PointsWayToItsPixel) {
     all.insert(all.end(), camera.begin(), camera.end());
     const ProcessResult r = Viewframe(all, {.environment = kTerminal80x24});
     ASSERT_EQ(r.status, 0);
-    const std::string explained = plain.out + "\n" + viewframe::test::ReadFixture("pictures/worked_explain.txt") +
-                                  "\n" + viewframe::test::ReadFixture("pictures/worked_point_explain.txt");
+    const std::string explained = plain.out + "\n" + viewing::test::ReadFixture("pictures/worked_explain.txt") + "\n" +
+                                  viewing::test::ReadFixture("pictures/worked_point_explain.txt");
     EXPECT_TRUE(r.out.starts_with(explained)) << r.out;
     const std::size_t matrix_at = r.out.find("View matrix"), ray = r.out.find("\nRay    = ("),
                       point = r.out.find(point_lines);
@@ -380,7 +380,7 @@ TEST(ProgramOptions, ExplainAndViewOfTheWorkedExample) {
         for (const char* w : {"--from", "3", "3", "-3", "--at", "1", "1", "1"}) args.push_back(w);
         const ProcessResult r = Viewframe(args, {.environment = c.environment});
         EXPECT_EQ(r.status, 0);
-        EXPECT_EQ(r.out, plain.out + "\n" + viewframe::test::ReadFixture(c.fixture));
+        EXPECT_EQ(r.out, plain.out + "\n" + viewing::test::ReadFixture(c.fixture));
         EXPECT_EQ(r.err, "");
     }
 }
@@ -533,7 +533,7 @@ TEST_F(SvgFile, TheWorldPicture) {
     ProcessResult r = Viewframe(args);
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, plain);
-    EXPECT_EQ(ReadFile(path), viewframe::test::ReadFixture("pictures/worked_world.svg"));
+    EXPECT_EQ(ReadFile(path), viewing::test::ReadFixture("pictures/worked_world.svg"));
 
     const std::filesystem::path dialogue = folder_ / "dialogue.svg";
     r = Viewframe({"--world-svg", dialogue.string()}, {.text = "3 3 -3\n1 1 1\n"});
@@ -552,7 +552,7 @@ TEST_F(SvgFile, TheWorldPicture) {
     args = camera;
     args.insert(args.end(), {"--point", "2", "0", "2", "--world-svg", path.string()});
     EXPECT_EQ(Viewframe(args).status, 0);
-    EXPECT_EQ(ReadFile(path), viewframe::test::ReadFixture("../../web/world.svg"));
+    EXPECT_EQ(ReadFile(path), viewing::test::ReadFixture("../../web/world.svg"));
 }
 
 // In the dialogue an observer without a frame is reported as a camera

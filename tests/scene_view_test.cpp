@@ -11,7 +11,7 @@
 #include "test_util.hpp"
 #include "viewing/projection.hpp"
 
-namespace viewframe {
+namespace viewing::scene {
 namespace {
 
 using viewing::Camera;
@@ -201,4 +201,4 @@ TEST(ViewScene, WhatAnEmptyPictureSays) {
 }
 
 }  // namespace
-}  // namespace viewframe
+}  // namespace viewing::scene

@@ -11,7 +11,7 @@
 #include "viewing/projection.hpp"
 #include "xml_reading.hpp"
 
-namespace viewframe {
+namespace viewing::scene {
 namespace {
 
 using test::Element;
@@ -116,4 +116,4 @@ TEST(SvgPicture, PointMarker) {
 TEST(SvgPicture, EscapesText) { EXPECT_EQ(EscapeXml("a<b>&\"c'"), "a&lt;b&gt;&amp;&quot;c&apos;"); }
 
 }  // namespace
-}  // namespace viewframe
+}  // namespace viewing::scene

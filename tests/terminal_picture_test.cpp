@@ -16,7 +16,7 @@ using viewing::Camera;
 
 // The picture below the five result lines in a terminal of columns x lines,
 // as the program writes it after the empty line that separates the two.
-std::string Picture(const Camera& camera, TerminalStyle style, int columns = 80, int lines = 24) {
+std::string Picture(const Camera& camera, viewing::scene::TerminalStyle style, int columns = 80, int lines = 24) {
     Options options;
     options.view = style.braille ? ViewStyle::Braille : ViewStyle::Ascii;
     TerminalFacts terminal;
@@ -46,17 +46,17 @@ const Camera kWorked{{3, 3, -3}, {1, 1, 1}};
 TEST(TerminalPicture, WorkedExampleAt80x24) {
     const struct {
         const char* fixture;
-        TerminalStyle style;
+        viewing::scene::TerminalStyle style;
     } cases[] = {
         {"pictures/worked_80x24_braille.txt", {.braille = true}},
         {"pictures/worked_80x24_ascii.txt", {.braille = false}},
     };
     for (const auto& c : cases) {
-        const std::string expected = test::ReadFixture(c.fixture);
+        const std::string expected = viewing::test::ReadFixture(c.fixture);
         ASSERT_FALSE(expected.empty()) << c.fixture;
         EXPECT_EQ(Picture(kWorked, c.style), expected) << c.fixture;
         // Colour adds escape codes around the axes, nothing else.
-        TerminalStyle coloured = c.style;
+        viewing::scene::TerminalStyle coloured = c.style;
         coloured.colour = true;
         const std::string colour = Picture(kWorked, coloured);
         EXPECT_EQ(WithoutEscapes(colour), expected);
@@ -82,7 +82,7 @@ TEST(TerminalPicture, FitsItsSpace) {
     const struct {
         int cols, rows;
         bool braille;
-        RasterSize raster;
+        viewing::scene::RasterSize raster;
         int picture_cols, picture_rows;
     } cases[] = {
         {80, 16, true, {64, 64}, 32, 16},                                    // tall enough for a square of dots
@@ -93,7 +93,7 @@ TEST(TerminalPicture, FitsItsSpace) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.cols << " x " << c.rows << (c.braille ? " braille" : " ascii"));
-        const RasterSize raster = TerminalRaster(c.cols, c.rows, c.braille);
+        const viewing::scene::RasterSize raster = viewing::scene::TerminalRaster(c.cols, c.rows, c.braille);
         EXPECT_EQ(raster.width, c.raster.width);
         EXPECT_EQ(raster.height, c.raster.height);
         EXPECT_EQ(raster.width / raster.height, 1);
@@ -104,8 +104,8 @@ TEST(TerminalPicture, FitsItsSpace) {
         }
         viewing::ViewMatrix matrix;
         viewing::ComputeViewMatrix(&kWorked, &matrix);
-        const std::string picture =
-            DrawTerminalPicture(MakeScene(kWorked.LookAt), matrix, 60, c.cols, c.rows, {.braille = c.braille});
+        const std::string picture = viewing::scene::DrawTerminalPicture(
+            viewing::scene::MakeScene(kWorked.LookAt), matrix, 60, c.cols, c.rows, {.braille = c.braille});
         int rows = 0;
         for (std::size_t start = 0, end; (end = picture.find('\n', start)) != std::string::npos; start = end + 1) {
             ++rows;

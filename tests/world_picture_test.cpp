@@ -11,7 +11,7 @@
 #include "viewing/projection.hpp"
 #include "xml_reading.hpp"
 
-namespace viewframe {
+namespace viewing::scene {
 namespace {
 
 using test::Element;
@@ -249,4 +249,4 @@ TEST(WorldPicture, APixelsRay) {
 }
 
 }  // namespace
-}  // namespace viewframe
+}  // namespace viewing::scene

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <utility>
 
-namespace viewframe::test {
+namespace viewing::test {
 namespace {
 
 struct Document {
@@ -55,4 +55,4 @@ std::vector<float> ReadFloats(const std::string& text) {
     return values;
 }
 
-}  // namespace viewframe::test
+}  // namespace viewing::test

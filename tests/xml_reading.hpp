@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace viewframe::test {
+namespace viewing::test {
 
 struct Element {
     std::string name;
@@ -23,4 +23,4 @@ float ReadFloat(const std::string& text);
 // The whitespace-separated floats of text, each read by ReadFloat.
 std::vector<float> ReadFloats(const std::string& text);
 
-}  // namespace viewframe::test
+}  // namespace viewing::test

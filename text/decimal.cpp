@@ -3,7 +3,7 @@
 #include <charconv>
 #include <system_error>
 
-namespace viewframe {
+namespace viewing::text {
 namespace {
 
 // Far outside the float range in either direction, and far from overflowing
@@ -128,4 +128,4 @@ DecimalParser::Result DecimalParser::Finish(float* value) const {
     return Result::Number;
 }
 
-}  // namespace viewframe
+}  // namespace viewing::text

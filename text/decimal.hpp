@@ -13,7 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace viewframe {
+namespace viewing::text {
 
 class DecimalParser {
 public:
@@ -43,4 +43,4 @@ private:
     std::int64_t exponent_ = 0;  // saturates far beyond any float
 };
 
-}  // namespace viewframe
+}  // namespace viewing::text

@@ -6,7 +6,7 @@
 
 #include "text/float_text.hpp"
 
-namespace viewframe {
+namespace viewing::text {
 namespace {
 
 // Name, formula in words, value, in columns.
@@ -79,4 +79,4 @@ std::string MatrixText(const viewing::ViewMatrix& matrix) {
     return text;
 }
 
-}  // namespace viewframe
+}  // namespace viewing::text

@@ -8,7 +8,7 @@
 #include "viewing/projection.hpp"
 #include "viewing/view_matrix.hpp"
 
-namespace viewframe {
+namespace viewing::text {
 
 // One line per step, in the order the library computes the frame: name,
 // the formula in words, the value.
@@ -23,4 +23,4 @@ std::string ProjectionDerivationText(const viewing::ProjectionSteps& steps);
 // columns aligned.
 std::string MatrixText(const viewing::ViewMatrix& matrix);
 
-}  // namespace viewframe
+}  // namespace viewing::text

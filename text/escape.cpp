@@ -1,6 +1,6 @@
 #include "text/escape.hpp"
 
-namespace viewframe {
+namespace viewing::text {
 namespace {
 
 // The length of the well-formed UTF-8 character at the start of text, 0 if
@@ -109,4 +109,4 @@ std::string EscapeUtf8(std::string_view text, std::size_t limit) {
     return out;
 }
 
-}  // namespace viewframe
+}  // namespace viewing::text

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace viewframe {
+namespace viewing::text {
 
 // Printable ASCII as is, backslash and double quote escaped, everything else
 // as \n, \r, \t or \xNN.
@@ -24,4 +24,4 @@ std::string QuotedBytes(std::string_view text);
 // them when text is longer.
 std::string EscapeUtf8(std::string_view text, std::size_t limit = std::string_view::npos);
 
-}  // namespace viewframe
+}  // namespace viewing::text

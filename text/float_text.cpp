@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-namespace viewframe {
+namespace viewing::text {
 
 std::string ShortestFloat(float value) {
     char buffer[64];
@@ -22,4 +22,4 @@ std::string ShortestVector(const viewing::Vector& v) {
     return text;
 }
 
-}  // namespace viewframe
+}  // namespace viewing::text

@@ -6,7 +6,7 @@
 
 #include "viewing/vector.hpp"
 
-namespace viewframe {
+namespace viewing::text {
 
 std::string ShortestFloat(float value);
 
@@ -16,4 +16,4 @@ std::string ShortestDouble(double value);
 // "(x, y, z)", each in the shortest form.
 std::string ShortestVector(const viewing::Vector& v);
 
-}  // namespace viewframe
+}  // namespace viewing::text

@@ -1,6 +1,6 @@
 #include "text/frame_message.hpp"
 
-namespace viewframe {
+namespace viewing::text {
 
 std::string FrameDomainMessage(viewing::FrameDomain domain) {
     switch (domain) {
@@ -31,4 +31,4 @@ std::string ObserverDomainMessage(viewing::FrameDomain domain) {
            "for float arithmetic";
 }
 
-}  // namespace viewframe
+}  // namespace viewing::text

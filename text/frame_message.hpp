@@ -5,7 +5,7 @@
 
 #include "viewing/view_matrix.hpp"
 
-namespace viewframe {
+namespace viewing::text {
 
 // For a domain other than Usable.
 std::string FrameDomainMessage(viewing::FrameDomain domain);
@@ -14,4 +14,4 @@ std::string FrameDomainMessage(viewing::FrameDomain domain);
 // Usable: it looks at the midpoint of Look From and Look At.
 std::string ObserverDomainMessage(viewing::FrameDomain domain);
 
-}  // namespace viewframe
+}  // namespace viewing::text

@@ -4,7 +4,7 @@
 
 #include "text/escape.hpp"
 
-namespace viewframe {
+namespace viewing::text {
 namespace {
 
 std::string Quoted(std::string_view shown) {
@@ -45,4 +45,4 @@ std::string FileWriteErrorMessage(std::string_view path, int error) {
     return "cannot write " + QuotedBytes(path) + ": " + std::strerror(error);
 }
 
-}  // namespace viewframe
+}  // namespace viewing::text

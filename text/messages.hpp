@@ -7,7 +7,7 @@
 
 #include "text/number_token.hpp"
 
-namespace viewframe {
+namespace viewing::text {
 
 // "viewframe: message\n".
 std::string MessageLine(std::string_view message);
@@ -34,4 +34,4 @@ std::string ReadErrorMessage(int error);
 std::string WriteErrorMessage(int error);
 std::string FileWriteErrorMessage(std::string_view path, int error);
 
-}  // namespace viewframe
+}  // namespace viewing::text

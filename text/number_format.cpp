@@ -3,7 +3,7 @@
 #include <charconv>
 #include <string_view>
 
-namespace viewframe {
+namespace viewing::text {
 
 std::string FormatFixed2(double value) {
     // to_chars is exact and ignores the locale; a double needs at most 309
@@ -20,4 +20,4 @@ std::string FormatFixed2(double value) {
     return out;
 }
 
-}  // namespace viewframe
+}  // namespace viewing::text

@@ -6,8 +6,8 @@
 
 #include <string>
 
-namespace viewframe {
+namespace viewing::text {
 
 std::string FormatFixed2(double value);
 
-}  // namespace viewframe
+}  // namespace viewing::text

@@ -2,7 +2,7 @@
 
 #include "text/escape.hpp"
 
-namespace viewframe {
+namespace viewing::text {
 
 bool IsNumberSpace(int c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -48,4 +48,4 @@ WholeNumber ReadWholeNumber(std::string_view text, float* value) {
     return WholeNumber::OutOfRange;
 }
 
-}  // namespace viewframe
+}  // namespace viewing::text

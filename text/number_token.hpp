@@ -11,7 +11,7 @@
 
 #include "text/decimal.hpp"
 
-namespace viewframe {
+namespace viewing::text {
 
 inline constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
 
@@ -45,4 +45,4 @@ enum class WholeNumber {
 };
 WholeNumber ReadWholeNumber(std::string_view text, float* value);
 
-}  // namespace viewframe
+}  // namespace viewing::text

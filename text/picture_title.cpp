@@ -2,7 +2,7 @@
 
 #include "text/float_text.hpp"
 
-namespace viewframe {
+namespace viewing::text {
 
 std::string PictureTitle(const viewing::Camera& camera, float fov) {
     return "viewframe: Look From " + ShortestVector(camera.LookFrom) + ", Look At " + ShortestVector(camera.LookAt) +
@@ -13,4 +13,4 @@ std::string WorldPictureTitle(const viewing::Camera& camera, float fov) {
     return PictureTitle(camera, fov) + ", in its world";
 }
 
-}  // namespace viewframe
+}  // namespace viewing::text

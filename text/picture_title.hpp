@@ -5,7 +5,7 @@
 
 #include "viewing/view_matrix.hpp"
 
-namespace viewframe {
+namespace viewing::text {
 
 // "viewframe: Look From (x, y, z), Look At (x, y, z), field of view f", each
 // number in the shortest form that reads back as the same float.
@@ -14,4 +14,4 @@ std::string PictureTitle(const viewing::Camera& camera, float fov);
 // PictureTitle and ", in its world": the title of the camera's world picture.
 std::string WorldPictureTitle(const viewing::Camera& camera, float fov);
 
-}  // namespace viewframe
+}  // namespace viewing::text

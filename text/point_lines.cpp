@@ -3,7 +3,7 @@
 #include "text/float_text.hpp"
 #include "viewing/projection.hpp"
 
-namespace viewframe {
+namespace viewing::text {
 
 PointPlace PlaceOf(const viewing::Vector& view, float sx, float sy, std::int32_t width, std::int32_t height) {
     if (view.z == 0) return PointPlace::EyePlane;
@@ -46,4 +46,4 @@ std::string ProjectedPointLines(const viewing::ViewMatrix& matrix, const viewing
     return PointLines(point, view, sx, sy, width, height);
 }
 
-}  // namespace viewframe
+}  // namespace viewing::text

@@ -8,7 +8,7 @@
 #include "viewing/vector.hpp"
 #include "viewing/view_matrix.hpp"
 
-namespace viewframe {
+namespace viewing::text {
 
 // The raster the program's point and ray are on unless told otherwise.
 inline constexpr std::int32_t kDefaultRasterWidth = 800;
@@ -37,4 +37,4 @@ std::string PointLines(const viewing::Vector& point, const viewing::Vector& view
 std::string ProjectedPointLines(const viewing::ViewMatrix& matrix, const viewing::Vector& point, float fov,
                                 std::int32_t width, std::int32_t height);
 
-}  // namespace viewframe
+}  // namespace viewing::text

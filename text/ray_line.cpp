@@ -2,8 +2,8 @@
 
 #include "text/float_text.hpp"
 
-namespace viewframe {
+namespace viewing::text {
 
 std::string RayLine(const viewing::Vector& direction) { return "Ray    = " + ShortestVector(direction); }
 
-}  // namespace viewframe
+}  // namespace viewing::text

@@ -5,10 +5,10 @@
 
 #include "viewing/vector.hpp"
 
-namespace viewframe {
+namespace viewing::text {
 
 // "Ray    = (x, y, z)", each component in the shortest form that reads back
 // as the same float; no line break.
 std::string RayLine(const viewing::Vector& direction);
 
-}  // namespace viewframe
+}  // namespace viewing::text

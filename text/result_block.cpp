@@ -4,7 +4,7 @@
 
 #include "text/number_format.hpp"
 
-namespace viewframe {
+namespace viewing::text {
 namespace {
 
 std::string Triple(std::string_view label, const float* xyz) {
@@ -12,7 +12,7 @@ std::string Triple(std::string_view label, const float* xyz) {
     line += '(';
     for (int i = 0; i < 3; ++i) {
         if (i > 0) line += ", ";
-        line += viewframe::FormatFixed2(static_cast<double>(xyz[i]));
+        line += FormatFixed2(static_cast<double>(xyz[i]));
     }
     line += ")\n";
     return line;
@@ -31,4 +31,4 @@ std::string ResultLines(const viewing::Camera& camera, const viewing::ViewMatrix
     return lines;
 }
 
-}  // namespace viewframe
+}  // namespace viewing::text

@@ -6,8 +6,8 @@
 
 #include "viewing/view_matrix.hpp"
 
-namespace viewframe {
+namespace viewing::text {
 
 std::string ResultLines(const viewing::Camera& camera, const viewing::ViewMatrix& matrix);
 
-}  // namespace viewframe
+}  // namespace viewing::text

@@ -62,10 +62,10 @@ char* Hand(const std::string& json) {
 // One field: one number by the console's rules, the whole text. Returns the
 // complaint, empty when the field is usable.
 std::string ReadField(std::string_view text, float* value) {
-    const viewframe::WholeNumber number = viewframe::ReadWholeNumber(text, value);
-    if (number == viewframe::WholeNumber::Number) return "";
-    if (number == viewframe::WholeNumber::Empty) return "a number is needed";
-    return viewframe::WholeNumberTextMessage(number, text);
+    const viewing::text::WholeNumber number = viewing::text::ReadWholeNumber(text, value);
+    if (number == viewing::text::WholeNumber::Number) return "";
+    if (number == viewing::text::WholeNumber::Empty) return "a number is needed";
+    return viewing::text::WholeNumberTextMessage(number, text);
 }
 
 // The page's texts, one after another in one block, sizes[i] bytes the i-th:
@@ -107,21 +107,22 @@ Fields ReadFields(Texts* texts) {
 // drawn for. Returns the complaint, empty when the field is usable.
 std::string ReadFov(std::string_view text, float* fov) {
     std::string complaint = ReadField(text, fov);
-    if (complaint.empty() && !viewframe::IsPictureFov(*fov)) {
-        complaint = viewframe::FieldOfViewMessage(viewframe::EscapeUtf8(text, viewframe::NumberToken::kShownBytes));
+    if (complaint.empty() && !viewing::scene::IsPictureFov(*fov)) {
+        complaint =
+            viewing::text::FieldOfViewMessage(viewing::text::EscapeUtf8(text, viewing::text::NumberToken::kShownBytes));
     }
     return complaint;
 }
 
 // Where the ray from Look From meets the ground, in words.
-std::string GroundText(const viewframe::GroundMeeting& ground) {
+std::string GroundText(const viewing::scene::GroundMeeting& ground) {
     switch (ground.kind) {
-    case viewframe::GroundMeeting::Kind::Meets:
-        return "The ray meets the ground (y = 0) at " + viewframe::ShortestVector(ground.at) +
-               ", t = " + viewframe::ShortestFloat(ground.t);
-    case viewframe::GroundMeeting::Kind::BeyondRange:
+    case viewing::scene::GroundMeeting::Kind::Meets:
+        return "The ray meets the ground (y = 0) at " + viewing::text::ShortestVector(ground.at) +
+               ", t = " + viewing::text::ShortestFloat(ground.t);
+    case viewing::scene::GroundMeeting::Kind::BeyondRange:
         return "The ray meets the ground (y = 0) beyond the float range";
-    case viewframe::GroundMeeting::Kind::Misses:
+    case viewing::scene::GroundMeeting::Kind::Misses:
         break;
     }
     return "The ray does not meet the ground (y = 0)";
@@ -176,7 +177,7 @@ PageInput ReadPage(Texts* texts) {
     // The camera's class, matrix and steps from one computation of its frame.
     if (in.f.ok) {
         const viewing::FrameDomain domain = viewing::ComputeFrame(&in.f.camera, &in.matrix, &in.steps);
-        if (domain != viewing::FrameDomain::Usable) in.camera_complaint = viewframe::FrameDomainMessage(domain);
+        if (domain != viewing::FrameDomain::Usable) in.camera_complaint = viewing::text::FrameDomainMessage(domain);
     }
     return in;
 }
@@ -185,7 +186,7 @@ PageInput ReadPage(Texts* texts) {
 // it; usable where complaint is empty.
 struct World {
     std::string complaint;
-    viewframe::WorldScene scene;
+    viewing::scene::WorldScene scene;
 };
 
 World WorldOf(const PageInput& in) {
@@ -199,16 +200,16 @@ World WorldOf(const PageInput& in) {
         }
         return world;
     }
-    world.scene = viewframe::MakeWorldScene(in.f.camera, in.matrix, in.fov, in.Point(),
-                                            in.observer.given ? &in.observer.value : nullptr);
+    world.scene = viewing::scene::MakeWorldScene(in.f.camera, in.matrix, in.fov, in.Point(),
+                                                 in.observer.given ? &in.observer.value : nullptr);
     if (world.scene.domain != viewing::FrameDomain::Usable) {
-        world.complaint = viewframe::ObserverDomainMessage(world.scene.domain);
+        world.complaint = viewing::text::ObserverDomainMessage(world.scene.domain);
     }
     return world;
 }
 
 std::string WorldSvg(const PageInput& in, const World& world) {
-    return viewframe::WorldSvgPicture(world.scene, viewframe::WorldPictureTitle(in.f.camera, in.fov));
+    return viewing::scene::WorldSvgPicture(world.scene, viewing::text::WorldPictureTitle(in.f.camera, in.fov));
 }
 
 // The elevation an orbit from the page stops at, short of the vertical,
@@ -217,8 +218,8 @@ constexpr float kMaxElevation = 89;
 
 // [x, y, z] as three texts, each the shortest that reads back as the float.
 std::string JsonTexts(const viewing::Vector& v) {
-    return "[" + Json(viewframe::ShortestFloat(v.x)) + "," + Json(viewframe::ShortestFloat(v.y)) + "," +
-           Json(viewframe::ShortestFloat(v.z)) + "]";
+    return "[" + Json(viewing::text::ShortestFloat(v.x)) + "," + Json(viewing::text::ShortestFloat(v.y)) + "," +
+           Json(viewing::text::ShortestFloat(v.z)) + "]";
 }
 
 std::string FieldsJson(const Fields& f) {
@@ -250,18 +251,18 @@ char* vf_view(const char* bytes, const std::uint32_t* sizes, std::int32_t width,
     std::string json = "{" + FieldsJson(in.f) + ",\"fov\":" + Json(in.fov_complaint) +
                        ",\"point\":" + ComplaintsJson(in.point) + ",\"camera\":" + Json(in.camera_complaint);
     if (in.HasFrame()) {
-        json += ",\"result\":" + Json(viewframe::ResultLines(in.f.camera, in.matrix));
-        json += ",\"matrix\":" + Json(viewframe::MatrixText(in.matrix));
-        json += ",\"steps\":" + Json(viewframe::DerivationText(in.steps));
+        json += ",\"result\":" + Json(viewing::text::ResultLines(in.f.camera, in.matrix));
+        json += ",\"matrix\":" + Json(viewing::text::MatrixText(in.matrix));
+        json += ",\"steps\":" + Json(viewing::text::DerivationText(in.steps));
     }
     if (in.HasPictures()) {
-        const viewframe::Scene scene = viewframe::MakeScene(in.f.camera.LookAt, in.Point());
-        json +=
-            ",\"svg\":" + Json(viewframe::SvgPicture(scene, in.matrix, in.fov, width, height, "What the camera sees"));
+        const viewing::scene::Scene scene = viewing::scene::MakeScene(in.f.camera.LookAt, in.Point());
+        json += ",\"svg\":" +
+                Json(viewing::scene::SvgPicture(scene, in.matrix, in.fov, width, height, "What the camera sees"));
         if (const viewing::Vector* point = in.Point()) {
-            json += ",\"point_lines\":" +
-                    Json(viewframe::ProjectedPointLines(in.matrix, *point, in.fov, viewframe::kDefaultRasterWidth,
-                                                        viewframe::kDefaultRasterHeight));
+            json += ",\"point_lines\":" + Json(viewing::text::ProjectedPointLines(in.matrix, *point, in.fov,
+                                                                                  viewing::text::kDefaultRasterWidth,
+                                                                                  viewing::text::kDefaultRasterHeight));
         }
         const World world = WorldOf(in);
         json += ",\"observer\":" + Json(world.complaint);
@@ -292,19 +293,19 @@ char* vf_ray(const char* bytes, const std::uint32_t* sizes, std::int32_t width, 
     // The picture is a window of a larger raster (the view box of its SVG):
     // its pixel (column, row) is the raster's (left + column, top + row), and
     // the ray goes through that pixel's centre, half a pixel further each way.
-    const viewframe::SceneView view =
-        viewframe::ViewPicture(viewframe::MakeScene(in.f.camera.LookAt), in.matrix, in.fov, width, height);
+    const viewing::scene::SceneView view =
+        viewing::scene::ViewPicture(viewing::scene::MakeScene(in.f.camera.LookAt), in.matrix, in.fov, width, height);
     const float sx = static_cast<float>(view.shown.left + column) + 0.5f;
     const float sy = static_cast<float>(view.shown.top + row) + 0.5f;
     viewing::Vector ray;
     viewing::UnprojectPoint(&in.matrix, sx, sy, &in.fov, view.width, view.height, &ray);
     World world = WorldOf(in);
-    const viewframe::GroundMeeting ground = viewframe::AddPixelRay(in.f.camera, in.matrix, ray, &world.scene);
-    std::string json = "{\"ok\":true,\"sx\":" + Json(viewframe::ShortestFloat(sx)) +
-                       ",\"sy\":" + Json(viewframe::ShortestFloat(sy)) + ",\"raster\":[" + std::to_string(view.width) +
-                       "," + std::to_string(view.height) + "],\"ray\":" + Json(viewframe::RayLine(ray)) +
-                       ",\"ground\":" + Json(GroundText(ground)) +
-                       ",\"meets\":" + (ground.kind == viewframe::GroundMeeting::Kind::Meets ? "true" : "false");
+    const viewing::scene::GroundMeeting ground = viewing::scene::AddPixelRay(in.f.camera, in.matrix, ray, &world.scene);
+    std::string json = "{\"ok\":true,\"sx\":" + Json(viewing::text::ShortestFloat(sx)) +
+                       ",\"sy\":" + Json(viewing::text::ShortestFloat(sy)) + ",\"raster\":[" +
+                       std::to_string(view.width) + "," + std::to_string(view.height) +
+                       "],\"ray\":" + Json(viewing::text::RayLine(ray)) + ",\"ground\":" + Json(GroundText(ground)) +
+                       ",\"meets\":" + (ground.kind == viewing::scene::GroundMeeting::Kind::Meets ? "true" : "false");
     if (world.complaint.empty()) json += ",\"world\":" + Json(WorldSvg(in, world));
     return Hand(json + "}");
 }
@@ -330,9 +331,9 @@ char* vf_orbit_start(const char* bytes, const std::uint32_t* sizes) {
     const double azimuth = std::atan2(double(d.x), -double(d.z)) * kDegreesPerRadian;
     const double elevation = std::atan2(double(d.y), std::hypot(double(d.x), double(d.z))) * kDegreesPerRadian;
     const float held = std::fmin(kMaxElevation, std::fmax(-kMaxElevation, static_cast<float>(elevation)));
-    return Hand("{\"ok\":true,\"azimuth\":" + Json(viewframe::ShortestFloat(static_cast<float>(azimuth))) +
-                ",\"elevation\":" + Json(viewframe::ShortestFloat(held)) +
-                ",\"distance\":" + Json(viewframe::ShortestFloat(steps.length)) + "}");
+    return Hand("{\"ok\":true,\"azimuth\":" + Json(viewing::text::ShortestFloat(static_cast<float>(azimuth))) +
+                ",\"elevation\":" + Json(viewing::text::ShortestFloat(held)) +
+                ",\"distance\":" + Json(viewing::text::ShortestFloat(steps.length)) + "}");
 }
 
 // The camera OrbitCamera places around Look At (three texts, as the last
@@ -351,9 +352,9 @@ char* vf_orbit(const char* bytes, const std::uint32_t* sizes, float azimuth, flo
     viewing::OrbitCamera(&at, &distance, &azimuth, &elevation, &camera);
     if (viewing::CheckFrameDomain(&camera) != viewing::FrameDomain::Usable) return Hand("{\"ok\":false}");
     return Hand("{\"ok\":true,\"from\":" + JsonTexts(camera.LookFrom) + ",\"at\":" + JsonTexts(camera.LookAt) +
-                ",\"azimuth\":" + Json(viewframe::ShortestFloat(azimuth)) +
-                ",\"elevation\":" + Json(viewframe::ShortestFloat(elevation)) +
-                ",\"distance\":" + Json(viewframe::ShortestFloat(distance)) + "}");
+                ",\"azimuth\":" + Json(viewing::text::ShortestFloat(azimuth)) +
+                ",\"elevation\":" + Json(viewing::text::ShortestFloat(elevation)) +
+                ",\"distance\":" + Json(viewing::text::ShortestFloat(distance)) + "}");
 }
 
 }  // extern "C"

@@ -166,7 +166,7 @@ PYBIND11_MODULE(_viewing, m) {
             const FrameDomain domain = viewing::ComputeFrame(&camera, &matrix, nullptr);
             if (domain != FrameDomain::Usable) {
                 throw py::value_error(std::string("no viewing frame (") + DomainName(domain) +
-                                      "): " + viewframe::FrameDomainMessage(domain));
+                                      "): " + viewing::text::FrameDomainMessage(domain));
             }
             return MatrixArray(matrix);
         },

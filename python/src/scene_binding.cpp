@@ -20,18 +20,18 @@ namespace {
 
 // The world segments: (k, 2, 3) float32 and their parts.
 py::tuple SceneSegments(float ax, float ay, float az) {
-    const viewframe::Scene scene = viewframe::MakeScene({ax, ay, az});
+    const viewing::scene::Scene scene = viewing::scene::MakeScene({ax, ay, az});
     py::array_t<float> ends({static_cast<py::ssize_t>(scene.segments.size()), py::ssize_t{2}, py::ssize_t{3}});
     auto e = ends.mutable_unchecked<3>();
     py::list parts;
     for (std::size_t i = 0; i < scene.segments.size(); ++i) {
-        const viewframe::Segment& s = scene.segments[i];
+        const viewing::scene::Segment& s = scene.segments[i];
         const auto k = static_cast<py::ssize_t>(i);
         const float xyz[2][3] = {{s.a.x, s.a.y, s.a.z}, {s.b.x, s.b.y, s.b.z}};
         for (int end = 0; end < 2; ++end) {
             for (int c = 0; c < 3; ++c) e(k, end, c) = xyz[end][c];
         }
-        parts.append(std::string(viewframe::PartName(s.part)));
+        parts.append(std::string(viewing::scene::PartName(s.part)));
     }
     return py::make_tuple(ends, parts);
 }
@@ -41,27 +41,28 @@ py::tuple SceneSegments(float ax, float ay, float az) {
 // in raster coordinates and their parts, the labels in view, and the remark
 // for a picture without the axes and the grid (empty when it has them).
 py::tuple SceneView(const py::array& matrix, float ax, float ay, float az, float fov) {
-    const viewframe::SceneView view = viewframe::ViewPicture(viewframe::MakeScene({ax, ay, az}), MatrixOf(matrix), fov,
-                                                             viewframe::kSvgWidth, viewframe::kSvgHeight);
+    const viewing::scene::SceneView view =
+        viewing::scene::ViewPicture(viewing::scene::MakeScene({ax, ay, az}), MatrixOf(matrix), fov,
+                                    viewing::scene::kSvgWidth, viewing::scene::kSvgHeight);
     py::array_t<float> lines({static_cast<py::ssize_t>(view.lines.size()), py::ssize_t{4}});
     auto l = lines.mutable_unchecked<2>();
     py::list parts, labels;
     for (std::size_t i = 0; i < view.lines.size(); ++i) {
-        const viewframe::RasterLine& line = view.lines[i];
+        const viewing::scene::RasterLine& line = view.lines[i];
         const auto k = static_cast<py::ssize_t>(i);
         l(k, 0) = line.x0;
         l(k, 1) = line.y0;
         l(k, 2) = line.x1;
         l(k, 3) = line.y1;
-        parts.append(std::string(viewframe::PartName(line.part)));
+        parts.append(std::string(viewing::scene::PartName(line.part)));
     }
-    for (const viewframe::RasterLabel& label : view.labels) {
-        labels.append(
-            py::make_tuple(label.x, label.y, std::string(1, label.text), std::string(viewframe::PartName(label.part))));
+    for (const viewing::scene::RasterLabel& label : view.labels) {
+        labels.append(py::make_tuple(label.x, label.y, std::string(1, label.text),
+                                     std::string(viewing::scene::PartName(label.part))));
     }
-    const viewframe::Window& w = view.shown;
+    const viewing::scene::Window& w = view.shown;
     return py::make_tuple(py::make_tuple(w.left, w.top, w.width, w.height), lines, parts, labels,
-                          std::string(viewframe::EmptyViewRemark(view)));
+                          std::string(viewing::scene::EmptyViewRemark(view)));
 }
 
 viewing::Vector VectorOf(const py::tuple& t) { return {t[0].cast<float>(), t[1].cast<float>(), t[2].cast<float>()}; }
@@ -79,12 +80,12 @@ py::tuple WorldView(const py::array& matrix, float fx, float fy, float fz, float
     viewing::Vector p{}, o{};
     if (!point.is_none()) p = VectorOf(point.cast<py::tuple>());
     if (!observer.is_none()) o = VectorOf(observer.cast<py::tuple>());
-    const viewframe::WorldScene world = viewframe::MakeWorldScene(
+    const viewing::scene::WorldScene world = viewing::scene::MakeWorldScene(
         camera, MatrixOf(matrix), fov, point.is_none() ? nullptr : &p, observer.is_none() ? nullptr : &o);
     if (world.domain != viewing::FrameDomain::Usable) {
-        throw py::value_error(viewframe::ObserverDomainMessage(world.domain));
+        throw py::value_error(viewing::text::ObserverDomainMessage(world.domain));
     }
-    const viewframe::SceneView view = viewframe::ViewWorld(world);
+    const viewing::scene::SceneView view = viewing::scene::ViewWorld(world);
     const auto k = static_cast<py::ssize_t>(view.lines.size());
     py::array_t<float> ends({k, py::ssize_t{2}, py::ssize_t{3}});
     py::array_t<float> lines({k, py::ssize_t{4}});
@@ -92,8 +93,8 @@ py::tuple WorldView(const py::array& matrix, float fx, float fy, float fz, float
     auto l = lines.mutable_unchecked<2>();
     py::list classes, moved, labels, markers;
     for (py::ssize_t i = 0; i < k; ++i) {
-        const viewframe::RasterLine& line = view.lines[static_cast<std::size_t>(i)];
-        const viewframe::Segment& s = world.scene.segments[line.segment];
+        const viewing::scene::RasterLine& line = view.lines[static_cast<std::size_t>(i)];
+        const viewing::scene::Segment& s = world.scene.segments[line.segment];
         const float xyz[2][3] = {{s.a.x, s.a.y, s.a.z}, {s.b.x, s.b.y, s.b.z}};
         for (int end = 0; end < 2; ++end) {
             for (int c = 0; c < 3; ++c) e(i, end, c) = xyz[end][c];
@@ -102,22 +103,22 @@ py::tuple WorldView(const py::array& matrix, float fx, float fy, float fz, float
         l(i, 1) = line.y0;
         l(i, 2) = line.x1;
         l(i, 3) = line.y1;
-        classes.append(viewframe::WorldClass(line.part));
+        classes.append(viewing::scene::WorldClass(line.part));
         moved.append(line.moved1);
     }
-    for (const viewframe::RasterLabel& label : view.labels) {
-        labels.append(
-            py::make_tuple(label.x, label.y, std::string(1, label.text), std::string(viewframe::PartName(label.part))));
+    for (const viewing::scene::RasterLabel& label : view.labels) {
+        labels.append(py::make_tuple(label.x, label.y, std::string(1, label.text),
+                                     std::string(viewing::scene::PartName(label.part))));
     }
-    for (const viewframe::RasterMarker& marker : view.markers) {
+    for (const viewing::scene::RasterMarker& marker : view.markers) {
         const viewing::Vector& at = world.scene.markers[marker.marker].at;
         markers.append(py::make_tuple(marker.x, marker.y, py::make_tuple(at.x, at.y, at.z),
-                                      std::string(viewframe::PartName(marker.part))));
+                                      std::string(viewing::scene::PartName(marker.part))));
     }
-    const viewframe::Window& w = view.shown;
+    const viewing::scene::Window& w = view.shown;
     const viewing::Camera& seen = world.observer;
     return py::make_tuple(py::make_tuple(w.left, w.top, w.width, w.height), classes, ends, lines, moved, labels,
-                          markers, std::string(viewframe::EmptyViewRemark(view)),
+                          markers, std::string(viewing::scene::EmptyViewRemark(view)),
                           py::make_tuple(py::make_tuple(seen.LookFrom.x, seen.LookFrom.y, seen.LookFrom.z),
                                          py::make_tuple(seen.LookAt.x, seen.LookAt.y, seen.LookAt.z)));
 }
