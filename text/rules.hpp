@@ -36,7 +36,6 @@ std::string ReadField(std::string_view text, float* value);
 // A field of view, read as ReadField reads it, then judged by IsPictureFov.
 std::string ReadFovField(std::string_view text, float* fov);
 
-// A point's three fields, x, y and z.
 struct PointFields {
     viewing::Vector value{};
     std::string complaints[3];  // ReadField's, each empty where usable
