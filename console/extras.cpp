@@ -14,7 +14,6 @@
 #include "text/derivation.hpp"
 #include "text/frame_message.hpp"
 #include "text/messages.hpp"
-#include "text/picture_title.hpp"
 
 namespace viewframe {
 namespace {
@@ -103,12 +102,12 @@ int WriteExtras(const CameraFrame& frame, const Options& options, const Terminal
     if (!options.svg_path.empty()) {
         const std::string svg = viewing::scene::SvgPicture(scene, frame.matrix, options.fov, viewing::scene::kSvgWidth,
                                                            viewing::scene::kSvgHeight,
-                                                           viewing::text::PictureTitle(frame.camera, options.fov));
+                                                           viewing::scene::PictureTitle(frame.camera, options.fov));
         if (WriteSvg(options.svg_path, svg, err) != 0) return 1;
     }
     if (!options.world_svg_path.empty()) {
         const std::string svg =
-            viewing::scene::WorldSvgPicture(world, viewing::text::WorldPictureTitle(frame.camera, options.fov));
+            viewing::scene::WorldSvgPicture(world, viewing::scene::WorldPictureTitle(frame.camera, options.fov));
         if (WriteSvg(options.world_svg_path, svg, err) != 0) return 1;
     }
     return 0;

@@ -5,10 +5,10 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "scene/scene_view.hpp"
 #include "text/escape.hpp"
 #include "text/messages.hpp"
 #include "text/number_token.hpp"
+#include "text/rules.hpp"
 #include "viewing/orbit.hpp"
 
 namespace viewframe {
@@ -89,7 +89,7 @@ public:
                 }
             } else if (name == "--fov") {
                 if (Value(name, has_value, &value, &error) && ReadNumber(name, value, &o.fov, &error) &&
-                    !viewing::scene::IsPictureFov(o.fov)) {
+                    !viewing::text::IsPictureFov(o.fov)) {
                     error = "--fov: " +
                             viewing::text::FieldOfViewMessage(viewing::text::EscapeBytes(value.data(), value.size()));
                 }

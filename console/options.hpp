@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "text/point_lines.hpp"
+#include "text/rules.hpp"
 #include "viewing/view_matrix.hpp"
 
 namespace viewframe {

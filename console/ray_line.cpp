@@ -1,6 +1,6 @@
 #include "console/ray_line.hpp"
 
-#include "text/ray_line.hpp"
+#include "text/point_lines.hpp"
 #include "viewing/projection.hpp"
 
 namespace viewframe {

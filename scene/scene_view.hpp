@@ -22,10 +22,6 @@ namespace viewing::scene {
 // Distance of the near plane in front of the eye, in world units.
 inline constexpr float kNearPlane = 0.1f;
 
-// The fields of view a picture is drawn for: 0 < degrees < 180 (a wider one
-// has no perspective left, a narrower none at all).
-inline bool IsPictureFov(float degrees) { return degrees > 0 && degrees < 180; }
-
 // The part of the raster a picture shows, in raster pixels.
 struct Window {
     std::int32_t left = 0;

@@ -1,34 +1,14 @@
 #include "scene/svg_picture.hpp"
 
 #include "scene/scene_view.hpp"
+#include "text/escape.hpp"
 #include "text/float_text.hpp"
 
 namespace viewing::scene {
 
-std::string EscapeXml(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        case '\'':
-            out += "&apos;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
+std::string PictureTitle(const viewing::Camera& camera, float fov) {
+    return "viewframe: Look From " + text::ShortestVector(camera.LookFrom) + ", Look At " +
+           text::ShortestVector(camera.LookAt) + ", field of view " + text::ShortestFloat(fov);
 }
 
 std::string SvgOpening(const Window& shown, std::string_view title, std::string_view style) {
@@ -39,7 +19,7 @@ std::string SvgOpening(const Window& shown, std::string_view title, std::string_
     // coordinates are the raster's, unmoved.
     svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "\" height=\"" + h + "\" viewBox=\"" + left +
            " " + top + " " + w + " " + h + "\">\n";
-    svg += "<title>" + EscapeXml(title) + "</title>\n";
+    svg += "<title>" + text::EscapeXml(title) + "</title>\n";
     svg += "<style>" + std::string(style) + "</style>\n";
     svg += "<rect x=\"" + left + "\" y=\"" + top + "\" width=\"" + w + "\" height=\"" + h + "\" fill=\"#fff\"/>\n";
     return svg;
@@ -74,7 +54,8 @@ std::string SvgPicture(const Scene& scene, const viewing::ViewMatrix& matrix, fl
     }
     for (const RasterLabel& l : view.labels) {
         svg += "<text class=\"" + std::string(PartName(l.part)) + "\" x=\"" + text::ShortestFloat(l.x) + "\" y=\"" +
-               text::ShortestFloat(l.y) + "\" dx=\"4\" dy=\"-4\">" + EscapeXml(std::string(1, l.text)) + "</text>\n";
+               text::ShortestFloat(l.y) + "\" dx=\"4\" dy=\"-4\">" + text::EscapeXml(std::string(1, l.text)) +
+               "</text>\n";
     }
     for (const RasterMarker& m : view.markers) {
         svg += SvgMarker(m, PartName(m.part), scene.markers[m.marker].at);

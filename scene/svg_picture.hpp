@@ -18,13 +18,15 @@ namespace viewing::scene {
 inline constexpr std::int32_t kSvgWidth = 800;
 inline constexpr std::int32_t kSvgHeight = 600;
 
+// "viewframe: Look From (x, y, z), Look At (x, y, z), field of view f", each
+// number in the shortest form that reads back as the same float: the title
+// of the camera's picture.
+std::string PictureTitle(const viewing::Camera& camera, float fov);
+
 // title goes into the document's <title>, escaped. A marker is a dot (a
 // <circle>) carrying its world point in data-world="x y z".
 std::string SvgPicture(const Scene& scene, const viewing::ViewMatrix& matrix, float fov, std::int32_t width,
                        std::int32_t height, std::string_view title);
-
-// Text for XML character data and attribute values: & < > " ' escaped.
-std::string EscapeXml(std::string_view text);
 
 // The pieces both the camera's and the world's pictures are made of: the
 // document up to its background (shown is the view box; style the CSS);

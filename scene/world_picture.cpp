@@ -1,6 +1,7 @@
 #include "scene/world_picture.hpp"
 
 #include "scene/svg_picture.hpp"
+#include "text/escape.hpp"
 #include "text/float_text.hpp"
 
 namespace viewing::scene {
@@ -109,7 +110,7 @@ std::string Legend(const WorldScene& world, const Window& shown) {
             svg += "<path class=\"" + key + "\" d=\"M" + std::to_string(x + 6) + " " + mid + "h24\"/>\n";
         }
         svg += "<text x=\"" + std::to_string(x + 38) + "\" y=\"" + std::to_string(y + line / 2 + 4) + "\">" +
-               EscapeXml(kLooks[i].legend) + "</text>\n";
+               text::EscapeXml(kLooks[i].legend) + "</text>\n";
         y += line;
     }
     return svg + "</g>\n";
@@ -125,6 +126,10 @@ std::string WorldClass(Part part) {
 
 SceneView ViewWorld(const WorldScene& world) {
     return ViewPicture(world.scene, world.observer_frame, kObserverFov, kSvgWidth, kSvgHeight);
+}
+
+std::string WorldPictureTitle(const viewing::Camera& camera, float fov) {
+    return PictureTitle(camera, fov) + ", in its world";
 }
 
 std::string WorldSvgPicture(const WorldScene& world, std::string_view title) {
@@ -143,8 +148,8 @@ std::string WorldSvgPicture(const WorldScene& world, std::string_view title) {
     for (const RasterMarker& m : view.markers) svg += SvgMarker(m, PartName(m.part), scene.markers[m.marker].at);
     for (const RasterLabel& l : view.labels) {
         svg += "<text class=\"label " + std::string(PartName(l.part)) + "\" x=\"" + text::ShortestFloat(l.x) +
-               "\" y=\"" + text::ShortestFloat(l.y) + "\" dx=\"5\" dy=\"-5\">" + EscapeXml(std::string(1, l.text)) +
-               "</text>\n";
+               "\" y=\"" + text::ShortestFloat(l.y) + "\" dx=\"5\" dy=\"-5\">" +
+               text::EscapeXml(std::string(1, l.text)) + "</text>\n";
     }
     svg += Legend(world, view.shown);
     svg += "<text class=\"note\" x=\"" + std::to_string(view.shown.left + 8) + "\" y=\"" +

@@ -26,6 +26,9 @@ std::string WorldClass(Part part);
 // kSvgWidth x kSvgHeight of the square raster, as the SVG shows it.
 SceneView ViewWorld(const WorldScene& world);
 
+// PictureTitle and ", in its world": the title of the camera's world picture.
+std::string WorldPictureTitle(const viewing::Camera& camera, float fov);
+
 // The SVG document of kSvgWidth x kSvgHeight; title goes into its <title>,
 // escaped.
 std::string WorldSvgPicture(const WorldScene& world, std::string_view title);

@@ -6,6 +6,7 @@
 
 #include "scene/scene_view.hpp"
 #include "scene/svg_picture.hpp"
+#include "text/float_text.hpp"
 #include "viewing/projection.hpp"
 #include "viewing/vector.hpp"
 
@@ -94,6 +95,19 @@ GroundMeeting MeetGround(const Vector& from, const Vector& ray) {
         return {.kind = GroundMeeting::Kind::BeyondRange};
     }
     return {.kind = GroundMeeting::Kind::Meets, .t = t, .at = at};
+}
+
+std::string GroundMeetingText(const GroundMeeting& ground) {
+    switch (ground.kind) {
+    case GroundMeeting::Kind::Meets:
+        return "The ray meets the ground (y = 0) at " + text::ShortestVector(ground.at) +
+               ", t = " + text::ShortestFloat(ground.t);
+    case GroundMeeting::Kind::BeyondRange:
+        return "The ray meets the ground (y = 0) beyond the float range";
+    case GroundMeeting::Kind::Misses:
+        break;
+    }
+    return "The ray does not meet the ground (y = 0)";
 }
 
 WorldScene MakeWorldScene(const viewing::Camera& camera, const viewing::ViewMatrix& matrix, float fov,

@@ -29,6 +29,8 @@
 // of asin(1/3), 19.5 degrees, inside the 23.4 degrees of the narrower,
 // vertical half of the world picture (kObserverFov across 800 x 600).
 
+#include <string>
+
 #include "scene/scene.hpp"
 #include "viewing/view_matrix.hpp"
 
@@ -60,6 +62,11 @@ struct GroundMeeting {
     viewing::Vector at{};  // where it Meets
 };
 GroundMeeting MeetGround(const viewing::Vector& from, const viewing::Vector& ray);
+
+// "The ray meets the ground (y = 0) at (x, y, z), t = t", each number in the
+// shortest form that reads back as the same float, or that it meets it
+// beyond the float range, or not at all.
+std::string GroundMeetingText(const GroundMeeting& ground);
 
 // The world of camera, whose usable frame is matrix, drawn for its pictures'
 // fov. point and observer may be null: no point; the observer by the rule

@@ -10,7 +10,6 @@
 
 #include "fixture.hpp"
 #include "test_util.hpp"
-#include "text/number_format.hpp"
 #include "text/result_block.hpp"
 #include "viewing/projection.hpp"
 

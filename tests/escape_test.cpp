@@ -63,5 +63,23 @@ TEST(EscapeUtf8, LimitCutsBetweenCharacters) {
     for (const auto& c : cases) EXPECT_EQ(EscapeUtf8(c.text, c.limit), c.shown) << c.text << " limit " << c.limit;
 }
 
+TEST(EscapeXml, TheFiveEntities) { EXPECT_EQ(EscapeXml("a<b>&\"c'"), "a&lt;b&gt;&amp;&quot;c&apos;"); }
+
+TEST(JsonString, QuotedWithTheControlsEscaped) {
+    const struct {
+        std::string_view text;
+        std::string_view json;
+    } cases[] = {
+        {"", "\"\""},
+        {"Ray    = (1, 2, 3)", "\"Ray    = (1, 2, 3)\""},
+        {"\"\\", "\"\\\"\\\\\""},
+        {"a\nb", "\"a\\nb\""},
+        {"\t\r\x1f", "\"\\u0009\\u000d\\u001f\""},
+        {"3\0x"sv, "\"3\\u0000x\""},
+        {"\x7f\xe2\x88\x92\xff", "\"\x7f\xe2\x88\x92\xff\""},  // DEL and every byte from 0x80 as it is
+    };
+    for (const auto& c : cases) EXPECT_EQ(JsonString(c.text), c.json) << EscapeBytes(c.text.data(), c.text.size());
+}
+
 }  // namespace
 }  // namespace viewing::text

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "text/rules.hpp"
+
 namespace viewing::text {
 namespace {
 

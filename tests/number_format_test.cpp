@@ -1,4 +1,4 @@
-#include "text/number_format.hpp"
+#include "text/result_block.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 // OrbitCamera: the directions its header states, exact where the sines and
-// cosines are, and the formula's order and single rounding.
+// cosines are, and the formula's order and single rounding; OrbitAngles,
+// its inverse.
 
 #include "viewing/orbit.hpp"
 
@@ -89,6 +90,61 @@ TEST(OrbitCamera, OutsideTheDomainIeeeValues) {
     const Camera same = Orbit({1, 2, 3}, 0, 30, 20);
     EXPECT_SAME_VECTOR(same.LookFrom, (Vector{1, 2, 3}));
     EXPECT_EQ(CheckFrameDomain(&same), FrameDomain::SamePoint);
+}
+
+// OrbitAngles: exact where D lies along an axis or at 45 degrees between two,
+// OrbitCamera's camera given back for the axes, the elevation held a degree
+// short of the vertical, and no angles where |D| is not a positive float.
+TEST(OrbitAngles, TheAnglesOfTheFrameDifference) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Row {
+        Vector from, at;
+        bool ok;
+        float distance, azimuth, elevation;
+    };
+    const Row rows[] = {
+        {{1, 2, -1}, {1, 2, 3}, true, 4, 0, 0},    // on the -z side, looking toward +z
+        {{5, 2, 3}, {1, 2, 3}, true, 4, 90, 0},    // the +x side
+        {{1, 2, 7}, {1, 2, 3}, true, 4, 180, 0},   // the +z side
+        {{-3, 2, 3}, {1, 2, 3}, true, 4, -90, 0},  // the -x side
+        {{3, 0, -3}, {0, 0, 0}, true, 4.2426405f, 45, 0},
+        {{0, 3, -3}, {0, 0, 0}, true, 4.2426405f, 0, 45},
+        {{1, 6, 3}, {1, 2, 3}, true, 4, 180, 89},      // straight above: held, and atan2(+0, -0) is 180
+        {{1, -2, 3}, {1, 2, 3}, true, 4, 180, -89},    // straight below
+        {{1e-30f, 1, 0}, {0, 0, 0}, true, 1, 90, 89},  // a frame, but an elevation of 90 as a float
+        {{1, 2, 3}, {1, 2, 3}, false, 0, 0, 0},
+        {{3e38f, 0, 0}, {-3e38f, 0, 0}, false, 0, 0, 0},  // D overflows
+        {{inf, 0, 0}, {0, 0, 0}, false, 0, 0, 0},
+        {{nan, 0, 0}, {0, 0, 0}, false, 0, 0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.from.x << " " << row.from.y << " " << row.from.z);
+        const Camera camera{row.from, row.at};
+        float distance = -1, azimuth = -1, elevation = -1;
+        ASSERT_EQ(OrbitAngles(&camera, &distance, &azimuth, &elevation), row.ok);
+        if (!row.ok) {
+            EXPECT_SAME_FLOAT(distance, -1.0f);  // nothing written
+            EXPECT_SAME_FLOAT(azimuth, -1.0f);
+            EXPECT_SAME_FLOAT(elevation, -1.0f);
+            continue;
+        }
+        EXPECT_SAME_FLOAT(distance, row.distance);
+        EXPECT_SAME_FLOAT(azimuth, row.azimuth);
+        EXPECT_SAME_FLOAT(elevation, row.elevation);
+    }
+}
+
+TEST(OrbitAngles, OrbitCameraOfTheAxesAnglesGivesTheCameraBack) {
+    for (const float azimuth : {0.0f, 90.0f, 180.0f, -90.0f}) {
+        SCOPED_TRACE(azimuth);
+        const Camera c = Orbit({1, 2, 3}, 4, azimuth, 0);
+        float distance, a, e;
+        ASSERT_TRUE(OrbitAngles(&c, &distance, &a, &e));
+        EXPECT_SAME_FLOAT(a, azimuth);
+        EXPECT_SAME_FLOAT(e, 0.0f);
+        EXPECT_SAME_VECTOR(Orbit(c.LookAt, distance, a, e).LookFrom, c.LookFrom);
+    }
 }
 
 }  // namespace

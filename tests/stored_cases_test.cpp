@@ -24,6 +24,7 @@
 #include "batch/batch.hpp"
 #include "tangent/tangent.hpp"
 #include "test_util.hpp"
+#include "text/frame_message.hpp"
 #include "viewing/orbit.hpp"
 #include "viewing/projection.hpp"
 #include "viewing/vector.hpp"
@@ -272,13 +273,12 @@ void CheckFrame(const Cases& cases, Comparison& check) {
 }
 
 void CheckDomain(const Cases& cases, Comparison& check) {
-    static const char* const kNames[] = {"Usable", "SamePoint", "Vertical", "OutOfRange"};
     for (const Case& c : cases) {
         Reader in(c);
         const Camera camera{in.Point(), in.Point()};
         const std::string_view stored = in.Word();
         if (check.Unreadable(c.line, in)) continue;
-        check.Word(c.line, "domain", kNames[static_cast<int>(CheckFrameDomain(&camera))], stored);
+        check.Word(c.line, "domain", viewing::text::FrameDomainName(CheckFrameDomain(&camera)), stored);
     }
 }
 

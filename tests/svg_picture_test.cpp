@@ -113,7 +113,5 @@ TEST(SvgPicture, PointMarker) {
     EXPECT_SAME_FLOAT(ReadFloat(dots[0].attributes["cy"]), sy);
 }
 
-TEST(SvgPicture, EscapesText) { EXPECT_EQ(EscapeXml("a<b>&\"c'"), "a&lt;b&gt;&amp;&quot;c&apos;"); }
-
 }  // namespace
 }  // namespace viewing::scene

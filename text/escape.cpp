@@ -3,6 +3,8 @@
 namespace viewing::text {
 namespace {
 
+constexpr char kHex[] = "0123456789abcdef";
+
 // The length of the well-formed UTF-8 character at the start of text, 0 if
 // none starts there.
 std::size_t CharacterLength(std::string_view text, char32_t* code) {
@@ -49,7 +51,6 @@ bool Shows(char32_t code) {
 }  // namespace
 
 std::string EscapeBytes(const char* bytes, std::size_t size) {
-    static constexpr char kHex[] = "0123456789abcdef";
     std::string out;
     for (std::size_t i = 0; i < size; ++i) {
         const auto c = static_cast<unsigned char>(bytes[i]);
@@ -82,11 +83,13 @@ std::string EscapeBytes(const char* bytes, std::size_t size) {
     return out;
 }
 
-std::string QuotedBytes(std::string_view text) {
+std::string Quoted(std::string_view shown) {
     std::string quoted = "\"";
-    quoted.append(EscapeBytes(text.data(), text.size())).append("\"");
+    quoted.append(shown).append("\"");
     return quoted;
 }
+
+std::string QuotedBytes(std::string_view text) { return Quoted(EscapeBytes(text.data(), text.size())); }
 
 std::string EscapeUtf8(std::string_view text, std::size_t limit) {
     std::string out;
@@ -107,6 +110,52 @@ std::string EscapeUtf8(std::string_view text, std::size_t limit) {
         used += taken;
     }
     return out;
+}
+
+std::string EscapeXml(std::string_view text) {
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        case '\'':
+            out += "&apos;";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string JsonString(std::string_view text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (u < 0x20) {
+            out += "\\u00";
+            out += kHex[u >> 4];
+            out += kHex[u & 0xf];
+        } else {
+            out += c;
+        }
+    }
+    return out + '"';
 }
 
 }  // namespace viewing::text

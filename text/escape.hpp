@@ -1,6 +1,7 @@
 #pragma once
-// Bytes as a terminal can show them, to name a token or a file in a message;
-// UTF-8 text as a page shows it.
+// Text for each place it is written into: bytes as a terminal can show them,
+// to name a token or a file in a message; UTF-8 text as a page shows it; XML
+// character data and attribute values; JSON strings.
 
 #include <cstddef>
 #include <string>
@@ -11,6 +12,9 @@ namespace viewing::text {
 // Printable ASCII as is, backslash and double quote escaped, everything else
 // as \n, \r, \t or \xNN.
 std::string EscapeBytes(const char* bytes, std::size_t size);
+
+// shown, already escaped, in double quotes.
+std::string Quoted(std::string_view shown);
 
 // text escaped, in double quotes.
 std::string QuotedBytes(std::string_view text);
@@ -23,5 +27,13 @@ std::string QuotedBytes(std::string_view text);
 // limit bytes of text are shown, cut between characters, with "..." after
 // them when text is longer.
 std::string EscapeUtf8(std::string_view text, std::size_t limit = std::string_view::npos);
+
+// & < > " ' as entities, every other byte as it is.
+std::string EscapeXml(std::string_view text);
+
+// text as a JSON string, in double quotes: " and \ escaped, a line break as
+// \n, the other C0 controls as \u00NN, every other byte as it is (UTF-8
+// passes through).
+std::string JsonString(std::string_view text);
 
 }  // namespace viewing::text

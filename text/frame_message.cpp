@@ -2,6 +2,20 @@
 
 namespace viewing::text {
 
+const char* FrameDomainName(viewing::FrameDomain domain) {
+    switch (domain) {
+    case viewing::FrameDomain::Usable:
+        return "Usable";
+    case viewing::FrameDomain::SamePoint:
+        return "SamePoint";
+    case viewing::FrameDomain::Vertical:
+        return "Vertical";
+    case viewing::FrameDomain::OutOfRange:
+        break;
+    }
+    return "OutOfRange";
+}
+
 std::string FrameDomainMessage(viewing::FrameDomain domain) {
     switch (domain) {
     case viewing::FrameDomain::SamePoint:

@@ -1,11 +1,15 @@
 #pragma once
-// Why a camera gives no frame, in the words the program reports it with.
+// Why a camera gives no frame, in the words the program reports it with, and
+// the name of each class of camera, as Python and the stored cases write it.
 
 #include <string>
 
 #include "viewing/view_matrix.hpp"
 
 namespace viewing::text {
+
+// "Usable", "SamePoint", "Vertical" or "OutOfRange": the enumerator's own name.
+const char* FrameDomainName(viewing::FrameDomain domain);
 
 // For a domain other than Usable.
 std::string FrameDomainMessage(viewing::FrameDomain domain);

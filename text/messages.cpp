@@ -5,15 +5,6 @@
 #include "text/escape.hpp"
 
 namespace viewing::text {
-namespace {
-
-std::string Quoted(std::string_view shown) {
-    std::string quoted = "\"";
-    quoted.append(shown).append("\"");
-    return quoted;
-}
-
-}  // namespace
 
 std::string MessageLine(std::string_view message) {
     std::string line = "viewframe: ";
@@ -34,8 +25,6 @@ std::string WholeNumberTextMessage(WholeNumber number, std::string_view text) {
     const std::string shown = EscapeUtf8(text, NumberToken::kShownBytes);
     return number == WholeNumber::OutOfRange ? OutOfRangeMessage(shown) : NotANumberMessage(shown);
 }
-
-std::string FieldOfViewMessage(std::string_view shown) { return Quoted(shown) + " is not between 0 and 180 degrees"; }
 
 std::string ReadErrorMessage(int error) { return std::string("read error: ") + std::strerror(error); }
 

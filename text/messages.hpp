@@ -25,10 +25,6 @@ std::string WholeNumberMessage(WholeNumber number, std::string_view text);
 // bytes, as the dialogue names a long token.
 std::string WholeNumberTextMessage(WholeNumber number, std::string_view text);
 
-// A field of view outside 0 < fov < 180 degrees; shown as for
-// NotANumberMessage.
-std::string FieldOfViewMessage(std::string_view shown);
-
 // error is an errno value.
 std::string ReadErrorMessage(int error);
 std::string WriteErrorMessage(int error);

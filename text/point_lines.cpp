@@ -46,4 +46,6 @@ std::string ProjectedPointLines(const viewing::ViewMatrix& matrix, const viewing
     return PointLines(point, view, sx, sy, width, height);
 }
 
+std::string RayLine(const viewing::Vector& direction) { return "Ray    = " + ShortestVector(direction); }
+
 }  // namespace viewing::text

@@ -1,6 +1,6 @@
 #pragma once
-// The lines that follow a world point to its pixel, as the program prints
-// them.
+// The lines that follow a world point to its pixel, and a pixel back to its
+// ray, as the program and the page print them.
 
 #include <cstdint>
 #include <string>
@@ -9,10 +9,6 @@
 #include "viewing/view_matrix.hpp"
 
 namespace viewing::text {
-
-// The raster the program's point and ray are on unless told otherwise.
-inline constexpr std::int32_t kDefaultRasterWidth = 800;
-inline constexpr std::int32_t kDefaultRasterHeight = 600;
 
 // Where a projected point lands, by its view depth and screen position.
 enum class PointPlace {
@@ -36,5 +32,9 @@ std::string PointLines(const viewing::Vector& point, const viewing::Vector& view
 // fov degrees.
 std::string ProjectedPointLines(const viewing::ViewMatrix& matrix, const viewing::Vector& point, float fov,
                                 std::int32_t width, std::int32_t height);
+
+// "Ray    = (x, y, z)", each component in the shortest form that reads back
+// as the same float; no line break.
+std::string RayLine(const viewing::Vector& direction);
 
 }  // namespace viewing::text

@@ -216,9 +216,9 @@
   // once a field is typed in, when the next move starts from the angles of
   // the camera the fields hold. Each step is one IEEE operation on these
   // floats rounded by Math.fround, the same in every engine; Look From is
-  // OrbitCamera's, in the library.
+  // OrbitCamera's, in the library, and the elevation is held within the
+  // library's largest.
   let orbitState = null;
-  const maxElevation = 89;
   const f32 = Math.fround;
 
   // An angle in degrees within [0, 360): % is exact.
@@ -238,9 +238,10 @@
       state = { azimuth: f32(Number(start.azimuth)), elevation: f32(Number(start.elevation)),
         distance: f32(Number(start.distance)) };
     }
+    const largest = core._vf_largest_elevation();
     const next = {
       azimuth: f32(turn(state.azimuth + yaw)),
-      elevation: f32(Math.min(maxElevation, Math.max(-maxElevation, state.elevation + pitch))),
+      elevation: f32(Math.min(largest, Math.max(-largest, state.elevation + pitch))),
       distance: f32(state.distance * scale),
     };
     const answer = call('vf_orbit', at, ['number', 'number', 'number'], [next.azimuth, next.elevation, next.distance]);

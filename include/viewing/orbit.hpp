@@ -39,4 +39,26 @@ VIEWING_API double CosDegrees(double x);
 VIEWING_API void OrbitCamera(const Vector* look_at, const float* distance, const float* azimuth, const float* elevation,
                              Camera* camera);
 
+// The elevation an orbit keeps within, either way: a degree short of the
+// vertical, where OrbitCamera's camera has no frame.
+inline constexpr float kOrbitLargestElevation = 89;
+
+// The angles and distance an orbit around camera's Look At starts from, for
+// a camera given by its two points: OrbitCamera's inverse, up to rounding.
+// D = LookFrom - LookAt and |D| are the frame's own floats (the first two
+// steps of ComputeFrameSteps), *distance = |D| exactly; in double,
+// *azimuth = atan2(D.x, -D.z) and *elevation = atan2(D.y, hypot(D.x, D.z)),
+// each times 180 / pi and rounded to float once (the azimuth within
+// [-180, 180]), the elevation then held within +-kOrbitLargestElevation.
+// Returns false, writing nothing, where |D| is zero, infinite or NaN.
+//
+// Not in the model's arithmetic: atan2 and hypot are the C library's (called
+// in the model's environment, rounding to nearest), so the angles may differ
+// in their last bit from one C library to another (the page compiles its own into its module,
+// so every browser gets the same bits).
+// OrbitCamera of the angles gives a Look From near the given one, not always
+// its bits; where D lies along the x or the z axis the angles are whole
+// degrees and it gives it back.
+VIEWING_API bool OrbitAngles(const Camera* camera, float* distance, float* azimuth, float* elevation);
+
 }  // namespace viewing

@@ -17,6 +17,7 @@
 #include "point_arrays.hpp"
 #include "scene_binding.hpp"
 #include "text/frame_message.hpp"
+#include "text/rules.hpp"
 #include "viewing/orbit.hpp"
 #include "viewing/projection.hpp"
 #include "viewing/vector.hpp"
@@ -34,20 +35,6 @@ using viewing::Vector;
 using viewing::ViewMatrix;
 
 using FloatArray = py::array_t<float, py::array::c_style>;
-
-const char* DomainName(FrameDomain domain) {
-    switch (domain) {
-    case FrameDomain::Usable:
-        return "Usable";
-    case FrameDomain::SamePoint:
-        return "SamePoint";
-    case FrameDomain::Vertical:
-        return "Vertical";
-    case FrameDomain::OutOfRange:
-        return "OutOfRange";
-    }
-    return "?";
-}
 
 Camera MakeCamera(float fx, float fy, float fz, float ax, float ay, float az) { return {{fx, fy, fz}, {ax, ay, az}}; }
 
@@ -153,7 +140,7 @@ PYBIND11_MODULE(_viewing, m) {
         "frame_domain",
         [](float fx, float fy, float fz, float ax, float ay, float az) {
             const Camera camera = MakeCamera(fx, fy, fz, ax, ay, az);
-            return DomainName(viewing::CheckFrameDomain(&camera));
+            return viewing::text::FrameDomainName(viewing::CheckFrameDomain(&camera));
         },
         py::arg("fx"), py::arg("fy"), py::arg("fz"), py::arg("ax"), py::arg("ay"), py::arg("az"),
         "Why the camera Look From (fx, fy, fz), Look At (ax, ay, az), world units, does or does not yield a\n"
@@ -165,7 +152,7 @@ PYBIND11_MODULE(_viewing, m) {
             ViewMatrix matrix;
             const FrameDomain domain = viewing::ComputeFrame(&camera, &matrix, nullptr);
             if (domain != FrameDomain::Usable) {
-                throw py::value_error(std::string("no viewing frame (") + DomainName(domain) +
+                throw py::value_error(std::string("no viewing frame (") + viewing::text::FrameDomainName(domain) +
                                       "): " + viewing::text::FrameDomainMessage(domain));
             }
             return MatrixArray(matrix);
@@ -215,5 +202,11 @@ PYBIND11_MODULE(_viewing, m) {
         py::arg("ax"), py::arg("ay"), py::arg("az"), py::arg("distance"), py::arg("azimuth"), py::arg("elevation"),
         "The Look From, a (3,) float32 array, of OrbitCamera around Look At (ax, ay, az) at distance, the\n"
         "angles in degrees.");
+    // The rule of a picture's field of view and its message, for the Python
+    // layer's own check of what it is given.
+    m.def("_is_picture_fov", &viewing::text::IsPictureFov, py::arg("fov"));
+    m.def(
+        "_picture_fov_message", [](const std::string& named) { return viewing::text::PictureFovMessage(named); },
+        py::arg("named"));
     BindScene(m);
 }

@@ -8,12 +8,12 @@
 namespace viewing_python {
 namespace {
 
-// Small enough for a block (48 KiB of points) to stay in the second-level
+// Small enough for a chunk (48 KiB of points) to stay in the second-level
 // cache; large enough that the batch's once-per-call setup (the model's
 // environment, the tangent) is spread over many points.
-constexpr std::size_t kBlock = 4096;
+constexpr std::size_t kChunk = 4096;
 
-std::size_t BlockAt(std::size_t begin, std::size_t count) { return count - begin < kBlock ? count - begin : kBlock; }
+std::size_t ChunkAt(std::size_t begin, std::size_t count) { return count - begin < kChunk ? count - begin : kChunk; }
 
 // Points [begin, begin + n) into out; kAllExact or the flat index of the
 // first inexact value.
@@ -65,8 +65,8 @@ std::size_t TransformPointArray(const viewing::ViewMatrix& matrix, const PointAr
         viewing::TransformPoints(&matrix, out, points.count, threads);
         return kAllExact;
     }
-    for (std::size_t begin = 0; begin < points.count; begin += kBlock) {
-        const std::size_t n = BlockAt(begin, points.count);
+    for (std::size_t begin = 0; begin < points.count; begin += kChunk) {
+        const std::size_t n = ChunkAt(begin, points.count);
         if (const std::size_t bad = Gather(points, begin, n, out + begin); bad != kAllExact) return bad;
         viewing::TransformPoints(&matrix, out + begin, n);
     }
@@ -81,7 +81,7 @@ std::size_t ProjectPointArray(const viewing::ViewMatrix& matrix, const PointArra
         return kAllExact;
     }
     // On the heap: a thread's stack may be small.
-    const std::size_t work_size = threads == 1 ? BlockAt(0, points.count) : points.count;
+    const std::size_t work_size = threads == 1 ? ChunkAt(0, points.count) : points.count;
     const auto work_block = std::make_unique_for_overwrite<viewing::Vector[]>(work_size);
     viewing::Vector* work = work_block.get();
     if (threads != 1) {
@@ -89,8 +89,8 @@ std::size_t ProjectPointArray(const viewing::ViewMatrix& matrix, const PointArra
         viewing::ProjectPointsToScreen(&matrix, work, sx, sy, points.count, &fov, width, height, threads);
         return kAllExact;
     }
-    for (std::size_t begin = 0; begin < points.count; begin += kBlock) {
-        const std::size_t n = BlockAt(begin, points.count);
+    for (std::size_t begin = 0; begin < points.count; begin += kChunk) {
+        const std::size_t n = ChunkAt(begin, points.count);
         if (const std::size_t bad = Gather(points, begin, n, work); bad != kAllExact) return bad;
         viewing::ProjectPointsToScreen(&matrix, work, sx + begin, sy + begin, n, &fov, width, height);
     }

@@ -179,12 +179,11 @@ def _double(value, name):
 
 def _picture_fov(value):
     """A picture's field of view, by the program's rule for its --fov and
-    with its message (console/options.cpp; the text is here once for
-    Python)."""
+    with its message, both the extension's."""
     fov = _scalar(value, "fov")
-    if not 0 < fov < 180:  # NaN too
+    if not _viewing._is_picture_fov(fov):
         shown = value if isinstance(value, (int, np.integer)) else repr(fov)
-        raise ValueError(f"fov: {shown} is not between 0 and 180 degrees")
+        raise ValueError("fov: " + _viewing._picture_fov_message(str(shown)))
     return fov
 
 

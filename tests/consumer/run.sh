@@ -44,7 +44,7 @@ so=$(find "$root/prefix-shared-ON" -name 'libviewing.so.*.*' | head -n 1)
 soname=$(objdump -p "$so" | awk '/SONAME/ {print $2}')
 [ "$soname" = libviewing.so.1 ] || { echo "consumer: soname '$soname', expected libviewing.so.1" >&2; exit 1; }
 exported=$(nm -D --defined-only "$so" | awk '$2 ~ /^[TW]$/ {print $3}' | c++filt | grep -v '^_init$\|^_fini$' | sort)
-unexpected=$(grep -v '^viewing::\(VectorLength\|Normalize\|DotProduct\|CrossProduct\|ComputeViewMatrix\|CheckFrameDomain\|ComputeFrameSteps\|ComputeFrame\|TransformPoint\|ProjectPoint\|ProjectionScales\|ComputeProjectionSteps\|TransformPoints\|ProjectPoints\|ProjectPointsToScreen\|UnprojectPoint\|UnprojectPoints\|SinDegrees\|CosDegrees\|OrbitCamera\)(' <<<"$exported" || true)
+unexpected=$(grep -v '^viewing::\(VectorLength\|Normalize\|DotProduct\|CrossProduct\|ComputeViewMatrix\|CheckFrameDomain\|ComputeFrameSteps\|ComputeFrame\|TransformPoint\|ProjectPoint\|ProjectionScales\|ComputeProjectionSteps\|TransformPoints\|ProjectPoints\|ProjectPointsToScreen\|UnprojectPoint\|UnprojectPoints\|SinDegrees\|CosDegrees\|OrbitCamera\|OrbitAngles\)(' <<<"$exported" || true)
 if [ -n "$unexpected" ]; then
   echo "consumer: the shared library exports more than the public API:" >&2
   echo "$unexpected" >&2

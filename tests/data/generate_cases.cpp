@@ -28,6 +28,7 @@
 #include "degrees/degrees.hpp"
 #include "formulas.hpp"
 #include "tangent/tangent.hpp"
+#include "text/frame_message.hpp"
 #include "viewing/orbit.hpp"
 #include "viewing/projection.hpp"
 #include "viewing/vector.hpp"
@@ -498,10 +499,9 @@ private:
         return out_.Write(g_frame, Line("frame") << c.LookFrom << c.LookAt, FrameOutcome(c));
     }
     void Domain(const Camera& c) {
-        static const char* const kNames[] = {"Usable", "SamePoint", "Vertical", "OutOfRange"};
         const Line inputs = Line("domain") << c.LookFrom << c.LookAt;
         Line line = inputs;
-        line << kNames[static_cast<int>(CheckFrameDomain(&c))];
+        line << viewing::text::FrameDomainName(CheckFrameDomain(&c));
         out_.Write(&g_domain, inputs, line);
     }
     void Tan(double x) {
