@@ -18,7 +18,7 @@ struct DialogueOptions {
     bool out_on_input_terminal = false;
     // What the command line asks to follow the result block (the derivation,
     // the matrix, the pictures), and the terminal they are drawn for.
-    Options command_line = {};
+    Request request = {};
     TerminalFacts terminal = {};
 };
 
