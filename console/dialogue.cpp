@@ -140,9 +140,8 @@ public:
             // The observer looks at the camera's midpoint: another camera
             // may give it a frame. Out of range, both points are asked for
             // again, as for the camera's own frame.
-            const Refusal refusal = RefusalOf(report);
-            domain = refusal.domain;
-            if (domain != FrameDomain::Usable) Complain(refusal.message);
+            domain = report.refusal.domain;
+            if (domain != FrameDomain::Usable) Complain(report.refusal.message);
         }
         return WriteReport(report, "\n\n\nHere's the output...\n\n", options_.request, options_.terminal,
                            screen_.rows(), out_, err_);

@@ -118,9 +118,8 @@ int Print(std::string_view text) {
 int RunCommandLineCamera(const viewframe::Options& options, const viewframe::TerminalFacts& terminal,
                          viewframe::ByteSink& out, viewframe::ByteSink& err) {
     const viewframe::Report report = viewframe::MakeReport(options.camera, options.request);
-    if (const viewframe::Refusal refusal = viewframe::RefusalOf(report);
-        refusal.domain != viewing::FrameDomain::Usable) {
-        err.Write(viewing::text::MessageLine(refusal.message));
+    if (report.refusal.domain != viewing::FrameDomain::Usable) {
+        err.Write(viewing::text::MessageLine(report.refusal.message));
         return 2;
     }
     return viewframe::WriteReport(report, "", options.request, terminal, 0, out, err);

@@ -102,7 +102,10 @@ Report MakeReport(const viewing::Camera& camera, const Request& request) {
     Report report;
     report.camera = camera;
     report.domain = viewing::ComputeFrame(&report.camera, &report.matrix, request.explain ? &report.steps : nullptr);
-    if (report.domain != viewing::FrameDomain::Usable) return report;
+    if (report.domain != viewing::FrameDomain::Usable) {
+        report.refusal = {report.domain, viewing::text::FrameDomainMessage(report.domain)};
+        return report;
+    }
     const viewing::Vector* const point = request.has_point ? &request.point : nullptr;
     if (request.view != ViewStyle::None || !request.svg_path.empty()) {
         report.scene = viewing::scene::MakeScene(report.camera.LookAt, point);
@@ -110,6 +113,10 @@ Report MakeReport(const viewing::Camera& camera, const Request& request) {
     if (WantsWorld(request)) {
         report.world = viewing::scene::MakeWorldScene(report.camera, report.matrix, request.fov, point,
                                                       request.has_observer ? &request.observer : nullptr);
+        if (report.world->domain != viewing::FrameDomain::Usable) {
+            report.refusal = {report.world->domain, viewing::text::ObserverDomainMessage(report.world->domain)};
+            return report;
+        }
     }
     if (request.has_pixel) {
         viewing::Vector direction;
@@ -128,16 +135,6 @@ Report MakeReport(const viewing::Camera& camera, const Request& request) {
         }
     }
     return report;
-}
-
-Refusal RefusalOf(const Report& report) {
-    if (report.domain != viewing::FrameDomain::Usable) {
-        return {report.domain, viewing::text::FrameDomainMessage(report.domain)};
-    }
-    if (report.world && report.world->domain != viewing::FrameDomain::Usable) {
-        return {report.world->domain, viewing::text::ObserverDomainMessage(report.world->domain)};
-    }
-    return {};
 }
 
 int WriteReport(const Report& report, std::string_view lead, const Request& request, const TerminalFacts& terminal,

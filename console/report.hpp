@@ -27,6 +27,13 @@ namespace viewframe {
 constexpr int kMaxPictureColumns = 1000;
 constexpr int kMaxPictureRows = 1000;
 
+// Why a report cannot be written: the first of the camera's frame and the
+// world observer's whose domain is not Usable, and the message that says so.
+struct Refusal {
+    viewing::FrameDomain domain = viewing::FrameDomain::Usable;
+    std::string message;  // empty where domain is Usable
+};
+
 struct Report {
     viewing::Camera camera = {};
     viewing::FrameDomain domain = viewing::FrameDomain::OutOfRange;
@@ -38,21 +45,13 @@ struct Report {
     std::optional<viewing::Vector> ray;                   // through --pixel
     std::string point_lines;                              // of --point
     std::optional<viewing::ProjectionSteps> point_steps;  // of --point with --explain
+    Refusal refusal;                                      // a refused report is not written
 };
 
 Report MakeReport(const viewing::Camera& camera, const Request& request);
 
-// Why a report cannot be written: the first of the camera's frame and the
-// world observer's whose domain is not Usable, and the message that says so.
-struct Refusal {
-    viewing::FrameDomain domain = viewing::FrameDomain::Usable;
-    std::string message;  // empty where domain is Usable
-};
-
-Refusal RefusalOf(const Report& report);
-
 // Writes lead, the result lines and what request adds for report, which
-// RefusalOf must not refuse, below rows_above rows on the terminal
+// must not be refused, below rows_above rows on the terminal
 // (ScreenRows). Returns 0, or 1 when out or an SVG file cannot be written
 // (after a message on err) or when err has already failed to take a message
 // (error() set).
