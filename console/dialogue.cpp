@@ -3,11 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/camera_frame.hpp"
-#include "console/extras.hpp"
-#include "console/frame_report.hpp"
 #include "console/number_reader.hpp"
-#include "text/frame_message.hpp"
+#include "console/report.hpp"
 #include "text/messages.hpp"
 #include "viewing/version.hpp"
 #include "viewing/view_matrix.hpp"
@@ -30,7 +27,7 @@ constexpr std::string_view kLookFromPrompt = "Enter camera Look From (eg. 3 3 -3
 constexpr std::string_view kLookAtPrompt = "Enter camera Look At (eg. 1 1 1):    ";
 static_assert(kLookFromPrompt.size() == 37 && kLookAtPrompt.size() == 37);
 
-enum class Outcome { Done, Failed };
+enum class GroupRead { Read, Failed };
 
 // Passes reads through and notes whether the input so far ends a line: on a
 // terminal the echo of that input is where the cursor stands.
@@ -60,9 +57,9 @@ private:
 // rows written so far, for a picture below them, and whether the cursor
 // stands at a line's start: after the last text written there, or after
 // the echo of input read since.
-class Screen {
+class InputScreen {
 public:
-    Screen(const LineEndTracker& in, int columns) : in_(in), rows_(columns) {}
+    InputScreen(const LineEndTracker& in, int columns) : in_(in), rows_(columns) {}
 
     void Wrote(std::string_view text, bool on_terminal) {
         rows_.Add(text);
@@ -87,7 +84,7 @@ private:
 // prompt or a partly typed line left the cursor.
 class ScreenSink final : public ByteSink {
 public:
-    ScreenSink(ByteSink& sink, Screen& screen, bool on_terminal, bool messages)
+    ScreenSink(ByteSink& sink, InputScreen& screen, bool on_terminal, bool messages)
         : sink_(sink), screen_(screen), on_terminal_(on_terminal), messages_(messages) {}
 
     bool Write(std::string_view text) override {
@@ -103,7 +100,7 @@ public:
 
 private:
     ByteSink& sink_;
-    Screen& screen_;
+    InputScreen& screen_;
     bool on_terminal_;
     bool messages_;
 };
@@ -127,41 +124,37 @@ public:
         if (!Write(banner)) return 1;
 
         Camera camera;
-        CameraFrame frame;
+        Report report;
         for (FrameDomain domain = FrameDomain::OutOfRange; domain != FrameDomain::Usable;) {
             // A frame beyond the float range may be Look From's doing as well
             // as Look At's: both are asked for again. Otherwise Look From
             // stands and only Look At is asked for.
             if (domain == FrameDomain::OutOfRange &&
-                ReadGroup(kLookFromPrompt, "Look From", &camera.LookFrom) == Outcome::Failed) {
+                ReadGroup(kLookFromPrompt, "Look From", &camera.LookFrom) == GroupRead::Failed) {
                 return 1;
             }
-            if (ReadGroup(kLookAtPrompt, "Look At", &camera.LookAt) == Outcome::Failed) return 1;
+            if (ReadGroup(kLookAtPrompt, "Look At", &camera.LookAt) == GroupRead::Failed) return 1;
             // What follows the sixth number on its line is not read.
             if (!reader_.DiscardLine()) return ReadFailed(reader_.error());
-            frame = FrameOf(camera, options_.command_line.explain);
-            domain = frame.domain;
-            if (domain != FrameDomain::Usable) {
-                Complain(viewing::text::FrameDomainMessage(domain));
-            } else if (domain = ObserverDomain(frame, options_.command_line); domain != FrameDomain::Usable) {
-                // The observer looks at the camera's midpoint: another
-                // camera may give it a frame. Out of range, both points
-                // are asked for again, as for the camera's own frame.
-                Complain(viewing::text::ObserverDomainMessage(domain));
-            }
+            report = MakeReport(camera, options_.request);
+            // The observer looks at the camera's midpoint: another camera
+            // may give it a frame. Out of range, both points are asked for
+            // again, as for the camera's own frame.
+            domain = report.refusal.domain;
+            if (domain != FrameDomain::Usable) Complain(report.refusal.message);
         }
-        return WriteFrameReport(frame, "\n\n\nHere's the output...\n\n", options_.command_line, options_.terminal,
-                                screen_.rows(), out_, err_);
+        return WriteReport(report, "\n\n\nHere's the output...\n\n", options_.request, options_.terminal,
+                           screen_.rows(), out_, err_);
     }
 
 private:
     // Writes the prompt and reads three numbers into v. A token that is not a
     // usable number is reported, the rest of its line dropped, and the whole
     // group asked for again.
-    Outcome ReadGroup(std::string_view prompt, std::string_view name, Vector* v) {
+    GroupRead ReadGroup(std::string_view prompt, std::string_view name, Vector* v) {
         float* const fields[3] = {&v->x, &v->y, &v->z};
         for (;;) {
-            if (!Write(prompt)) return Outcome::Failed;
+            if (!Write(prompt)) return GroupRead::Failed;
             screen_.TypedLine();
             bool retry = false;
             for (float* field : fields) {
@@ -172,10 +165,10 @@ private:
                     continue;
                 case Token::Kind::End:
                     Complain("input ended before " + std::string(name) + " was complete");
-                    return Outcome::Failed;
+                    return GroupRead::Failed;
                 case Token::Kind::ReadError:
                     ReadFailed(token.error);
-                    return Outcome::Failed;
+                    return GroupRead::Failed;
                 case Token::Kind::NotANumber:
                     Complain(viewing::text::NotANumberMessage(token.shown));
                     break;
@@ -186,10 +179,10 @@ private:
                 retry = true;
                 break;
             }
-            if (!retry) return Outcome::Done;
+            if (!retry) return GroupRead::Read;
             if (!reader_.DiscardLine()) {
                 ReadFailed(reader_.error());
-                return Outcome::Failed;
+                return GroupRead::Failed;
             }
         }
     }
@@ -211,7 +204,7 @@ private:
 
     LineEndTracker in_;
     NumberReader reader_;
-    Screen screen_;
+    InputScreen screen_;
     ScreenSink out_;
     ScreenSink err_;
     const DialogueOptions& options_;

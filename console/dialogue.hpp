@@ -18,17 +18,17 @@ struct DialogueOptions {
     bool out_on_input_terminal = false;
     // What the command line asks to follow the result block (the derivation,
     // the matrix, the pictures), and the terminal they are drawn for.
-    Options command_line = {};
+    Request request = {};
     TerminalFacts terminal = {};
 };
 
 // Runs one dialogue and returns the process's exit status: 0 after the full
-// result block and its extras; 1 when input ends early or a stream or the
-// SVG file fails, err itself included, each failure reported on err as far
-// as err can still take it. Input that cannot be used is reported on err and
-// asked for again: a token that is not a number or whose nearest float is
-// infinite with its group, a Look At without a frame alone, and both points
-// when the frame overflows the float range.
+// result block and what the request adds; 1 when input ends early or a
+// stream or an SVG file fails, err itself included, each failure reported on
+// err as far as err can still take it. Input that cannot be used is reported
+// on err and asked for again: a token that is not a number or whose nearest
+// float is infinite with its group, a Look At without a frame alone, and
+// both points when the frame overflows the float range.
 int RunDialogue(ByteSource& in, ByteSink& out, ByteSink& err, const DialogueOptions& options);
 
 }  // namespace viewframe

@@ -4,10 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/command_line_camera.hpp"
 #include "console/dialogue.hpp"
-#include "console/extras.hpp"
 #include "console/options.hpp"
+#include "console/report.hpp"
 #include "console/stream.hpp"
 #include "console/terminal.hpp"
 #include "text/messages.hpp"
@@ -114,6 +113,18 @@ int Print(std::string_view text) {
     return 1;
 }
 
+// The camera given on the command line: the five result lines and what the
+// request adds, without clearing, banner or prompts; 2 for a camera refused.
+int RunCommandLineCamera(const viewframe::Options& options, const viewframe::TerminalFacts& terminal,
+                         viewframe::ByteSink& out, viewframe::ByteSink& err) {
+    const viewframe::Report report = viewframe::MakeReport(options.camera, options.request);
+    if (report.refusal.domain != viewing::FrameDomain::Usable) {
+        err.Write(viewing::text::MessageLine(report.refusal.message));
+        return 2;
+    }
+    return viewframe::WriteReport(report, "", options.request, terminal, 0, out, err);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -131,7 +142,7 @@ int main(int argc, char** argv) {
     viewframe::FdSource in(STDIN_FILENO);
     viewframe::FdSink out(STDOUT_FILENO);
     viewframe::FdSink err(STDERR_FILENO);
-    if (options.has_camera) return viewframe::RunCommandLineCamera(options, terminal, out, err);
+    if (options.has_camera) return RunCommandLineCamera(options, terminal, out, err);
 
     // A terminal that understands ANSI sequences gets its screen cleared; a
     // pipe, a file or a dumb terminal gets no escape codes.
@@ -140,6 +151,6 @@ int main(int argc, char** argv) {
                                   {.clear_screen = terminal.is_terminal && !terminal.dumb,
                                    .err_on_input_terminal = typed && ::isatty(STDERR_FILENO) == 1,
                                    .out_on_input_terminal = typed && terminal.is_terminal,
-                                   .command_line = options,
+                                   .request = options.request,
                                    .terminal = terminal});
 }

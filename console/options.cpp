@@ -42,6 +42,7 @@ public:
     ParsedOptions Run() {
         ParsedOptions parsed;
         Options& o = parsed.options;
+        Request& r = o.request;
         bool from = false, at = false, orbit = false;
         float azimuth = 0, elevation = 0, distance = 0;
         while (i_ < argc_ && parsed.error.empty()) {
@@ -67,11 +68,11 @@ public:
                 o.version = no_value();
                 return parsed;
             } else if (name == "--explain") {
-                o.explain = no_value();
+                r.explain = no_value();
             } else if (name == "--matrix") {
-                o.matrix = no_value();
+                r.matrix = no_value();
             } else if (name == "--view" || name == "--world-view") {
-                ViewStyle& style = name == "--view" ? o.view : o.world_view;
+                ViewStyle& style = name == "--view" ? r.view : r.world_view;
                 if (!has_value) {
                     style = ViewStyle::Auto;
                 } else if (value == "braille") {
@@ -85,11 +86,11 @@ public:
             } else if (name == "--svg" || name == "--world-svg") {
                 if (Value(name, has_value, &value, &error)) {
                     if (value.empty()) error = std::string(name) + ": the file name is empty";
-                    (name == "--svg" ? o.svg_path : o.world_svg_path) = value;
+                    (name == "--svg" ? r.svg_path : r.world_svg_path) = value;
                 }
             } else if (name == "--fov") {
-                if (Value(name, has_value, &value, &error) && ReadNumber(name, value, &o.fov, &error) &&
-                    !viewing::text::IsPictureFov(o.fov)) {
+                if (Value(name, has_value, &value, &error) && ReadNumber(name, value, &r.fov, &error) &&
+                    !viewing::text::IsPictureFov(r.fov)) {
                     error = "--fov: " +
                             viewing::text::FieldOfViewMessage(viewing::text::EscapeBytes(value.data(), value.size()));
                 }
@@ -101,16 +102,16 @@ public:
                 orbit = true;
                 Numbers(name, {&azimuth, &elevation, &distance}, "three", &error);
             } else if (name == "--pixel" && no_value()) {
-                o.has_pixel = true;
-                Numbers(name, {&o.pixel_x, &o.pixel_y}, "two", &error);
+                r.has_pixel = true;
+                Numbers(name, {&r.pixel_x, &r.pixel_y}, "two", &error);
             } else if (name == "--point" && no_value()) {
-                o.has_point = true;
-                Numbers(name, {&o.point.x, &o.point.y, &o.point.z}, "three", &error);
+                r.has_point = true;
+                Numbers(name, {&r.point.x, &r.point.y, &r.point.z}, "three", &error);
             } else if (name == "--observer" && no_value()) {
-                o.has_observer = true;
-                Numbers(name, {&o.observer.x, &o.observer.y, &o.observer.z}, "three", &error);
+                r.has_observer = true;
+                Numbers(name, {&r.observer.x, &r.observer.y, &r.observer.z}, "three", &error);
             } else if (name == "--raster") {
-                if (Value(name, has_value, &value, &error) && !ReadRaster(value, &o.raster_width, &o.raster_height)) {
+                if (Value(name, has_value, &value, &error) && !ReadRaster(value, &r.raster_width, &r.raster_height)) {
                     error = "--raster: " + viewing::text::QuotedBytes(value) +
                             " is not a raster size (WxH, positive integers up to 2147483647)";
                 }
@@ -124,8 +125,7 @@ public:
             parsed.error = "--orbit needs --at";
         } else if (parsed.error.empty() && !orbit && from != at) {
             parsed.error = from ? "--from needs --at" : "--at needs --from";
-        } else if (parsed.error.empty() && o.has_observer && o.world_view == ViewStyle::None &&
-                   o.world_svg_path.empty()) {
+        } else if (parsed.error.empty() && r.has_observer && !WantsWorld(r)) {
             parsed.error = "--observer needs --world-view or --world-svg";
         }
         // The orbit's Look From, around the Look At given.

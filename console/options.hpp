@@ -13,11 +13,9 @@ namespace viewframe {
 
 enum class ViewStyle { None, Auto, Braille, Ascii };  // Auto: Braille where the locale is UTF-8
 
-struct Options {
-    bool help = false;
-    bool version = false;
-    bool has_camera = false;  // --from and --at, or --orbit and --at (its Look From computed by OrbitCamera)
-    viewing::Camera camera = {};
+// What the command line asks to see of a camera, its defaults applied as it
+// is read: the dialogue's camera and the command line's get the same.
+struct Request {
     bool explain = false;
     bool matrix = false;
     ViewStyle view = ViewStyle::None;
@@ -33,6 +31,18 @@ struct Options {
     viewing::Vector point = {};
     std::int32_t raster_width = viewing::text::kDefaultRasterWidth,
                  raster_height = viewing::text::kDefaultRasterHeight;  // --raster
+};
+
+inline bool WantsWorld(const Request& request) {
+    return request.world_view != ViewStyle::None || !request.world_svg_path.empty();
+}
+
+struct Options {
+    bool help = false;
+    bool version = false;
+    bool has_camera = false;  // --from and --at, or --orbit and --at (its Look From computed by OrbitCamera)
+    viewing::Camera camera = {};
+    Request request;
 };
 
 struct ParsedOptions {

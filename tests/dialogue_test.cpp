@@ -21,13 +21,13 @@ using test::kLookFromPrompt;
 using test::kWorkedResult;
 using test::kWorkedTranscript;
 
-struct Outcome {
+struct DialogueRun {
     int status;
     std::string out;
     std::string err;
 };
 
-Outcome Dialogue(const std::string& input, std::size_t chunk = 4096) {
+DialogueRun Dialogue(const std::string& input, std::size_t chunk = 4096) {
     StringSource in(input, chunk);
     StringSink out, err;
     const int status = RunDialogue(in, out, err, {});
@@ -35,7 +35,7 @@ Outcome Dialogue(const std::string& input, std::size_t chunk = 4096) {
 }
 
 TEST(Dialogue, WorkedExample) {
-    const Outcome run = Dialogue("3 3 -3\n1 1 1\n");
+    const DialogueRun run = Dialogue("3 3 -3\n1 1 1\n");
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, kWorkedTranscript);
     EXPECT_EQ(run.err, "");
@@ -64,7 +64,7 @@ TEST(Dialogue, InputSpellings) {
     };
     for (const char* input : inputs) {
         for (std::size_t chunk : {std::size_t{1}, std::size_t{4096}}) {
-            const Outcome run = Dialogue(input, chunk);
+            const DialogueRun run = Dialogue(input, chunk);
             EXPECT_EQ(run.status, 0) << input;
             EXPECT_EQ(run.out, kWorkedTranscript) << input;
             EXPECT_EQ(run.err, "") << input;
@@ -104,7 +104,7 @@ TEST(Dialogue, AxisLines) {
          "U = ( 0.62,  0.00, -0.78)\nV = ( 0.77,  0.16,  0.62)\nN = ( 0.12, -0.99,  0.10)\n"},
     };
     for (const auto& c : cases) {
-        const Outcome run = Dialogue(c.input);
+        const DialogueRun run = Dialogue(c.input);
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.out, kBanner + kLookFromPrompt + kLookAtPrompt + "\n\n\nHere's the output...\n\n" + c.lines)
             << c.input;
@@ -163,7 +163,7 @@ TEST(Dialogue, RejectedInputIsAskedForAgain) {
     };
     for (const auto& c : cases) {
         for (std::size_t chunk : {std::size_t{1}, std::size_t{4096}}) {
-            const Outcome run = Dialogue(c.input, chunk);
+            const DialogueRun run = Dialogue(c.input, chunk);
             EXPECT_EQ(run.status, 0) << c.input;
             EXPECT_EQ(run.out, c.out) << c.input;
             EXPECT_EQ(run.err, c.err) << c.input;
@@ -193,7 +193,7 @@ TEST(Dialogue, InputEndingEarlyFails) {
          "viewframe: input ended before Look From was complete\n"},
     };
     for (const auto& c : cases) {
-        const Outcome run = Dialogue(c.input);
+        const DialogueRun run = Dialogue(c.input);
         EXPECT_EQ(run.status, 1) << c.input;
         EXPECT_EQ(run.out, kBanner + c.out_after_banner) << c.input;
         EXPECT_EQ(run.err, c.err) << c.input;

@@ -21,15 +21,15 @@ TEST(Options, Accepted) {
     const ParsedOptions none = Parse({});
     EXPECT_EQ(none.error, "");
     EXPECT_FALSE(none.options.has_camera);
-    EXPECT_EQ(none.options.view, ViewStyle::None);
+    EXPECT_EQ(none.options.request.view, ViewStyle::None);
 
     const ParsedOptions all = Parse({"--from", "3", "3", "-3", "--at", "1e0", "+1", "1.", "--view=ascii", "--svg",
                                      "out.svg", "--explain", "--matrix", "--fov=90"});
     ASSERT_EQ(all.error, "");
-    const Options& o = all.options;
-    EXPECT_TRUE(o.has_camera);
-    EXPECT_SAME_VECTOR(o.camera.LookFrom, (viewing::Vector{3, 3, -3}));
-    EXPECT_SAME_VECTOR(o.camera.LookAt, (viewing::Vector{1, 1, 1}));
+    EXPECT_TRUE(all.options.has_camera);
+    EXPECT_SAME_VECTOR(all.options.camera.LookFrom, (viewing::Vector{3, 3, -3}));
+    EXPECT_SAME_VECTOR(all.options.camera.LookAt, (viewing::Vector{1, 1, 1}));
+    const Request& o = all.options.request;
     EXPECT_EQ(o.view, ViewStyle::Ascii);
     EXPECT_EQ(o.svg_path, "out.svg");
     EXPECT_TRUE(o.explain && o.matrix);
@@ -52,11 +52,11 @@ TEST(Options, Accepted) {
     for (const auto& r : rays) {
         const ParsedOptions parsed = Parse(r.args);
         ASSERT_EQ(parsed.error, "") << r.args[0];
-        EXPECT_TRUE(parsed.options.has_pixel);
-        EXPECT_SAME_FLOAT(parsed.options.pixel_x, r.x);
-        EXPECT_SAME_FLOAT(parsed.options.pixel_y, r.y);
-        EXPECT_EQ(parsed.options.raster_width, r.width);
-        EXPECT_EQ(parsed.options.raster_height, r.height);
+        EXPECT_TRUE(parsed.options.request.has_pixel);
+        EXPECT_SAME_FLOAT(parsed.options.request.pixel_x, r.x);
+        EXPECT_SAME_FLOAT(parsed.options.request.pixel_y, r.y);
+        EXPECT_EQ(parsed.options.request.raster_width, r.width);
+        EXPECT_EQ(parsed.options.request.raster_height, r.height);
     }
 
     // --point reads its three numbers as --from does; the last one counts.
@@ -64,16 +64,16 @@ TEST(Options, Accepted) {
                              std::vector<const char*>{"--point", "5", "5", "5", "--point", "-0", "1e-45", "2"}}) {
         const ParsedOptions point = Parse(args);
         ASSERT_EQ(point.error, "");
-        EXPECT_TRUE(point.options.has_point);
+        EXPECT_TRUE(point.options.request.has_point);
         EXPECT_FALSE(point.options.has_camera);
-        EXPECT_SAME_VECTOR(point.options.point, (viewing::Vector{-0.0f, 1e-45f, 2}));
+        EXPECT_SAME_VECTOR(point.options.request.point, (viewing::Vector{-0.0f, 1e-45f, 2}));
     }
 
     const struct {
         std::vector<const char*> args;
         ViewStyle view;
     } views[] = {{{"--view"}, ViewStyle::Auto}, {{"--view=braille"}, ViewStyle::Braille}};
-    for (const auto& v : views) EXPECT_EQ(Parse(v.args).options.view, v.view) << v.args[0];
+    for (const auto& v : views) EXPECT_EQ(Parse(v.args).options.request.view, v.view) << v.args[0];
     // --orbit AZ EL DISTANCE in place of --from: Look From is OrbitCamera's,
     // around the Look At given, in either order.
     for (const auto& args : {std::vector<const char*>{"--orbit", "30", "0", "10", "--at", "1", "2", "3"},
@@ -93,14 +93,14 @@ TEST(Options, Accepted) {
     const ParsedOptions world = Parse(
         {"--world-view=ascii", "--world-svg", "w.svg", "--observer", "1", "-2", "3e0", "--point", "4", "5.5", "-6"});
     ASSERT_EQ(world.error, "");
-    EXPECT_EQ(world.options.world_view, ViewStyle::Ascii);
-    EXPECT_EQ(world.options.view, ViewStyle::None);
-    EXPECT_EQ(world.options.world_svg_path, "w.svg");
-    EXPECT_TRUE(world.options.has_observer && world.options.has_point);
-    EXPECT_SAME_VECTOR(world.options.observer, (viewing::Vector{1, -2, 3}));
-    EXPECT_SAME_VECTOR(world.options.point, (viewing::Vector{4, 5.5f, -6}));
-    EXPECT_EQ(Parse({"--world-view"}).options.world_view, ViewStyle::Auto);
-    EXPECT_FALSE(Parse({"--view"}).options.has_point);
+    EXPECT_EQ(world.options.request.world_view, ViewStyle::Ascii);
+    EXPECT_EQ(world.options.request.view, ViewStyle::None);
+    EXPECT_EQ(world.options.request.world_svg_path, "w.svg");
+    EXPECT_TRUE(world.options.request.has_observer && world.options.request.has_point);
+    EXPECT_SAME_VECTOR(world.options.request.observer, (viewing::Vector{1, -2, 3}));
+    EXPECT_SAME_VECTOR(world.options.request.point, (viewing::Vector{4, 5.5f, -6}));
+    EXPECT_EQ(Parse({"--world-view"}).options.request.world_view, ViewStyle::Auto);
+    EXPECT_FALSE(Parse({"--view"}).options.request.has_point);
     EXPECT_TRUE(Parse({"--help", "--bogus"}).options.help);  // the parse ends there
     EXPECT_TRUE(Parse({"--version"}).options.version);
 }

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "console/extras.hpp"
+#include "console/report.hpp"
 #include "fixture.hpp"
 #include "run_program.hpp"
 #include "test_util.hpp"

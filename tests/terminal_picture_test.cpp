@@ -4,9 +4,10 @@
 
 #include <string>
 
-#include "console/extras.hpp"
+#include "console/report.hpp"
 #include "fixture.hpp"
 #include "test_util.hpp"
+#include "text/result_block.hpp"
 #include "viewing/projection.hpp"
 
 namespace viewframe {
@@ -17,16 +18,19 @@ using viewing::Camera;
 // The picture below the five result lines in a terminal of columns x lines,
 // as the program writes it after the empty line that separates the two.
 std::string Picture(const Camera& camera, viewing::scene::TerminalStyle style, int columns = 80, int lines = 24) {
-    Options options;
-    options.view = style.braille ? ViewStyle::Braille : ViewStyle::Ascii;
+    Request request;
+    request.view = style.braille ? ViewStyle::Braille : ViewStyle::Ascii;
     TerminalFacts terminal;
     terminal.colour = style.colour;
     terminal.columns = columns;
     terminal.lines = lines;
     viewframe::StringSink out, err;
-    EXPECT_EQ(WriteExtras(FrameOf(camera, false), options, terminal, 6, out, err), 0);
-    EXPECT_TRUE(out.text().starts_with('\n'));
-    return out.text().substr(1);
+    // At the top of the terminal, as the command line writes it.
+    const Report report = MakeReport(camera, request);
+    EXPECT_EQ(WriteReport(report, "", request, terminal, 0, out, err), 0);
+    const std::string result = viewing::text::ResultLines(report.camera, report.matrix) + "\n";
+    EXPECT_TRUE(out.text().starts_with(result));
+    return out.text().substr(result.size());
 }
 
 std::string WithoutEscapes(const std::string& text) {

@@ -1,0 +1,150 @@
+#include "console/report.hpp"
+
+#include <algorithm>
+
+#include "console/whole_file.hpp"
+#include "scene/svg_picture.hpp"
+#include "scene/terminal_picture.hpp"
+#include "scene/world_picture.hpp"
+#include "text/derivation.hpp"
+#include "text/frame_message.hpp"
+#include "text/messages.hpp"
+#include "text/point_lines.hpp"
+#include "text/result_block.hpp"
+
+namespace viewframe {
+namespace {
+
+// A picture smaller than this many rows would show nothing useful; it
+// scrolls the text instead.
+constexpr int kMinPictureRows = 4;
+
+int Complain(ByteSink& err, const std::string& message) {
+    err.Write(viewing::text::MessageLine(message));
+    return 1;
+}
+
+viewing::scene::TerminalStyle StyleOf(ViewStyle view, const TerminalFacts& terminal) {
+    return {.braille = view == ViewStyle::Braille || (view == ViewStyle::Auto && terminal.utf8),
+            .colour = terminal.colour};
+}
+
+int WriteSvg(const std::string& path, const std::string& svg, ByteSink& err) {
+    int error = 0;
+    if (!WriteWholeFile(path, svg, &error)) return Complain(err, viewing::text::FileWriteErrorMessage(path, error));
+    return 0;
+}
+
+// The text between the result lines and the pictures.
+std::string TextOf(const Report& report, const Request& request) {
+    std::string text;
+    if (request.explain) {
+        text.append("\n").append(viewing::text::DerivationText(report.steps));
+        if (report.point_steps) text.append("\n").append(viewing::text::ProjectionDerivationText(*report.point_steps));
+    }
+    if (request.matrix) text.append("\n").append(viewing::text::MatrixText(report.matrix));
+    if (report.ray) text.append("\n").append(viewing::text::RayLine(*report.ray)).append("\n");
+    if (request.has_point) text.append("\n").append(report.point_lines);
+    return text;
+}
+
+// Writes what request adds below the result lines, rows_above rows below
+// the top of the terminal.
+int WriteAdditions(const Report& report, const Request& request, const TerminalFacts& terminal, int rows_above,
+                   ByteSink& out, ByteSink& err) {
+    const bool view = request.view != ViewStyle::None;
+    const bool world_view = request.world_view != ViewStyle::None;
+    if (!request.explain && !request.matrix && !view && request.svg_path.empty() && !request.has_pixel &&
+        !request.has_point && !WantsWorld(request)) {
+        return 0;
+    }
+    std::string text = TextOf(report, request);
+    // A picture fills the terminal below the text; the world's after the
+    // camera's takes a screen of its own.
+    ScreenRows screen(terminal.columns);
+    screen.Add(text);
+    const int columns = std::min(terminal.columns, kMaxPictureColumns);
+    const auto rows_below = [&](int used) {
+        // One empty line above the picture, the cursor's line below it.
+        return std::min(std::max(terminal.lines - used - 2, kMinPictureRows), kMaxPictureRows);
+    };
+    if (view) {
+        const int rows = rows_below(rows_above + screen.rows());
+        text.append("\n").append(viewing::scene::DrawTerminalPicture(*report.scene, report.matrix, request.fov, columns,
+                                                                     rows, StyleOf(request.view, terminal)));
+    }
+    if (world_view) {
+        const int rows = rows_below(view ? 0 : rows_above + screen.rows());
+        text.append("\n").append(viewing::scene::DrawWorldTerminalPicture(*report.world, columns, rows,
+                                                                          StyleOf(request.world_view, terminal)));
+    }
+    if (!out.Write(text)) return Complain(err, viewing::text::WriteErrorMessage(out.error()));
+
+    if (!request.svg_path.empty()) {
+        const std::string svg = viewing::scene::SvgPicture(*report.scene, report.matrix, request.fov,
+                                                           viewing::scene::kSvgWidth, viewing::scene::kSvgHeight,
+                                                           viewing::scene::PictureTitle(report.camera, request.fov));
+        if (WriteSvg(request.svg_path, svg, err) != 0) return 1;
+    }
+    if (!request.world_svg_path.empty()) {
+        const std::string svg = viewing::scene::WorldSvgPicture(
+            *report.world, viewing::scene::WorldPictureTitle(report.camera, request.fov));
+        if (WriteSvg(request.world_svg_path, svg, err) != 0) return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+Report MakeReport(const viewing::Camera& camera, const Request& request) {
+    Report report;
+    report.camera = camera;
+    report.domain = viewing::ComputeFrame(&report.camera, &report.matrix, request.explain ? &report.steps : nullptr);
+    if (report.domain != viewing::FrameDomain::Usable) {
+        report.refusal = {report.domain, viewing::text::FrameDomainMessage(report.domain)};
+        return report;
+    }
+    const viewing::Vector* const point = request.has_point ? &request.point : nullptr;
+    if (request.view != ViewStyle::None || !request.svg_path.empty()) {
+        report.scene = viewing::scene::MakeScene(report.camera.LookAt, point);
+    }
+    if (WantsWorld(request)) {
+        report.world = viewing::scene::MakeWorldScene(report.camera, report.matrix, request.fov, point,
+                                                      request.has_observer ? &request.observer : nullptr);
+        if (report.world->domain != viewing::FrameDomain::Usable) {
+            report.refusal = {report.world->domain, viewing::text::ObserverDomainMessage(report.world->domain)};
+            return report;
+        }
+    }
+    if (request.has_pixel) {
+        viewing::Vector direction;
+        viewing::UnprojectPoint(&report.matrix, request.pixel_x, request.pixel_y, &request.fov, request.raster_width,
+                                request.raster_height, &direction);
+        report.ray = direction;
+    }
+    if (request.has_point) {
+        report.point_lines = viewing::text::ProjectedPointLines(report.matrix, request.point, request.fov,
+                                                                request.raster_width, request.raster_height);
+        if (request.explain) {
+            viewing::ProjectionSteps steps;
+            viewing::ComputeProjectionSteps(&report.matrix, &request.point, &request.fov, request.raster_width,
+                                            request.raster_height, &steps);
+            report.point_steps = steps;
+        }
+    }
+    return report;
+}
+
+int WriteReport(const Report& report, std::string_view lead, const Request& request, const TerminalFacts& terminal,
+                int rows_above, ByteSink& out, ByteSink& err) {
+    std::string text(lead);
+    text += viewing::text::ResultLines(report.camera, report.matrix);
+    if (!out.Write(text)) return Complain(err, viewing::text::WriteErrorMessage(out.error()));
+    // A message lost before is a failed write too.
+    if (err.error() != 0) return 1;
+    ScreenRows screen(terminal.columns);
+    screen.Add(text);
+    return WriteAdditions(report, request, terminal, rows_above + screen.rows(), out, err);
+}
+
+}  // namespace viewframe
