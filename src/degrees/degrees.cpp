@@ -7,12 +7,10 @@
 #include "arithmetic/double_double.hpp"
 #include "arithmetic/evaluation_method.hpp"
 #include "arithmetic/fixed_point.hpp"
-#include "arithmetic/fp_environment.hpp"
 #include "arithmetic/ieee_parts.hpp"
 #include "arithmetic/precision_ladder.hpp"
 #include "arithmetic/sin_cos_series.hpp"
 #include "degrees/degrees_tables.hpp"
-#include "viewing/orbit.hpp"
 
 // Outline. The angle is reduced in degrees, exactly: |x| mod 360 in integer
 // arithmetic, then a quadrant (multiples of 90) and a reflection about 45, so
@@ -300,15 +298,5 @@ double CosAccurate(double x) { return AccurateOf(x, false); }
 
 double SinDegreesInModelEnvironment(double x) { return Of(x, true); }
 double CosDegreesInModelEnvironment(double x) { return Of(x, false); }
-
-double SinDegrees(double x) {
-    const ModelFpEnvironment environment(x);
-    return SinDegreesInModelEnvironment(x);
-}
-
-double CosDegrees(double x) {
-    const ModelFpEnvironment environment(x);
-    return CosDegreesInModelEnvironment(x);
-}
 
 }  // namespace viewing
