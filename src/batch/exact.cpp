@@ -24,7 +24,7 @@ void ProjectEach(const ViewMatrix* matrix, const formulas::RasterScales& s, Poin
     for (std::size_t i = 0; i < count; ++i) {
         const Vector view = formulas::Transformed<Extended>(matrix->m, points[i]);
         if constexpr (!std::is_const_v<Point>) points[i] = view;
-        const formulas::Screen<Extended> screen = formulas::ScreenOf<Extended>(s, view);
+        const formulas::ScreenPoint<Extended> screen = formulas::ScreenOf<Extended>(s, view);
         sx[i] = screen.sx;
         sy[i] = screen.sy;
     }
@@ -47,7 +47,7 @@ void RecomputeScreens(const Setup& setup, Block* b, std::size_t count, float* sx
     for (std::size_t k = 0; k < count; ++k) {
         const std::uint32_t i = b->lanes[k];
         const Vector view{float(b->vx[i]), float(b->vy[i]), float(b->vz[i])};
-        const formulas::Screen<Extended> screen = formulas::ScreenOf<Extended>(s, view);
+        const formulas::ScreenPoint<Extended> screen = formulas::ScreenOf<Extended>(s, view);
         sx[i] = screen.sx;
         sy[i] = screen.sy;
     }
