@@ -8,7 +8,6 @@
 #include "arithmetic/evaluation_method.hpp"
 #include "arithmetic/fixed_point.hpp"
 #include "arithmetic/ieee_parts.hpp"
-#include "arithmetic/precision_ladder.hpp"
 #include "arithmetic/sin_cos_series.hpp"
 #include "degrees/degrees_tables.hpp"
 

@@ -9,7 +9,6 @@
 #include "arithmetic/fixed_point.hpp"
 #include "arithmetic/fp_environment.hpp"
 #include "arithmetic/ieee_parts.hpp"
-#include "arithmetic/precision_ladder.hpp"
 #include "arithmetic/sin_cos_series.hpp"
 #include "tangent/tangent_tables.hpp"
 
