@@ -15,6 +15,13 @@ struct Fixed {
 };
 
 template <int F>
+constexpr Fixed<F> One() {
+    Fixed<F> one{};
+    one.w[F] = 1;
+    return one;
+}
+
+template <int F>
 bool IsZero(const Fixed<F>& a) {
     for (std::uint32_t v : a.w) {
         if (v != 0) return false;

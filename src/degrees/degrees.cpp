@@ -201,6 +201,7 @@ bool Fast(double s, bool cosine, double* result) {
 
 using fixed_point::Fixed;
 using fixed_point::Multiply;
+using fixed_point::One;
 using fixed_point::RoundingAttempt;
 using fixed_point::RoundToDouble;
 using fixed_point::ShiftRight;
@@ -237,9 +238,7 @@ RoundingAttempt Accurate(double s, bool cosine) {
     Fixed<F> r2 = Multiply(r, r);
     if (k > 0) ShiftRight(r2, 2 * k);
 
-    Fixed<F> one{};
-    one.w[F] = 1;
-    return RoundToDouble(SinCosSeries(cosine ? one : r, r2, cosine), k, 10);
+    return RoundToDouble(SinCosSeries(cosine ? One<F>() : r, r2, cosine), k, 10);
 }
 
 // Zero results: sin keeps the sign of x (sin(-180) = -0), cos is +0, as

@@ -233,6 +233,7 @@ using fixed_point::Divide;
 using fixed_point::Fixed;
 using fixed_point::LeadingBit;
 using fixed_point::Multiply;
+using fixed_point::One;
 using fixed_point::RoundingAttempt;
 using fixed_point::RoundToDouble;
 using fixed_point::SinCosSeries;
@@ -272,10 +273,8 @@ RoundingAttempt Accurate(double ax) {
     }
     const Fixed<F> r = Multiply(f, HalfPi<F>());
     const Fixed<F> r2 = Multiply(r, r);
-    Fixed<F> one{};
-    one.w[F] = 1;
     const Fixed<F> sine = SinCosSeries(r, r2, false);
-    const Fixed<F> cosine = SinCosSeries(one, r2, true);
+    const Fixed<F> cosine = SinCosSeries(One<F>(), r2, true);
 
     const Fixed<F>& num = odd ? cosine : sine;
     const Fixed<F>& den = odd ? sine : cosine;
@@ -287,7 +286,7 @@ RoundingAttempt Accurate(double ax) {
     // q (with its leading bit at 32 F - 1) is within 2^(32 F - good + 1)
     // units, so the bits from 32 F - good + 2 up decide.
     Fixed<F> q;
-    const int exponent = Divide(num, den, &q);
+    const int exponent = Divide(num, den, &q);  // the quotient is q 2^(exponent + 1)
     RoundingAttempt attempt = RoundToDouble(q, -exponent - 1, 32 * F - good + 2);
     if (negative_r != odd) attempt.value = -attempt.value;
     return attempt;
