@@ -42,6 +42,7 @@ using degrees_detail::kSinCosTable;
 using double_double::DD;
 using double_double::FastTwoSum;
 using double_double::Pow2;
+using double_double::RoundedWithin;
 using double_double::TwoProduct;
 using double_double::TwoSum;
 using ieee_parts::Binary;
@@ -186,13 +187,7 @@ bool Fast(double s, bool cosine, double* result) {
     }
     const DD r = FastTwoSum(sum.hi, lo);
     const double bound = 0x1p-67 * r.hi;
-    // Rounding is monotonic: if both ends of the interval round alike, so
-    // does every point inside.
-    const double low = r.hi + (r.lo - bound);
-    const double high = r.hi + (r.lo + bound);
-    if (low != high) return false;
-    *result = low;
-    return true;
+    return RoundedWithin(r, bound, result);
 }
 
 // ---------------------------------------------------------------------------

@@ -47,6 +47,7 @@ using tangent_detail::kTwoOverPi;
 using double_double::DD;
 using double_double::FastTwoSum;
 using double_double::Pow2;
+using double_double::RoundedWithin;
 using double_double::TwoProduct;
 using double_double::TwoSum;
 using ieee_parts::Binary;
@@ -216,12 +217,9 @@ bool Fast(double x, double* result) {
     const double ac = c < 0 ? -c : c;
     const double aq = q.hi < 0 ? -q.hi : q.hi;
     const double bound = 1.05 * (12.1 * kU * ac * (odd ? aq * aq : 1.0) + (0x1p-98 + 1.6 * reduction) * aq);
-    // Rounding is monotonic: if both ends of the interval round alike, so
-    // does every point inside.
-    const double low = q.hi + (q.lo - bound);
-    const double high = q.hi + (q.lo + bound);
-    if (low != high) return false;
-    *result = ((x < 0) != (negative_r != odd)) ? -low : low;
+    double rounded;
+    if (!RoundedWithin(q, bound, &rounded)) return false;
+    *result = ((x < 0) != (negative_r != odd)) ? -rounded : rounded;
     return true;
 }
 
