@@ -9,6 +9,16 @@
 
 namespace viewing {
 
+double SinDegrees(double x) {
+    const ModelFpEnvironment environment(x);
+    return SinDegreesInModelEnvironment(x);
+}
+
+double CosDegrees(double x) {
+    const ModelFpEnvironment environment(x);
+    return CosDegreesInModelEnvironment(x);
+}
+
 void OrbitCamera(const Vector* look_at, const float* distance, const float* azimuth, const float* elevation,
                  Camera* camera) {
     const ModelFpEnvironment environment;

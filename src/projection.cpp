@@ -28,7 +28,7 @@ inline void ScreenStepsOf(const float* fov, std::int32_t width, std::int32_t hei
     const formulas::RasterScales scales = formulas::ScalesFrom<Extended>(steps->hw, steps->hh, steps->aspect, steps->t);
     steps->kx = scales.kx;
     steps->ky = scales.ky;
-    const formulas::Screen<Extended> screen = formulas::ScreenOf<Extended>(scales, steps->view);
+    const formulas::ScreenPoint<Extended> screen = formulas::ScreenOf<Extended>(scales, steps->view);
     steps->quotient_x = ToDouble(screen.qx);
     steps->quotient_y = ToDouble(screen.qy);
     steps->sx = screen.sx;

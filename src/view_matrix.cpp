@@ -4,73 +4,16 @@
 
 #include "arithmetic/extended.hpp"
 #include "arithmetic/fp_environment.hpp"
-#include "vector_ops.hpp"
+#include "formulas.hpp"
 
 namespace viewing {
 namespace {
-
-// LookFrom - LookAt. Opaque keeps each difference an x87 subtraction, which
-// compilers would otherwise narrow to a float one (the same value, but the
-// other rule for which of two NaNs survives).
-Vector Difference(const Camera* camera) {
-    Vector d;
-    d.x = ToFloat(Opaque(Extended(camera->LookFrom.x)) - Extended(camera->LookAt.x));
-    d.y = ToFloat(Opaque(Extended(camera->LookFrom.y)) - Extended(camera->LookAt.y));
-    d.z = ToFloat(Opaque(Extended(camera->LookFrom.z)) - Extended(camera->LookAt.z));
-    return d;
-}
 
 // Whether the stored axis has length 1 to within kUnitLengthTolerance (false
 // for NaN components).
 bool IsUnit(const float* axis) {
     const double x = axis[0], y = axis[1], z = axis[2];
     return std::fabs(std::sqrt((x * x + y * y) + z * z) - 1) <= kUnitLengthTolerance;
-}
-
-// -(a . p) with plain products: the operands are not normalized.
-float NegatedDot(const Vector& a, const Vector& p) {
-    return ToFloat(-((Extended(a.x) * Extended(p.x) + Extended(a.y) * Extended(p.y)) + Extended(a.z) * Extended(p.z)));
-}
-
-// The frame, step by step: the one computation behind both public forms.
-void FrameStepsOf(const Camera* camera, FrameSteps* steps) {
-    steps->difference = Difference(camera);
-    // The length that Normalize divides by: the same function on the same vector.
-    steps->length = detail::Length(steps->difference);
-    Vector n = steps->difference;
-    detail::Normalize(&n);
-    n.x = -n.x;  // flip so N points from LookFrom toward LookAt
-    n.y = -n.y;
-    n.z = -n.z;
-    steps->n_normalized = n;
-
-    Vector v{0.0f, 1.0f, 0.0f};           // start from WorldUp
-    const float d = detail::Dot(&v, &n);  // normalizes V (unchanged) and N once more
-    steps->n = n;
-    steps->up_dot_n = d;
-
-    // Remove from V its component along N, one component at a time.
-    v.x = ToFloat(Extended(v.x) - Extended(d) * Extended(n.x));
-    v.y = ToFloat(Extended(v.y) - Extended(d) * Extended(n.y));
-    v.z = ToFloat(Extended(v.z) - Extended(d) * Extended(n.z));
-    steps->v_projected = v;
-    detail::Normalize(&v);
-    steps->v = v;
-
-    steps->u = detail::Cross(v, n);  // U = V x N: right-handed, horizontal
-
-    const Vector* rows[3] = {&steps->u, &steps->v, &steps->n};
-    for (int r = 0; r < 3; ++r) steps->translation[r] = NegatedDot(*rows[r], camera->LookFrom);
-}
-
-void MatrixFromSteps(const FrameSteps& steps, ViewMatrix* matrix) {
-    const Vector* rows[3] = {&steps.u, &steps.v, &steps.n};
-    for (int r = 0; r < 3; ++r) {
-        matrix->m[3 * r + 0] = rows[r]->x;
-        matrix->m[3 * r + 1] = rows[r]->y;
-        matrix->m[3 * r + 2] = rows[r]->z;
-        matrix->m[9 + r] = steps.translation[r];
-    }
 }
 
 // The class of a camera whose frame is matrix.
@@ -100,14 +43,14 @@ FrameDomain DomainOf(const Camera* camera, const ViewMatrix& matrix) {
 
 void ComputeFrameSteps(const Camera* camera, FrameSteps* steps) {
     const ModelFpEnvironment environment;
-    FrameStepsOf(camera, steps);
+    formulas::FrameStepsOf<Extended>(*camera, steps);
 }
 
 void ComputeViewMatrix(const Camera* camera, ViewMatrix* matrix) {
     const ModelFpEnvironment environment;
     FrameSteps steps;
-    FrameStepsOf(camera, &steps);
-    MatrixFromSteps(steps, matrix);
+    formulas::FrameStepsOf<Extended>(*camera, &steps);
+    formulas::MatrixFromSteps(steps, matrix);
 }
 
 FrameDomain CheckFrameDomain(const Camera* camera) {
@@ -119,8 +62,8 @@ FrameDomain ComputeFrame(const Camera* camera, ViewMatrix* matrix, FrameSteps* s
     const ModelFpEnvironment environment;
     FrameSteps local;
     FrameSteps* const formed = steps != nullptr ? steps : &local;
-    FrameStepsOf(camera, formed);
-    MatrixFromSteps(*formed, matrix);
+    formulas::FrameStepsOf<Extended>(*camera, formed);
+    formulas::MatrixFromSteps(*formed, matrix);
     return DomainOf(camera, *matrix);
 }
 

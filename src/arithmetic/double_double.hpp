@@ -43,4 +43,16 @@ inline DD TwoProduct(double a, double b) {
     return {p, ((ah * bh - p) + ah * bl + al * bh) + al * bl};
 }
 
+// v rounded to the nearest double, where the exact value lies within bound
+// of it: rounding is monotonic, so if both ends of the interval round alike,
+// so does every point inside. False where they do not (the bound straddles a
+// midpoint), and *rounded is left as it was.
+inline bool RoundedWithin(DD v, double bound, double* rounded) {
+    const double low = v.hi + (v.lo - bound);
+    const double high = v.hi + (v.lo + bound);
+    if (low != high) return false;
+    *rounded = low;
+    return true;
+}
+
 }  // namespace viewing::double_double

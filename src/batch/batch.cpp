@@ -9,6 +9,7 @@
 #include "arithmetic/extended.hpp"
 #include "batch/block.hpp"
 #include "batch/bound.hpp"
+#include "batch/exact.hpp"
 #include "batch/threads.hpp"
 #include "formulas.hpp"
 #include "raster.hpp"
@@ -121,12 +122,6 @@ bool FiniteMatrix(const ViewMatrix* matrix) {
     return true;
 }
 
-formulas::RasterScales ScalesOfSetup(const Setup& s) { return {s.hw, s.hh, s.kx, s.ky}; }
-
-void TransformScalar(const ViewMatrix* matrix, Vector* points, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) points[i] = formulas::Transformed<Extended>(matrix->m, points[i]);
-}
-
 // run(begin, end, stats) over the slices of threads.hpp; each worker counts
 // its fallbacks apart, and they are added to stats once all have ended.
 template <typename Run>
@@ -145,37 +140,6 @@ void Sliced(std::size_t count, unsigned threads, BatchStats* stats, const Run& r
 }
 
 }  // namespace
-
-namespace {
-
-// One point's view in the model's arithmetic, out of line: inlined into a
-// loop, the matrix would be held as extended values on the stack, whose
-// stores and loads cost a block with one undecided point more than the
-// point itself.
-[[gnu::noinline]] Vector ModelView(const float* m, Vector p) { return formulas::Transformed<Extended>(m, p); }
-
-}  // namespace
-
-void RecomputeViews(const Setup& setup, const Vector* points, Block* b, std::size_t count) {
-    for (std::size_t k = 0; k < count; ++k) {
-        const std::uint32_t i = b->lanes[k];
-        const Vector v = ModelView(setup.m, points[i]);
-        b->vx[i] = v.x;
-        b->vy[i] = v.y;
-        b->vz[i] = v.z;
-    }
-}
-
-void RecomputeScreens(const Setup& setup, Block* b, std::size_t count, float* sx, float* sy) {
-    const formulas::RasterScales s = ScalesOfSetup(setup);
-    for (std::size_t k = 0; k < count; ++k) {
-        const std::uint32_t i = b->lanes[k];
-        const Vector view{float(b->vx[i]), float(b->vy[i]), float(b->vz[i])};
-        const formulas::Screen<Extended> screen = formulas::ScreenOf<Extended>(s, view);
-        sx[i] = screen.sx;
-        sy[i] = screen.sy;
-    }
-}
 
 const char* PathName(BatchPath path) {
     switch (path) {
@@ -225,7 +189,7 @@ void TransformPointsWith(BatchPath path, const ViewMatrix* matrix, Vector* point
     // could give lo and hi the same NaN): the scalar path takes any other.
     if (kernel == nullptr || !FiniteMatrix(matrix)) {
         Sliced(count, threads, nullptr, [&](std::size_t begin, std::size_t end, BatchStats*) {
-            TransformScalar(matrix, points + begin, end - begin);
+            TransformExactly(matrix, points + begin, end - begin);
         });
         return;
     }
@@ -254,13 +218,7 @@ void ProjectWith(BatchPath path, const ViewMatrix* matrix, Point* points, float*
     if (kernel == nullptr || !FiniteMatrix(matrix) || !std::isfinite(s.kx) || !std::isfinite(s.ky) || s.hw == 0 ||
         s.hh == 0) {
         Sliced(count, threads, nullptr, [&](std::size_t begin, std::size_t end, BatchStats*) {
-            for (std::size_t i = begin; i < end; ++i) {
-                const Vector view = formulas::Transformed<Extended>(matrix->m, points[i]);
-                if constexpr (kWritesViews) points[i] = view;
-                const formulas::Screen<Extended> screen = formulas::ScreenOf<Extended>(s, view);
-                sx[i] = screen.sx;
-                sy[i] = screen.sy;
-            }
+            ProjectExactly(matrix, s, points + begin, sx + begin, sy + begin, end - begin);
         });
         return;
     }

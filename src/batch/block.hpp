@@ -1,7 +1,8 @@
 #pragma once
 // What the batch's vector kernels share with the rest of the library
-// (internal): the block they take the points in, the model's recomputation
-// of the points the bound leaves undecided, and the kernels themselves. Each
+// (internal): the block they take the points in and the kernels themselves
+// (the model's recomputation of the points the bound leaves undecided is
+// exact.hpp's). Each
 // kernel is compiled in a translation unit of its own with its target's
 // instruction set, so this header declares only plain data and functions
 // defined elsewhere: nothing inline that a kernel's flags could compile into
@@ -32,12 +33,6 @@ struct Block {
     alignas(64) float fz[kBlock];
     alignas(64) std::uint32_t lanes[kBlock];  // the undecided points
 };
-
-// The model's arithmetic on the points block->lanes[0, count): the view
-// coordinates of points[lane] into vx, vy, vz; the screen of vx, vy, vz into
-// sx[lane], sy[lane].
-void RecomputeViews(const Setup& setup, const Vector* points, Block* block, std::size_t count);
-void RecomputeScreens(const Setup& setup, Block* block, std::size_t count, float* sx, float* sy);
 
 // A kernel: the whole batch, block by block. Null where this build has no
 // such kernel.

@@ -15,6 +15,7 @@
 
 #include "batch/block.hpp"
 #include "batch/bound.hpp"
+#include "batch/exact.hpp"
 #include "batch/lane_ops.hpp"
 #include "viewing/vector.hpp"
 

@@ -1,30 +1,15 @@
 #include "degrees/degrees.hpp"
 
-#include <bit>
-#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
 #include "arithmetic/double_double.hpp"
+#include "arithmetic/evaluation_method.hpp"
 #include "arithmetic/fixed_point.hpp"
-#include "arithmetic/fp_environment.hpp"
+#include "arithmetic/ieee_parts.hpp"
+#include "arithmetic/sin_cos_series.hpp"
 #include "degrees/degrees_tables.hpp"
-#include "viewing/orbit.hpp"
-
-#if defined(__FAST_MATH__)
-#error "SinDegrees and CosDegrees need IEEE arithmetic: build without -ffast-math"
-#endif
-#if !defined(FLT_EVAL_METHOD) || FLT_EVAL_METHOD != 0
-#error "SinDegrees and CosDegrees need double operations rounded to double (on i386: -msse2 -mfpmath=sse)"
-#endif
-
-// The exact sums and products below must not be fused, whatever the build says.
-#if defined(__clang__)
-#pragma clang fp contract(off)
-#elif defined(__GNUC__)
-#pragma GCC optimize("fp-contract=off")
-#endif
 
 // Outline. The angle is reduced in degrees, exactly: |x| mod 360 in integer
 // arithmetic, then a quadrant (multiples of 90) and a reflection about 45, so
@@ -57,26 +42,12 @@ using degrees_detail::kSinCosTable;
 using double_double::DD;
 using double_double::FastTwoSum;
 using double_double::Pow2;
+using double_double::RoundedWithin;
 using double_double::TwoProduct;
 using double_double::TwoSum;
-
-double QuietNaN() { return std::numeric_limits<double>::quiet_NaN(); }
-
-struct Binary {
-    uint64_t m;  // |x| = m 2^e with 2^52 <= m < 2^53, subnormals too
-    int e;
-};
-
-Binary Decompose(double ax) {  // ax finite and positive
-    const uint64_t bits = std::bit_cast<uint64_t>(ax);
-    const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
-    const int biased = static_cast<int>(bits >> 52);
-    if (biased == 0) {
-        const int shift = std::countl_zero(fraction) - 11;
-        return {fraction << shift, -1074 - shift};
-    }
-    return {fraction | (uint64_t{1} << 52), biased - 1075};
-}
+using ieee_parts::Binary;
+using ieee_parts::Decompose;
+using ieee_parts::QuietNaN;
 
 // ---------------------------------------------------------------------------
 // The reduction, exact.
@@ -216,59 +187,20 @@ bool Fast(double s, bool cosine, double* result) {
     }
     const DD r = FastTwoSum(sum.hi, lo);
     const double bound = 0x1p-67 * r.hi;
-    // Rounding is monotonic: if both ends of the interval round alike, so
-    // does every point inside.
-    const double low = r.hi + (r.lo - bound);
-    const double high = r.hi + (r.lo + bound);
-    if (low != high) return false;
-    *result = low;
-    return true;
+    return RoundedWithin(r, bound, result);
 }
 
 // ---------------------------------------------------------------------------
 // The accurate stage: unsigned fixed point with F fraction words
 // (arithmetic/fixed_point.hpp).
 
-using fixed_point::Add;
-using fixed_point::BitOf;
-using fixed_point::DivideBy;
 using fixed_point::Fixed;
-using fixed_point::IsZero;
-using fixed_point::LeadingBit;
 using fixed_point::Multiply;
+using fixed_point::One;
+using fixed_point::RoundingAttempt;
+using fixed_point::RoundToDouble;
 using fixed_point::ShiftRight;
-using fixed_point::Subtract;
-
-struct Outcome {
-    double value;  // rounded to nearest
-    bool decided;  // false: the error bound straddles a midpoint
-};
-
-// v 2^-k rounded to the nearest double, subnormals included, where v is
-// within 2^(reliable - 2) units of its last place of the exact value: the
-// bits from reliable up below the rounding bit decide unless they all differ
-// from it (only then can the exact value lie across the midpoint).
-template <int F>
-Outcome RoundToDouble(const Fixed<F>& v, int k, int reliable) {
-    const int lead = LeadingBit(v);           // bit j weighs 2^(j - 32 F - k)
-    const int subnormal = 32 * F + k - 1074;  // the bit of 2^-1074
-    const int last = lead - 52 > subnormal ? lead - 52 : subnormal;
-    if (lead < 0 || last - 1 <= reliable) return {0.0, false};
-    uint64_t mantissa = 0;
-    for (int j = lead; j >= last; --j) mantissa = (mantissa << 1) | BitOf(v, j);
-    const uint32_t round = BitOf(v, last - 1);
-    bool decided = false;
-    for (int j = last - 2; j >= reliable; --j) {
-        if (BitOf(v, j) == round) {
-            decided = true;
-            break;
-        }
-    }
-    mantissa += round;  // a carry to 2^53 (or to 2^52 below the normals) moves the exponent up
-    if (last == subnormal) return {std::bit_cast<double>(mantissa), decided};
-    const uint64_t biased = static_cast<uint64_t>(last - 32 * F - k + 52 + 1023);
-    return {std::bit_cast<double>((biased << 52) + (mantissa - (uint64_t{1} << 52))), decided};
-}
+using fixed_point::SinCosSeries;
 
 // The kernel for s in (0, 45] (cosine: s >= kCosIsOne).
 //
@@ -283,7 +215,7 @@ Outcome RoundToDouble(const Fixed<F>& v, int k, int reliable) {
 // of them at 1024 bits, and the truncated tail is below one unit. So the sum
 // is within 2^8 units, and the bits from 10 up decide.
 template <int F>
-Outcome Accurate(double s, bool cosine) {
+RoundingAttempt Accurate(double s, bool cosine) {
     const Binary b = Decompose(s);
     int k = 0;
     int position = b.e + 32 * F;  // of m's last bit
@@ -301,26 +233,7 @@ Outcome Accurate(double s, bool cosine) {
     Fixed<F> r2 = Multiply(r, r);
     if (k > 0) ShiftRight(r2, 2 * k);
 
-    Fixed<F> sum{};
-    Fixed<F> term{};
-    if (cosine) {
-        sum.w[F] = 1;
-        term = sum;
-    } else {
-        sum = r;
-        term = r;
-    }
-    for (uint32_t n = 1;; ++n) {
-        term = Multiply(term, r2);
-        DivideBy(term, cosine ? (2 * n - 1) * (2 * n) : (2 * n) * (2 * n + 1));
-        if (IsZero(term)) break;
-        if (n % 2 == 1) {
-            Subtract(sum, term);
-        } else {
-            Add(sum, term);
-        }
-    }
-    return RoundToDouble(sum, k, 10);
+    return RoundToDouble(SinCosSeries(cosine ? One<F>() : r, r2, cosine), k, 10);
 }
 
 // Zero results: sin keeps the sign of x (sin(-180) = -0), cos is +0, as
@@ -353,9 +266,8 @@ double AccurateOf(double x, bool sine) {
     } else if (reduced.cosine && reduced.s < kCosIsOne) {
         magnitude = 1.0;
     } else {
-        Outcome o = Accurate<8>(reduced.s, reduced.cosine);
-        if (!o.decided) o = Accurate<32>(reduced.s, reduced.cosine);
-        magnitude = o.value;
+        magnitude =
+            fixed_point::RoundedOnLadder([&reduced]<int F>() { return Accurate<F>(reduced.s, reduced.cosine); });
     }
     return Signed(magnitude, reduced, sine, x);
 }
@@ -379,15 +291,5 @@ double CosAccurate(double x) { return AccurateOf(x, false); }
 
 double SinDegreesInModelEnvironment(double x) { return Of(x, true); }
 double CosDegreesInModelEnvironment(double x) { return Of(x, false); }
-
-double SinDegrees(double x) {
-    const ModelFpEnvironment environment(x);
-    return SinDegreesInModelEnvironment(x);
-}
-
-double CosDegrees(double x) {
-    const ModelFpEnvironment environment(x);
-    return CosDegreesInModelEnvironment(x);
-}
 
 }  // namespace viewing

@@ -1,6 +1,7 @@
 #pragma once
-// The sine and cosine of an angle in degrees, correctly rounded (declared for
-// users in viewing/orbit.hpp, which states their results).
+// The sine and cosine of an angle in degrees, correctly rounded. The public
+// SinDegrees and CosDegrees (viewing/orbit.hpp, which states their results)
+// are these inside their guard (orbit.cpp).
 //
 // They need IEEE double arithmetic without contraction: -ffp-contract=off,
 // and on i386 SSE2 arithmetic (-msse2 -mfpmath=sse).

@@ -1,28 +1,16 @@
 #include "tangent/tangent.hpp"
 
 #include <bit>
-#include <cfloat>
 #include <cstdint>
 #include <limits>
 
 #include "arithmetic/double_double.hpp"
+#include "arithmetic/evaluation_method.hpp"
 #include "arithmetic/fixed_point.hpp"
 #include "arithmetic/fp_environment.hpp"
+#include "arithmetic/ieee_parts.hpp"
+#include "arithmetic/sin_cos_series.hpp"
 #include "tangent/tangent_tables.hpp"
-
-#if defined(__FAST_MATH__)
-#error "Tangent needs IEEE arithmetic: build without -ffast-math"
-#endif
-#if !defined(FLT_EVAL_METHOD) || FLT_EVAL_METHOD != 0
-#error "Tangent needs double operations rounded to double (on i386: -msse2 -mfpmath=sse)"
-#endif
-
-// The exact sums and products below must not be fused, whatever the build says.
-#if defined(__clang__)
-#pragma clang fp contract(off)
-#elif defined(__GNUC__)
-#pragma GCC optimize("fp-contract=off")
-#endif
 
 // Outline. x = k pi/2 + r with |r| <= pi/4, so tan(x) = tan(r) for even k and
 // -1/tan(r) for odd k. The fast stage reduces exactly (Cody-Waite with three
@@ -59,8 +47,12 @@ using tangent_detail::kTwoOverPi;
 using double_double::DD;
 using double_double::FastTwoSum;
 using double_double::Pow2;
+using double_double::RoundedWithin;
 using double_double::TwoProduct;
 using double_double::TwoSum;
+using ieee_parts::Binary;
+using ieee_parts::Decompose;
+using ieee_parts::QuietNaN;
 
 // Relative error below 16 u^2 for normalized operands.
 DD Divide(DD a, DD b) {
@@ -113,21 +105,9 @@ void ReduceByHalfPi(uint64_t m, int e, uint32_t (&y)[F + 1]) {
     y[F] &= 1;
 }
 
-struct Binary {
-    uint64_t m;  // |x| = m 2^e
-    int e;
-};
-
-Binary Decompose(double ax) {  // ax normal and positive
-    const uint64_t bits = std::bit_cast<uint64_t>(ax);
-    return {(bits & ((uint64_t{1} << 52) - 1)) | (uint64_t{1} << 52), static_cast<int>(bits >> 52) - 1075};
-}
-
 constexpr double kTiny = 0x1p-27;                    // below it tan(x) rounds to x: tan x - x < x^3/2 < ulp(x)/4
 constexpr double kQuarterPi = 0x1.921fb54442d18p-1;  // kHalfPi1 / 2, just below pi/4
 constexpr double kCodyWaiteEnd = 2.356;              // below 3 pi/4
-
-double QuietNaN() { return std::numeric_limits<double>::quiet_NaN(); }
 
 // ---------------------------------------------------------------------------
 // The fast stage.
@@ -237,12 +217,9 @@ bool Fast(double x, double* result) {
     const double ac = c < 0 ? -c : c;
     const double aq = q.hi < 0 ? -q.hi : q.hi;
     const double bound = 1.05 * (12.1 * kU * ac * (odd ? aq * aq : 1.0) + (0x1p-98 + 1.6 * reduction) * aq);
-    // Rounding is monotonic: if both ends of the interval round alike, so
-    // does every point inside.
-    const double low = q.hi + (q.lo - bound);
-    const double high = q.hi + (q.lo + bound);
-    if (low != high) return false;
-    *result = ((x < 0) != (negative_r != odd)) ? -low : low;
+    double rounded;
+    if (!RoundedWithin(q, bound, &rounded)) return false;
+    *result = ((x < 0) != (negative_r != odd)) ? -rounded : rounded;
     return true;
 }
 
@@ -250,13 +227,14 @@ bool Fast(double x, double* result) {
 // The accurate stage: unsigned fixed point with F fraction words
 // (arithmetic/fixed_point.hpp).
 
-using fixed_point::Add;
-using fixed_point::DivideBy;
+using fixed_point::Divide;
 using fixed_point::Fixed;
-using fixed_point::IsZero;
 using fixed_point::LeadingBit;
 using fixed_point::Multiply;
-using fixed_point::Subtract;
+using fixed_point::One;
+using fixed_point::RoundingAttempt;
+using fixed_point::RoundToDouble;
+using fixed_point::SinCosSeries;
 
 template <int F>
 constexpr Fixed<F> HalfPi() {  // pi/2 less than one unit low
@@ -266,11 +244,6 @@ constexpr Fixed<F> HalfPi() {  // pi/2 less than one unit low
     return h;
 }
 
-struct Outcome {
-    double value;  // tan(ax), rounded to nearest
-    bool decided;  // false: the error bound straddles a midpoint
-};
-
 // Error bound, in units of 2^-32F: the fraction of x 2/pi is within 1.001,
 // r = fraction * pi/2 within 3.1, r^2 within 6. Each series term is off by
 // at most 2.5 (the multiplication and division truncate, and the term ratio
@@ -279,7 +252,7 @@ struct Outcome {
 // their quotient q within 2^(15 - L) q, L the lower leading-bit index of the
 // two.
 template <int F>
-Outcome Accurate(double ax) {
+RoundingAttempt Accurate(double ax) {
     const Binary b = Decompose(ax);
     uint32_t y[F + 1];
     ReduceByHalfPi<F>(b.m, b.e, y);
@@ -298,32 +271,8 @@ Outcome Accurate(double ax) {
     }
     const Fixed<F> r = Multiply(f, HalfPi<F>());
     const Fixed<F> r2 = Multiply(r, r);
-
-    Fixed<F> sine = r;
-    Fixed<F> term = r;
-    for (uint32_t n = 1;; ++n) {
-        term = Multiply(term, r2);
-        DivideBy(term, (2 * n) * (2 * n + 1));
-        if (IsZero(term)) break;
-        if (n % 2 == 1) {
-            Subtract(sine, term);
-        } else {
-            Add(sine, term);
-        }
-    }
-    Fixed<F> cosine{};
-    cosine.w[F] = 1;
-    term = cosine;
-    for (uint32_t n = 1;; ++n) {
-        term = Multiply(term, r2);
-        DivideBy(term, (2 * n - 1) * (2 * n));
-        if (IsZero(term)) break;
-        if (n % 2 == 1) {
-            Subtract(cosine, term);
-        } else {
-            Add(cosine, term);
-        }
-    }
+    const Fixed<F> sine = SinCosSeries(r, r2, false);
+    const Fixed<F> cosine = SinCosSeries(One<F>(), r2, true);
 
     const Fixed<F>& num = odd ? cosine : sine;
     const Fixed<F>& den = odd ? sine : cosine;
@@ -332,70 +281,13 @@ Outcome Accurate(double ax) {
     if (num_bit < 0 || den_bit < 0) return {0.0, false};
     const int good = (num_bit < den_bit ? num_bit : den_bit) - 15;  // correct bits of q
 
-    // Long division, one bit at a time, both operands normalized to the top
-    // of F + 1 words, one word of headroom.
-    constexpr int kTop = 32 * (F + 1) - 1;
-    uint32_t a[F + 2] = {};
-    uint32_t d[F + 2] = {};
-    auto load = [](uint32_t(&dst)[F + 2], const Fixed<F>& src, int shift) {
-        const int word = shift / 32;
-        const int bit = shift % 32;
-        for (int j = F + 1; j >= 0; --j) {
-            const int k = j - word;
-            const uint64_t high = (k >= 0 && k <= F) ? src.w[k] : 0;
-            const uint64_t low = (k - 1 >= 0 && k - 1 <= F) ? src.w[k - 1] : 0;
-            dst[j] = static_cast<uint32_t>(((high << 32 | low) << bit) >> 32);
-        }
-    };
-    load(a, num, kTop - num_bit);
-    load(d, den, kTop - den_bit);
-    int exponent = num_bit - den_bit;  // q in [2^exponent, 2^(exponent + 1))
-    auto less = [](const uint32_t(&u)[F + 2], const uint32_t(&v)[F + 2]) {
-        for (int j = F + 1; j >= 0; --j) {
-            if (u[j] != v[j]) return u[j] < v[j];
-        }
-        return false;
-    };
-    auto double_it = [](uint32_t(&u)[F + 2]) {
-        for (int j = F + 1; j > 0; --j) u[j] = (u[j] << 1) | (u[j - 1] >> 31);
-        u[0] <<= 1;
-    };
-    if (less(a, d)) {
-        double_it(a);
-        exponent -= 1;
-    }
-    constexpr int kBits = 32 * F;  // quotient bits
-    uint32_t q[F] = {};
-    for (int j = kBits - 1; j >= 0; --j) {
-        if (!less(a, d)) {
-            uint64_t borrow = 0;
-            for (int k = 0; k <= F + 1; ++k) {
-                const uint64_t diff = uint64_t{a[k]} - d[k] - borrow;
-                a[k] = static_cast<uint32_t>(diff);
-                borrow = (diff >> 32) & 1;
-            }
-            q[j / 32] |= uint32_t{1} << (j % 32);
-        }
-        double_it(a);
-    }
-    auto bit_of = [&q](int j) { return (q[j / 32] >> (j % 32)) & 1; };
-
-    // q (with its leading bit at kBits - 1) is within 2^(kBits - good + 1)
-    // units, so the bits below the rounding bit from kBits - good + 2 up
-    // decide unless they all differ from it.
-    uint64_t mantissa = 0;
-    for (int j = kBits - 1; j >= kBits - 53; --j) mantissa = (mantissa << 1) | bit_of(j);
-    const uint32_t round = bit_of(kBits - 54);
-    bool decided = false;
-    for (int j = kBits - 55; j >= kBits - good + 2; --j) {
-        if (bit_of(j) == round) {
-            decided = true;
-            break;
-        }
-    }
-    mantissa += round;
-    const double value = static_cast<double>(static_cast<int64_t>(mantissa)) * Pow2(exponent - 52);
-    return {negative_r != odd ? -value : value, decided};
+    // q (with its leading bit at 32 F - 1) is within 2^(32 F - good + 1)
+    // units, so the bits from 32 F - good + 2 up decide.
+    Fixed<F> q;
+    const int exponent = Divide(num, den, &q);  // the quotient is q 2^(exponent + 1)
+    RoundingAttempt attempt = RoundToDouble(q, -exponent - 1, 32 * F - good + 2);
+    if (negative_r != odd) attempt.value = -attempt.value;
+    return attempt;
 }
 
 }  // namespace
@@ -408,9 +300,8 @@ double TangentAccurate(double x) {
     const double ax = x < 0 ? -x : x;
     if (!(ax < std::numeric_limits<double>::infinity())) return QuietNaN();
     if (ax < kTiny) return x;
-    Outcome o = Accurate<8>(ax);
-    if (!o.decided) o = Accurate<32>(ax);
-    return x < 0 ? -o.value : o.value;
+    const double value = fixed_point::RoundedOnLadder([ax]<int F>() { return Accurate<F>(ax); });
+    return x < 0 ? -value : value;
 }
 
 }  // namespace tangent_detail

@@ -27,6 +27,7 @@
 #include "arithmetic/extended.hpp"
 #include "degrees/degrees.hpp"
 #include "formulas.hpp"
+#include "raster.hpp"
 #include "tangent/tangent.hpp"
 #include "text/frame_message.hpp"
 #include "viewing/orbit.hpp"
@@ -49,79 +50,22 @@ constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr int32_t kMinInt = std::numeric_limits<int32_t>::min();
 constexpr int32_t kMaxInt = std::numeric_limits<int32_t>::max();
 
-// ---------------------------------------------------------------------------
-// The library's formulas on an arithmetic type T, in the library's order
-// (those of the transform and the projection are the library's own).
+}  // namespace
 
-template <typename T>
-T RootOfDouble(double d) {
-    if constexpr (std::is_same_v<T, Quad>) {
-        return sqrtq(static_cast<Quad>(d));
-    } else {
-        return std::sqrt(static_cast<T>(d));
-    }
-}
-
-template <typename T>
-float F(T e) {
-    return static_cast<float>(e);
-}
-
-template <typename T>
-struct Model {
-    static float Length(Vector v) {
-        const T x = T(v.x), y = T(v.y), z = T(v.z);
-        const T s = (x * x + y * y) + z * z;
-        return F(RootOfDouble<T>(static_cast<double>(s)));
-    }
-    static Vector Normalized(Vector v) {
-        const T l = T(Length(v));
-        return {F(T(v.x) / l), F(T(v.y) / l), F(T(v.z) / l)};
-    }
-    static float Dot(Vector& a, Vector& b) {
-        a = Normalized(a);
-        b = Normalized(b);
-        return F((T(a.x) * T(b.x) + T(a.y) * T(b.y)) + T(a.z) * T(b.z));
-    }
-    static Vector Cross(Vector a, Vector b) {
-        return Normalized({F(T(a.y) * T(b.z) - T(a.z) * T(b.y)), F(T(a.z) * T(b.x) - T(a.x) * T(b.z)),
-                           F(T(a.x) * T(b.y) - T(a.y) * T(b.x))});
-    }
-    static float NegatedDot(Vector a, Vector p) { return F(-((T(a.x) * T(p.x) + T(a.y) * T(p.y)) + T(a.z) * T(p.z))); }
-    static ViewMatrix Frame(const Camera& c) {
-        Vector v{0.0f, 1.0f, 0.0f};
-        Vector n = Normalized({F(T(c.LookFrom.x) - T(c.LookAt.x)), F(T(c.LookFrom.y) - T(c.LookAt.y)),
-                               F(T(c.LookFrom.z) - T(c.LookAt.z))});
-        n = {-n.x, -n.y, -n.z};
-        const float d = Dot(v, n);
-        v = Normalized({F(T(v.x) - T(d) * T(n.x)), F(T(v.y) - T(d) * T(n.y)), F(T(v.z) - T(d) * T(n.z))});
-        const Vector u = Cross(v, n);
-        const Vector rows[3] = {u, v, n};
-        ViewMatrix m;
-        for (int r = 0; r < 3; ++r) {
-            m.m[3 * r + 0] = rows[r].x;
-            m.m[3 * r + 1] = rows[r].y;
-            m.m[3 * r + 2] = rows[r].z;
-            m.m[9 + r] = NegatedDot(rows[r], c.LookFrom);
-        }
-        return m;
-    }
-    static Vector Transform(const ViewMatrix& matrix, Vector p) { return formulas::Transformed<T>(matrix.m, p); }
-    static double HalfFovArgument(float fov) { return formulas::HalfFovArgument<T>(fov); }
-    // The view point, then sx and sy.
-    static std::vector<float> Project(const ViewMatrix& matrix, Vector p, float fov, int32_t width, int32_t height) {
-        const Vector view = Transform(matrix, p);
-        if (height == 0 || (width == kMinInt && height == -1)) return {view.x, view.y, view.z, kNaN, kNaN};
-        const formulas::RasterScales s = formulas::ScalesOf<T>(width, height, Tangent(HalfFovArgument(fov)));
-        const formulas::Screen<T> screen = formulas::ScreenOf<T>(s, view);
-        return {view.x, view.y, view.z, screen.sx, screen.sy};
-    }
-    static Vector Ray(const ViewMatrix& matrix, float fov, int32_t width, int32_t height, float sx, float sy) {
-        if (height == 0 || (width == kMinInt && height == -1)) return {kNaN, kNaN, kNaN};
-        const formulas::RasterScales s = formulas::ScalesOf<T>(width, height, Tangent(HalfFovArgument(fov)));
-        return formulas::RayOf<T>(matrix.m, s, sx, sy);
-    }
+// The models run the library's own formulas (formulas.hpp) in T; quad takes
+// its root from libquadmath.
+template <>
+struct formulas::SquareRoot<Quad> {
+    static Quad OfDouble(double d) { return sqrtq(static_cast<Quad>(d)); }
 };
+
+namespace {
+
+// The raster scales in T, from the correctly rounded tangent of the field.
+template <typename T>
+formulas::RasterScales ScalesIn(float fov, int32_t width, int32_t height) {
+    return formulas::ScalesOf<T>(width, height, Tangent(formulas::HalfFovArgument<T>(fov)));
+}
 
 // ---------------------------------------------------------------------------
 // The library and the three models on one case.
@@ -160,7 +104,7 @@ Outcome LengthOutcome(Vector v) {
             VectorLength(&v, &l);
             return Floats{l};
         },
-        [&](auto t) { return Floats{Model<typename decltype(t)::type>::Length(v)}; });
+        [&](auto t) { return Floats{formulas::Length<typename decltype(t)::type>(v)}; });
 }
 
 Outcome NormalizeOutcome(Vector v) {
@@ -170,7 +114,11 @@ Outcome NormalizeOutcome(Vector v) {
             Normalize(&w);
             return Of(w);
         },
-        [&](auto t) { return Of(Model<typename decltype(t)::type>::Normalized(v)); });
+        [&](auto t) {
+            Vector w = v;
+            formulas::Normalize<typename decltype(t)::type>(&w);
+            return Of(w);
+        });
 }
 
 Outcome DotOutcome(Vector a, Vector b) {
@@ -184,7 +132,7 @@ Outcome DotOutcome(Vector a, Vector b) {
         },
         [&](auto t) {
             Vector x = a, y = b;
-            const float d = Model<typename decltype(t)::type>::Dot(x, y);
+            const float d = formulas::Dot<typename decltype(t)::type>(&x, &y);
             return with(d, x, y);
         });
 }
@@ -196,7 +144,7 @@ Outcome CrossOutcome(Vector a, Vector b) {
             CrossProduct(&a, &b, &r);
             return Of(r);
         },
-        [&](auto t) { return Of(Model<typename decltype(t)::type>::Cross(a, b)); });
+        [&](auto t) { return Of(formulas::Cross<typename decltype(t)::type>(a, b)); });
 }
 
 Outcome FrameOutcome(const Camera& c) {
@@ -206,7 +154,13 @@ Outcome FrameOutcome(const Camera& c) {
             ComputeViewMatrix(&c, &m);
             return Of(m);
         },
-        [&](auto t) { return Of(Model<typename decltype(t)::type>::Frame(c)); });
+        [&](auto t) {
+            FrameSteps steps;
+            formulas::FrameStepsOf<typename decltype(t)::type>(c, &steps);
+            ViewMatrix m;
+            formulas::MatrixFromSteps(steps, &m);
+            return Of(m);
+        });
 }
 
 Outcome TransformOutcome(const ViewMatrix& m, Vector p) {
@@ -216,7 +170,7 @@ Outcome TransformOutcome(const ViewMatrix& m, Vector p) {
             TransformPoint(&m, &q);
             return Of(q);
         },
-        [&](auto t) { return Of(Model<typename decltype(t)::type>::Transform(m, p)); });
+        [&](auto t) { return Of(formulas::Transformed<typename decltype(t)::type>(m.m, p)); });
 }
 
 struct Raster {
@@ -232,7 +186,13 @@ Outcome ProjectOutcome(const ViewMatrix& m, Raster r, Vector p) {
             ProjectPoint(&m, &q, &sx, &sy, &r.fov, r.width, r.height);
             return Floats{q.x, q.y, q.z, sx, sy};
         },
-        [&](auto t) { return Model<typename decltype(t)::type>::Project(m, p, r.fov, r.width, r.height); });
+        [&](auto t) {
+            using T = typename decltype(t)::type;
+            const Vector view = formulas::Transformed<T>(m.m, p);
+            if (!detail::HasQuotient(r.width, r.height)) return Floats{view.x, view.y, view.z, kNaN, kNaN};
+            const formulas::ScreenPoint<T> screen = formulas::ScreenOf<T>(ScalesIn<T>(r.fov, r.width, r.height), view);
+            return Floats{view.x, view.y, view.z, screen.sx, screen.sy};
+        });
 }
 
 Outcome RayOutcome(const ViewMatrix& m, Raster r, float sx, float sy) {
@@ -242,7 +202,11 @@ Outcome RayOutcome(const ViewMatrix& m, Raster r, float sx, float sy) {
             UnprojectPoint(&m, sx, sy, &r.fov, r.width, r.height, &d);
             return Of(d);
         },
-        [&](auto t) { return Of(Model<typename decltype(t)::type>::Ray(m, r.fov, r.width, r.height, sx, sy)); });
+        [&](auto t) {
+            using T = typename decltype(t)::type;
+            if (!detail::HasQuotient(r.width, r.height)) return Floats{kNaN, kNaN, kNaN};
+            return Of(formulas::RayOf<T>(m.m, ScalesIn<T>(r.fov, r.width, r.height), sx, sy));
+        });
 }
 
 // The LookFrom of an orbit; the angles' sines and cosines are the library's
@@ -602,7 +566,7 @@ private:
         // Near the multiples of pi/2, where the reduction cancels most.
         for (double k = 1; k < 1e7; k = k * 1.02 + 1) Tan(std::nearbyint(k) * 1.5707963267948966);
         // The arguments the projection forms from a field of view.
-        for (int32_t i = 0; i <= 4 * 360; ++i) Tan(Model<long double>::HalfFovArgument(static_cast<float>(i) / 4));
+        for (int32_t i = 0; i <= 4 * 360; ++i) Tan(formulas::HalfFovArgument<long double>(static_cast<float>(i) / 4));
         double x = 1.5707963267948966;
         for (int i = 0; i < 400; ++i, x = std::nextafter(x, 0.0)) Tan(x);
         for (int i = 0; i < 3200; ++i) {
