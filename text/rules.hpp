@@ -9,11 +9,36 @@
 #include <string_view>
 
 #include "viewing/vector.hpp"
+#include "viewing/view_matrix.hpp"
 
 namespace viewing::text {
 
 inline constexpr std::int32_t kDefaultRasterWidth = 800;
 inline constexpr std::int32_t kDefaultRasterHeight = 600;
+
+// Why a raster gives the projection no picture, empty where it gives one.
+// A scale of 0 puts every point on one row or column and makes every ray
+// through the raster infinite: the horizontal scale is 0 below 2 pixels
+// across (a half of 0), the vertical one below 2 pixels high and on a raster
+// taller than wide (an integer quotient width / height of 0).
+std::string RasterComplaint(std::int32_t width, std::int32_t height);
+
+// How far the frame's axes are from orthogonal: |U.V|, |V.N| and |U.N| of
+// the matrix's rows, each dot product of floats summed in double. Near the
+// vertical the model's V - d N cancels, and V leans toward N.
+struct FrameSkew {
+    double uv = 0, vn = 0, un = 0;
+    double Largest() const;
+};
+FrameSkew SkewOf(const viewing::ViewMatrix& matrix);
+
+// Past this the frame is not orthonormal to float precision (a float's
+// rounding leaves each dot product within a few 2^-24).
+inline constexpr double kLargestSkew = 0x1p-20;
+
+// The line said of a frame whose skew passes kLargestSkew, empty for
+// another.
+std::string SkewMessage(const FrameSkew& skew);
 
 // 0 < degrees < 180: a wider field has no perspective left, a narrower none
 // at all. NaN is none of them.
