@@ -369,6 +369,13 @@ Outputs CallEveryFunction(const Inputs& in) {
         OrbitCamera(&at, &distance, &in.degrees[i], &in.degrees[i + 1], &c);
         r.Check("OrbitCamera");
         r.Add("OrbitCamera", c.LookFrom);
+        float d, azimuth, elevation;
+        if (OrbitAngles(&c, &d, &azimuth, &elevation)) {
+            r.Check("OrbitAngles");
+            r.Add("OrbitAngles", d);
+            r.Add("OrbitAngles", azimuth);
+            r.Add("OrbitAngles", elevation);
+        }
     }
     return out;
 }
