@@ -108,7 +108,7 @@ npm:
 # The package against the stored cases and the console program, and its
 # tarball installed offline into an empty project.
 test-npm: npm build
-	node --test web/npm/test/
+	node --test web/npm/test/*.test.mjs
 
 # The C++ sources in the style of .clang-format (the generated tables keep
 # their generators' layout behind a clang-format off line).
