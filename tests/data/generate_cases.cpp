@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "arithmetic/extended.hpp"
+#include "clip_cases.hpp"
 #include "degrees/degrees.hpp"
 #include "formulas.hpp"
 #include "tangent/tangent.hpp"
@@ -1444,6 +1445,7 @@ int main(int argc, char** argv) {
         file);
     Output out(file);
     Generator(out).All();
+    clip_cases::Write(file);
     if (std::ferror(file) != 0 || (file != stdout && std::fclose(file) != 0) || std::fflush(stdout) != 0) {
         std::fprintf(stderr, "generate_cases: write error\n");
         return 1;
