@@ -32,8 +32,8 @@ float NegatedDot(const Vector& a, const Vector& p) {
     return ToFloat(-((Extended(a.x) * Extended(p.x) + Extended(a.y) * Extended(p.y)) + Extended(a.z) * Extended(p.z)));
 }
 
-// The frame, step by step: the one computation behind both public forms.
-void FrameStepsOf(const Camera* camera, FrameSteps* steps) {
+// The frame, step by step: the one computation behind the public forms.
+void FrameStepsOf(const Camera* camera, FrameSteps* steps, Vector up = {0.0f, 1.0f, 0.0f}) {
     steps->difference = Difference(camera);
     // The length that Normalize divides by: the same function on the same vector.
     steps->length = detail::Length(steps->difference);
@@ -44,8 +44,8 @@ void FrameStepsOf(const Camera* camera, FrameSteps* steps) {
     n.z = -n.z;
     steps->n_normalized = n;
 
-    Vector v{0.0f, 1.0f, 0.0f};           // start from WorldUp
-    const float d = detail::Dot(&v, &n);  // normalizes V (unchanged) and N once more
+    Vector v = up;                        // start from WorldUp, or the given up
+    const float d = detail::Dot(&v, &n);  // normalizes V (WorldUp stays itself) and N again
     steps->n = n;
     steps->up_dot_n = d;
 
@@ -122,6 +122,58 @@ FrameDomain ComputeFrame(const Camera* camera, ViewMatrix* matrix, FrameSteps* s
     FrameStepsOf(camera, formed);
     MatrixFromSteps(*formed, matrix);
     return DomainOf(camera, *matrix);
+}
+
+namespace {
+
+// Why up gives camera's frame (formed in steps, matrix) or does not.
+UpDomain UpDomainOf(const Vector& up, const FrameSteps& steps, FrameDomain domain) {
+    if (!std::isfinite(up.x) || !std::isfinite(up.y) || !std::isfinite(up.z)) return UpDomain::OutOfRange;
+    const float length = detail::Length(up);
+    if (length == 0) return UpDomain::Zero;
+    if (!std::isfinite(length)) return UpDomain::OutOfRange;
+    if (domain == FrameDomain::SamePoint || domain == FrameDomain::OutOfRange) return UpDomain::Usable;
+    if (domain == FrameDomain::Vertical) return UpDomain::AlongView;
+    // V = up - d N with d = up . N rounded to float: its error e along N
+    // tilts V by e / |V| (none for an axis, whose d is a component of N).
+    Vector u = up;
+    detail::Normalize(&u);
+    const Vector& n = steps.n;
+    const Extended dot =
+        (Extended(u.x) * Extended(n.x) + Extended(u.y) * Extended(n.y)) + Extended(u.z) * Extended(n.z);
+    const double error = std::fabs(ToDouble(dot - Extended(steps.up_dot_n)));
+    return error > 0x1p-12 * detail::Length(steps.v_projected) ? UpDomain::AlongView : UpDomain::Usable;
+}
+
+FrameDomain FrameWithUp(const Camera* camera, const Vector& up, ViewMatrix* matrix, FrameSteps* steps,
+                        UpDomain* up_domain) {
+    FrameStepsOf(camera, steps, up);
+    MatrixFromSteps(*steps, matrix);
+    const FrameDomain domain = DomainOf(camera, *matrix);
+    *up_domain = UpDomainOf(up, *steps, domain);
+    return domain == FrameDomain::Usable && *up_domain != UpDomain::Usable ? FrameDomain::Vertical : domain;
+}
+
+}  // namespace
+
+FrameDomain ComputeFrameWithUp(const Camera* camera, const Vector* up, ViewMatrix* matrix, FrameSteps* steps) {
+    const ModelFpEnvironment environment;
+    const Vector given = *up;
+    FrameSteps local;
+    ViewMatrix formed;
+    UpDomain up_domain;
+    const FrameDomain domain = FrameWithUp(camera, given, &formed, steps != nullptr ? steps : &local, &up_domain);
+    *matrix = formed;
+    return domain;
+}
+
+UpDomain CheckUpVector(const Camera* camera, const Vector* up) {
+    const ModelFpEnvironment environment;
+    FrameSteps steps;
+    ViewMatrix matrix;
+    UpDomain up_domain;
+    FrameWithUp(camera, *up, &matrix, &steps, &up_domain);
+    return up_domain;
 }
 
 }  // namespace viewing

@@ -481,6 +481,54 @@ void CheckProjectBatches(const Cases& cases, Comparison& check) { CheckBatches(c
 // ---------------------------------------------------------------------------
 // The projection stage (viewing/clip.hpp).
 
+// The frame for the up vector (0, 1, 0) is ComputeFrame's on every camera of
+// the frame and domain cases: class, matrix and steps.
+void CheckFrameWithWorldUp(const Cases& cases, Comparison& check) {
+    const Vector up{0, 1, 0};
+    for (const Case& c : cases) {
+        Reader in(c);
+        const Camera camera{in.Point(), in.Point()};
+        if (c.fields.size() == 7)
+            in.Word();
+        else
+            in.Matrix();
+        if (check.Unreadable(c.line, in)) continue;
+        ViewMatrix expected, m;
+        FrameSteps expected_steps, steps;
+        const FrameDomain expected_domain = ComputeFrame(&camera, &expected, &expected_steps);
+        const FrameDomain domain = ComputeFrameWithUp(&camera, &up, &m, &steps);
+        check.Word(c.line, "class", std::to_string(static_cast<int>(domain)),
+                   std::to_string(static_cast<int>(expected_domain)));
+        for (int i = 0; i < 12; ++i) check.Float(c.line, "matrix", m.m[i], expected.m[i]);
+        const auto floats = [](const FrameSteps& s) {
+            static_assert(sizeof(FrameSteps) % sizeof(float) == 0);
+            std::vector<float> f(sizeof(FrameSteps) / sizeof(float));
+            std::memcpy(f.data(), &s, sizeof s);
+            return f;
+        };
+        const std::vector<float> a = floats(steps), b = floats(expected_steps);
+        for (std::size_t i = 0; i < a.size(); ++i) check.Float(c.line, "steps", a[i], b[i]);
+    }
+}
+
+void CheckUpFrame(const Cases& cases, Comparison& check) {
+    static const char* const kFrames[] = {"Usable", "SamePoint", "Vertical", "OutOfRange"};
+    static const char* const kUps[] = {"Usable", "Zero", "OutOfRange", "AlongView"};
+    for (const Case& c : cases) {
+        Reader in(c);
+        const Camera camera{in.Point(), in.Point()};
+        const Vector up = in.Point();
+        const std::string_view stored_domain = in.Word(), stored_up = in.Word();
+        const ViewMatrix stored = in.Matrix();
+        if (check.Unreadable(c.line, in)) continue;
+        ViewMatrix m;
+        check.Word(c.line, "class", kFrames[static_cast<int>(ComputeFrameWithUp(&camera, &up, &m, nullptr))],
+                   stored_domain);
+        check.Word(c.line, "up class", kUps[static_cast<int>(CheckUpVector(&camera, &up))], stored_up);
+        for (int i = 0; i < 12; ++i) check.Float(c.line, "matrix", m.m[i], stored.m[i]);
+    }
+}
+
 Matrix4 ReadMatrix4(Reader& in) {
     Matrix4 m;
     for (float& e : m.m) e = in.Float();
@@ -805,6 +853,9 @@ const Function kFunctions[] = {
     {"CosDegrees", "cosd", CheckDegrees<CosDegrees>},
     {"OrbitCamera", "orbit", CheckOrbit},
     // The projection stage.
+    {"ComputeFrameWithWorldUp", "frame", CheckFrameWithWorldUp},
+    {"ComputeFrameWithWorldUpClasses", "domain", CheckFrameWithWorldUp},
+    {"ComputeFrameWithUp", "upframe", CheckUpFrame},
     {"ViewMatrix4", "view4", CheckView4},
     {"PerspectiveMatrix", "persp", CheckPerspective},
     {"OrthographicMatrix", "ortho", CheckOrthographic},

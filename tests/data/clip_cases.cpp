@@ -149,6 +149,8 @@ public:
             "# The projection stage: Matrix4 row-major m0..m15; conventions as three words, handedness (Left | "
             "Right), depth range (MinusOneToOne | ZeroToOne | OneToZero), NDC y (Up | Down).\n"
             "#   view4 m0..m11 handedness : m0..m15\n"
+            "#   upframe from.xyz at.xyz up.xyz : class (as domain) up class (Usable | Zero | OutOfRange | AlongView) "
+            "m0..m11\n"
             "#   persp fov_y aspect near far conventions : t m0..m15\n"
             "#   ortho left right bottom top near far conventions : m0..m15\n"
             "#   mat4 K m0..m15 (no case: matrix K of the mul, clip, clip1, planes, sphere and box lines below it)\n"
@@ -164,6 +166,7 @@ public:
             "#   box M range lo.xyz hi.xyz : Inside | Intersecting | Outside\n",
             file_);
         ViewMatrices();
+        UpFrames();
         Perspectives();
         Orthographics();
         Products();
@@ -175,7 +178,7 @@ public:
         Planes();
         Shapes();
         for (const Tally* t : {&persp_, &ortho_, &mul_, &clip_, &clip1_, &ndc_, &window_, &code_, &segment_, &planes_,
-                               &sphere_, &box_, &view4_}) {
+                               &sphere_, &box_, &view4_, &upframe_}) {
             std::fprintf(stderr, "%-18s %7ld cases, %5ld part a double model, %5ld a quad model\n", t->function,
                          t->cases, t->narrower, t->wider);
         }
@@ -395,6 +398,38 @@ private:
             ViewMatrix v;
             ComputeViewMatrix(&camera, &v);
             frames_.push_back(v);
+        }
+    }
+
+    void UpFrame(const Camera& camera, Vector up) {
+        static const char* const kFrames[] = {"Usable", "SamePoint", "Vertical", "OutOfRange"};
+        static const char* const kUps[] = {"Usable", "Zero", "OutOfRange", "AlongView"};
+        ViewMatrix m;
+        const FrameDomain domain = ComputeFrameWithUp(&camera, &up, &m, nullptr);
+        const UpDomain up_domain = CheckUpVector(&camera, &up);
+        WritePlain(upframe_, Line("upframe") << Of(camera.LookFrom) << Of(camera.LookAt) << Of(up),
+                   Line("") << kFrames[static_cast<int>(domain)] << kUps[static_cast<int>(up_domain)]
+                            << Floats(m.m, m.m + 12));
+    }
+
+    // The frames of the cameras above, and of random ones, for ups of every
+    // kind: the frame's formulas are the ones its own cases search.
+    void UpFrames() {
+        const Vector ups[] = {{0, 1, 0},    {0, 0, 1},         {1, 0, 0},           {0.3f, 1, -0.2f},
+                              {0, -1, 0},   {1, 1, 1},         {0, 0, 0},           {kInf, 0, 0},
+                              {kNaN, 1, 0}, {3e38f, 3e38f, 0}, {1e-30f, 2e-30f, 0}, {-5, 7, 0.125f}};
+        for (const ViewMatrix& frame : frames_) {
+            // The camera whose frame this is: LookAt one unit along N.
+            const Camera camera{{0, 0, 0}, {frame.m[6], frame.m[7], frame.m[8]}};
+            for (const Vector& up : ups) UpFrame(camera, up);
+            UpFrame(camera, {frame.m[6], frame.m[7], frame.m[8]});  // along N
+        }
+        for (int i = 0; i < 2000; ++i) {
+            const int e = random_.Between(-10, 10);
+            const Camera camera{{random_.Scaled(e), random_.Scaled(e), random_.Scaled(e)},
+                                {random_.Scaled(e), random_.Scaled(e), random_.Scaled(e)}};
+            const int f = random_.Between(-20, 20);
+            UpFrame(camera, {random_.Scaled(f), random_.Scaled(f), random_.Scaled(f)});
         }
     }
 
@@ -707,7 +742,8 @@ private:
     bool searching_ = false, last_narrower_ = false, last_wider_ = false;
     Tally persp_{"PerspectiveMatrix"}, ortho_{"OrthographicMatrix"}, mul_{"MultiplyMatrices"}, clip_{"ClipPoint"},
         clip1_{"ClipPoint (one)"}, ndc_{"NdcOf"}, window_{"WindowOf"}, code_{"ClipCode"}, segment_{"ClipSegment"},
-        planes_{"FrustumPlanes"}, sphere_{"ClassifySphere"}, box_{"ClassifyBox"}, view4_{"ViewMatrix4"};
+        planes_{"FrustumPlanes"}, sphere_{"ClassifySphere"}, box_{"ClassifyBox"}, view4_{"ViewMatrix4"},
+        upframe_{"ComputeFrameWithUp"};
 };
 
 }  // namespace
