@@ -16,6 +16,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "case_text.hpp"
 #include "formulas.hpp"
 #include "tangent/tangent.hpp"
 #include "viewing/clip.hpp"
@@ -42,69 +43,15 @@ bool Same(const Floats& a, const Floats& b) {
     return true;
 }
 
-// A line of text: floats and doubles in "%a", a NaN as nan: and its bits.
-class Line {
-public:
-    explicit Line(const char* tag) : text_(tag) {}
-    Line& operator<<(double d) {
-        char buffer[48];
-        if (std::isnan(d)) {
-            std::snprintf(buffer, sizeof buffer, " nan:%016llx",
-                          static_cast<unsigned long long>(std::bit_cast<std::uint64_t>(d)));
-        } else {
-            std::snprintf(buffer, sizeof buffer, " %a", d);
-        }
-        text_ += buffer;
-        return *this;
-    }
-    Line& operator<<(float f) {
-        if (!std::isnan(f)) return *this << static_cast<double>(f);
-        char buffer[24];
-        std::snprintf(buffer, sizeof buffer, " nan:%08x", static_cast<unsigned>(std::bit_cast<std::uint32_t>(f)));
-        text_ += buffer;
-        return *this;
-    }
-    Line& operator<<(long i) {
-        text_ += ' ' + std::to_string(i);
-        return *this;
-    }
-    Line& operator<<(const char* word) {
-        text_ += ' ';
-        text_ += word;
-        return *this;
-    }
-    Line& operator<<(const Floats& fs) {
-        for (float f : fs) *this << f;
-        return *this;
-    }
-    const std::string& Text() const { return text_; }
+using stored::Line;
 
-private:
-    std::string text_;
-};
-
-class Random {
+// The shared random sequence, with the draws of this section.
+class Random : public stored::Random {
 public:
-    explicit Random(std::uint64_t seed) : state_(seed) {}
-    std::uint64_t Next() {  // splitmix64
-        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15u);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
-        return z ^ (z >> 31);
-    }
-    int Between(int lo, int hi) { return lo + static_cast<int>(Next() % static_cast<std::uint64_t>(hi - lo + 1)); }
-    bool Coin() { return (Next() >> 63) != 0; }
-    // 24 random significand bits times 2^e, in [2^e, 2^(e+1)), either sign.
-    float Scaled(int e) {
-        const float m = static_cast<float>(static_cast<std::int32_t>((Next() >> 41) | 0x800000u));
-        return (Coin() ? 1.0f : -1.0f) * std::ldexp(m, e - 23);
-    }
+    using stored::Random::Random;
     float Positive(int lo, int hi) { return std::fabs(Scaled(Between(lo, hi))); }
     // A float in [-1, 1] of random bits, or one of few bits.
     float Unit() { return Coin() ? Scaled(Between(-12, -1)) : static_cast<float>(Between(-8, 8)) / 8; }
-
-private:
-    std::uint64_t state_;
 };
 
 template <typename T>
@@ -217,8 +164,8 @@ private:
         std::fputs(text.c_str(), file_);
         std::fputc('\n', file_);
     }
-    long Define(const Matrix4& m) {
-        const long k = static_cast<long>(matrices_.size());
+    std::int32_t Define(const Matrix4& m) {
+        const std::int32_t k = static_cast<std::int32_t>(matrices_.size());
         matrices_.push_back(m);
         Put((Line("mat4") << k << Of(m)).Text());
         return k;
@@ -274,7 +221,7 @@ private:
         });
     }
 
-    void Mul(long a, long b) {
+    void Mul(std::int32_t a, std::int32_t b) {
         Matrix4 ab;
         MultiplyMatrices(&matrices_[a], &matrices_[b], &ab);
         Write(mul_, Line("mul") << a << b, Of(ab), Line("") << Of(ab), [&](auto type) {
@@ -282,7 +229,7 @@ private:
         });
     }
 
-    void Clip(long v, long p, Vector point) {
+    void Clip(std::int32_t v, std::int32_t p, Vector point) {
         Vector4 clip;
         ClipPoint(&matrices_[v], &matrices_[p], &point, &clip);
         Write(clip_, Line("clip") << v << p << Of(point), Of(clip), Line("") << Of(clip), [&](auto type) {
@@ -290,7 +237,7 @@ private:
         });
     }
 
-    void Clip1(long m, Vector point) {
+    void Clip1(std::int32_t m, Vector point) {
         Vector4 clip;
         ClipPoint(&matrices_[m], &point, &clip);
         Write(clip1_, Line("clip1") << m << Of(point), Of(clip), Line("") << Of(clip), [&](auto type) {
@@ -314,7 +261,8 @@ private:
     }
 
     void Code(Vector4 clip, DepthRange d) {
-        WritePlain(code_, Line("code") << Of(clip) << DepthName(d), Line("") << static_cast<long>(ClipCode(&clip, d)));
+        WritePlain(code_, Line("code") << Of(clip) << DepthName(d),
+                   Line("") << static_cast<std::int32_t>(ClipCode(&clip, d)));
     }
 
     void Segment(Vector4 a, Vector4 b, DepthRange d) {
@@ -328,14 +276,14 @@ private:
             return f;
         };
         Write(segment_, Line("segment") << Of(a) << Of(b) << DepthName(d), result(visible, a_out, b_out),
-              Line("") << static_cast<long>(visible) << Of(a_out) << Of(b_out), [&](auto type) {
+              Line("") << static_cast<std::int32_t>(visible) << Of(a_out) << Of(b_out), [&](auto type) {
                   Vector4 x, y;
                   const bool v = formulas::ClippedSegment<typename decltype(type)::type>(a, b, d, &x, &y);
                   return result(v, x, y);
               });
     }
 
-    void PlanesCase(long m, DepthRange d) {
+    void PlanesCase(std::int32_t m, DepthRange d) {
         Vector4 p[6];
         FrustumPlanes(&matrices_[m], d, p);
         Floats all;
@@ -355,7 +303,7 @@ private:
         });
     }
 
-    void Sphere(long m, DepthRange d, Vector c, float r) {
+    void Sphere(std::int32_t m, DepthRange d, Vector c, float r) {
         Vector4 p[6];
         FrustumPlanes(&matrices_[m], d, p);
         const Containment k = ClassifySphere(p, &c, &r);
@@ -367,7 +315,7 @@ private:
               });
     }
 
-    void Box(long m, DepthRange d, Vector lo, Vector hi) {
+    void Box(std::int32_t m, DepthRange d, Vector lo, Vector hi) {
         Vector4 p[6];
         FrustumPlanes(&matrices_[m], d, p);
         const Containment k = ClassifyBox(p, &lo, &hi);
@@ -513,8 +461,8 @@ private:
             projections_.push_back({Define(p), c});
         }
         for (const Projection& p : projections_) {
-            for (long v : views_) {
-                const long hand_of_view = (v - views_.front()) % 2;  // 0 Left, 1 Right
+            for (std::int32_t v : views_) {
+                const std::int32_t hand_of_view = (v - views_.front()) % 2;  // 0 Left, 1 Right
                 if (hand_of_view != (p.conventions.handedness == Handedness::Left ? 0 : 1)) continue;
                 Mul(p.matrix, v);
                 Matrix4 pv;
@@ -525,7 +473,7 @@ private:
         }
         // A row (2^k, f, -2^k, 0) against a column of ones.
         const Matrix4 column{{1, 0, 0, 0, 1, 1, 0, 0, 1, 0, 1, 0, 0, 0, 0, 1}};
-        const long column_k = Define(column);
+        const std::int32_t column_k = Define(column);
         Search("matrix products whose sums cancel", 100, 20000, [&] {
             Matrix4 a = kIdentity;
             const float big = std::ldexp(1.0f, random_.Between(20, 90));
@@ -543,7 +491,7 @@ private:
             Matrix4 a, b;
             for (float& e : a.m) e = random_.Scaled(random_.Between(-8, 8));
             for (float& e : b.m) e = random_.Scaled(random_.Between(-8, 8));
-            const long a_k = Define(a);
+            const std::int32_t a_k = Define(a);
             Mul(a_k, Define(b));
         }
     }
@@ -566,7 +514,7 @@ private:
         // Sums that cancel: a row (1, 1, 1, 0) and a point (2^k, f, -2^k).
         // The first sum keeps f to 64 bits, a double's 53 or a quad's 113.
         const Matrix4 ones{{1, 1, 1, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
-        const long ones_k = Define(ones), identity_k = Define(kIdentity);
+        const std::int32_t ones_k = Define(ones), identity_k = Define(kIdentity);
         const auto cancelling = [&] {
             const float big = std::ldexp(1.0f, random_.Between(20, 90));
             return Vector{big, random_.Scaled(random_.Between(-20, 20)), -big};
@@ -674,7 +622,7 @@ private:
 
     void Planes() {
         for (const Product& pv : products_) PlanesCase(pv.matrix, pv.conventions.depth);
-        for (std::size_t k = 0; k < 40; ++k) PlanesCase(static_cast<long>(k), kRanges[k % 3]);
+        for (std::size_t k = 0; k < 40; ++k) PlanesCase(static_cast<std::int32_t>(k), kRanges[k % 3]);
     }
 
     void Shapes() {
@@ -696,7 +644,7 @@ private:
         // are zero, for zero to one) and centres (2^k, f, -2^k): whether
         // the centre is outside turns on how much of f the first sum keeps.
         const Matrix4 slab{{0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0, 1}};
-        const long slab_k = Define(slab);
+        const std::int32_t slab_k = Define(slab);
         Search("spheres and boxes whose plane sums cancel", 100, 100000, [&] {
             const float big = std::ldexp(1.0f, random_.Between(20, 90));
             const Vector c{big, random_.Scaled(random_.Between(-20, 20)), -big};
@@ -722,12 +670,12 @@ private:
     }
 
     struct Projection {
-        long matrix;
+        std::int32_t matrix;
         Conventions conventions;
     };
     using Product = Projection;
     struct Pair {
-        long view, projection;
+        std::int32_t view, projection;
     };
 
     std::FILE* file_;
@@ -735,7 +683,7 @@ private:
     Random random_{0x636c6970'73746167ULL};
     std::vector<Matrix4> matrices_;
     std::vector<ViewMatrix> frames_;
-    std::vector<long> views_;
+    std::vector<std::int32_t> views_;
     std::vector<Projection> projections_;
     std::vector<Product> products_;
     std::vector<Pair> pairs_;
