@@ -18,12 +18,7 @@ namespace {
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-ViewMatrix Frame(Vector from, Vector at) {
-    const Camera camera{from, at};
-    ViewMatrix m;
-    ComputeViewMatrix(&camera, &m);
-    return m;
-}
+using test::Frame;
 
 void ExpectSameMatrix(const Matrix4& actual, const Matrix4& expected, const std::string& what) {
     for (int i = 0; i < 16; ++i) {

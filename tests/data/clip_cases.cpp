@@ -18,12 +18,10 @@
 
 #include "case_text.hpp"
 #include "formulas.hpp"
+#include "quad.hpp"
 #include "tangent/tangent.hpp"
 #include "viewing/clip.hpp"
 #include "viewing/view_matrix.hpp"
-
-__extension__ typedef __float128 Quad;
-extern "C" Quad sqrtq(Quad);
 
 namespace viewing::clip_cases {
 namespace {
@@ -53,15 +51,6 @@ public:
     // A float in [-1, 1] of random bits, or one of few bits.
     float Unit() { return Coin() ? Scaled(Between(-12, -1)) : static_cast<float>(Between(-8, 8)) / 8; }
 };
-
-template <typename T>
-T RootOfDouble(double d) {
-    if constexpr (std::is_same_v<T, Quad>) {
-        return sqrtq(static_cast<Quad>(d));
-    } else {
-        return std::sqrt(static_cast<T>(d));
-    }
-}
 
 const char* HandName(Handedness h) { return h == Handedness::Left ? "Left" : "Right"; }
 const char* DepthName(DepthRange d) {
@@ -310,8 +299,8 @@ private:
         Write(sphere_, Line("sphere") << m << DepthName(d) << Of(c) << r, {static_cast<float>(k)},
               Line("") << ContainmentName(k), [&](auto type) {
                   using T = typename decltype(type)::type;
-                  return Floats{static_cast<float>(
-                      formulas::SphereAgainst<T>(p, c, r, [](double x) { return RootOfDouble<T>(x); }))};
+                  return Floats{static_cast<float>(formulas::SphereAgainst<T>(
+                      p, c, r, [](double x) { return formulas::SquareRoot<T>::OfDouble(x); }))};
               });
     }
 

@@ -29,6 +29,7 @@
 #include "clip_cases.hpp"
 #include "degrees/degrees.hpp"
 #include "formulas.hpp"
+#include "quad.hpp"
 #include "raster.hpp"
 #include "tangent/tangent.hpp"
 #include "text/frame_message.hpp"
@@ -36,9 +37,6 @@
 #include "viewing/projection.hpp"
 #include "viewing/vector.hpp"
 #include "viewing/view_matrix.hpp"
-
-__extension__ typedef __float128 Quad;
-extern "C" Quad sqrtq(Quad);
 
 namespace viewing {
 namespace {
@@ -53,17 +51,6 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr int32_t kMinInt = std::numeric_limits<int32_t>::min();
 constexpr int32_t kMaxInt = std::numeric_limits<int32_t>::max();
-
-}  // namespace
-
-// The models run the library's own formulas (formulas.hpp) in T; quad takes
-// its root from libquadmath.
-template <>
-struct formulas::SquareRoot<Quad> {
-    static Quad OfDouble(double d) { return sqrtq(static_cast<Quad>(d)); }
-};
-
-namespace {
 
 // The raster scales in T, from the correctly rounded tangent of the field.
 template <typename T>
