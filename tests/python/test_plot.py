@@ -112,7 +112,7 @@ def _svg_lines(program, tmp_path, look_from, look_at, fov):
     args = [program, "--from", *map(str, look_from), "--at", *map(str, look_at), "--fov", str(fov),
             "--svg", str(path)]
     subprocess.run(args, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, check=True, timeout=60)
-    lines = re.findall(r'<line class="([a-z-]+)" x1="([^"]+)" y1="([^"]+)" x2="([^"]+)" y2="([^"]+)"/>',
+    lines = re.findall(r'<line class="(?:axis )?([a-z-]+)" x1="([^"]+)" y1="([^"]+)" x2="([^"]+)" y2="([^"]+)"/>',
                        path.read_text())
     return np.array([[float(v) for v in line[1:]] for line in lines]).reshape(-1, 4), [line[0] for line in lines]
 
