@@ -11,10 +11,10 @@
 namespace viewing_python {
 namespace {
 
-// Small enough for a chunk (48 KiB of points) to stay in the second-level
+// Small enough for a chunk (96 KiB of points) to stay in the second-level
 // cache; large enough that the batch's once-per-call setup (the model's
 // environment, the tangent) is spread over many points.
-constexpr std::size_t kChunk = 4096;
+constexpr std::size_t kChunk = 8192;
 
 std::size_t ChunkAt(std::size_t begin, std::size_t count) { return count - begin < kChunk ? count - begin : kChunk; }
 
