@@ -9,8 +9,16 @@ so that every run starts with its input as fresh in the caches, whatever
 the run before it read.
 
     PYTHONPATH=build/default/python/package taskset -c 7 python3 bench/python_bench.py
+
+With --threads N ..., project_points on 2^24 points with threads=N instead,
+float64 against float32 in the same run: each worker reads and checks the
+float64 values of its own slices, so that the check is spread over the
+threads as the projection is.
+
+    PYTHONPATH=build/default/python/package taskset -c 0-7 python3 bench/python_bench.py --threads 2 4 8
 """
 
+import sys
 import time
 
 import numpy as np
@@ -63,5 +71,29 @@ def main():
               f"{seconds / cpp:5.2f}x the {reference} time")
 
 
+THREAD_POINTS = 1 << 24
+THREAD_REPEATS = 9
+
+
+def on_threads(counts):
+    rng = np.random.default_rng(7)
+    points = rng.uniform(-10, 10, (THREAD_POINTS, 3)).astype(np.float32)
+    as_double = points.astype(np.float64)
+    m = viewing.view_matrix((3, 3, -30), (1, 1, 1))
+    print(f"{THREAD_POINTS} points, best of {THREAD_REPEATS}")
+    for n in counts:
+        runs = {kind: (lambda a=a: timed(lambda: viewing.project_points(m, a, 60, 320, 200, threads=n), lambda: None))
+                for kind, a in (("float32", points), ("float64", as_double))}
+        best = {kind: float("inf") for kind in runs}
+        for _ in range(THREAD_REPEATS):
+            for kind, run in runs.items():
+                best[kind] = min(best[kind], run())
+        print(f"  threads={n:<3d} float32 {best['float32'] * 1e3:8.2f} ms  float64 {best['float64'] * 1e3:8.2f} ms  "
+              f"float64 / float32 {best['float64'] / best['float32']:5.2f}x")
+
+
 if __name__ == "__main__":
-    main()
+    if sys.argv[1:2] == ["--threads"]:
+        on_threads([int(n) for n in sys.argv[2:]] or [1, 2, 4, 8])
+    else:
+        main()

@@ -65,8 +65,10 @@ install(FILES ${PROJECT_BINARY_DIR}/viewingConfig.cmake ${PROJECT_BINARY_DIR}/vi
 
 # pkg-config: the prefix found from the file's own place, so that an install
 # into another prefix (cmake --install --prefix, a package root) still holds.
+# A prefix of /usr is written as it is: pkg-config leaves out the -I and -L
+# of the system's own directories only where it sees them by name.
 set(viewing_pc_dir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
-if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}" OR CMAKE_INSTALL_PREFIX STREQUAL "/usr")
   set(VIEWING_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
 else()
   file(RELATIVE_PATH viewing_pc_up /${viewing_pc_dir} /)

@@ -2,7 +2,9 @@
 
 #include <charconv>
 #include <cstdint>
+#include <filesystem>
 #include <initializer_list>
+#include <set>
 #include <string_view>
 
 #include "text/escape.hpp"
@@ -35,6 +37,13 @@ bool ReadRaster(std::string_view text, std::int32_t* width, std::int32_t* height
     return x != std::string_view::npos && ReadSize(text.substr(0, x), width) && ReadSize(text.substr(x + 1), height);
 }
 
+// Whether two names given for outputs name one file by their text ("a.svg"
+// and "./a.svg" alike): the second picture would replace the first.
+bool SameFile(const std::string& a, const std::string& b) {
+    return !a.empty() && !b.empty() &&
+           std::filesystem::path(a).lexically_normal() == std::filesystem::path(b).lexically_normal();
+}
+
 class Parser {
 public:
     Parser(int argc, const char* const* argv) : argc_(argc), argv_(argv) {}
@@ -45,6 +54,8 @@ public:
         Request& r = o.request;
         bool from = false, at = false, orbit = false;
         float azimuth = 0, elevation = 0, distance = 0;
+        // A second value of an option would replace the first unseen.
+        std::set<std::string_view, std::less<>> seen;
         while (i_ < argc_ && parsed.error.empty()) {
             const std::string_view arg = argv_[i_++];
             std::string_view name = arg, value;
@@ -57,6 +68,10 @@ public:
                 }
             }
             std::string& error = parsed.error;
+            if (name.starts_with("--") && !seen.insert(name).second) {
+                error = "option " + std::string(name) + " is given twice";
+                break;
+            }
             const auto no_value = [&] {
                 if (has_value) error = "option " + std::string(name) + " takes no value";
                 return !has_value;
@@ -101,6 +116,12 @@ public:
             } else if (name == "--orbit" && no_value()) {
                 orbit = true;
                 Numbers(name, {&azimuth, &elevation, &distance}, "three", &error);
+                // A distance of 0 or less would put Look From on Look At, or
+                // on the other side of it, looking away from where asked.
+                if (error.empty() && !(distance > 0)) {
+                    error =
+                        "--orbit: the distance " + viewing::text::QuotedBytes(argv_[i_ - 1]) + " is not greater than 0";
+                }
             } else if (name == "--pixel" && no_value()) {
                 r.has_pixel = true;
                 Numbers(name, {&r.pixel_x, &r.pixel_y}, "two", &error);
@@ -111,9 +132,14 @@ public:
                 r.has_observer = true;
                 Numbers(name, {&r.observer.x, &r.observer.y, &r.observer.z}, "three", &error);
             } else if (name == "--raster") {
-                if (Value(name, has_value, &value, &error) && !ReadRaster(value, &r.raster_width, &r.raster_height)) {
+                if (!Value(name, has_value, &value, &error)) {
+                    // error says what is missing
+                } else if (!ReadRaster(value, &r.raster_width, &r.raster_height)) {
                     error = "--raster: " + viewing::text::QuotedBytes(value) +
                             " is not a raster size (WxH, positive integers up to 2147483647)";
+                } else if (const std::string why = viewing::text::RasterComplaint(r.raster_width, r.raster_height);
+                           !why.empty()) {
+                    error = "--raster: " + viewing::text::QuotedBytes(value) + " " + why;
                 }
             } else if (error.empty()) {
                 error = "unrecognized argument " + viewing::text::QuotedBytes(arg);
@@ -127,6 +153,8 @@ public:
             parsed.error = from ? "--from needs --at" : "--at needs --from";
         } else if (parsed.error.empty() && r.has_observer && !WantsWorld(r)) {
             parsed.error = "--observer needs --world-view or --world-svg";
+        } else if (parsed.error.empty() && SameFile(r.svg_path, r.world_svg_path)) {
+            parsed.error = "--svg and --world-svg name the same file " + viewing::text::QuotedBytes(r.svg_path);
         }
         // The orbit's Look From, around the Look At given.
         if (orbit && at) viewing::OrbitCamera(&o.camera.LookAt, &distance, &azimuth, &elevation, &o.camera);

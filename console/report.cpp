@@ -11,6 +11,7 @@
 #include "text/messages.hpp"
 #include "text/point_lines.hpp"
 #include "text/result_block.hpp"
+#include "text/rules.hpp"
 
 namespace viewframe {
 namespace {
@@ -30,9 +31,11 @@ viewing::scene::TerminalStyle StyleOf(ViewStyle view, const TerminalFacts& termi
 }
 
 int WriteSvg(const std::string& path, const std::string& svg, ByteSink& err) {
-    int error = 0;
-    if (!WriteWholeFile(path, svg, &error)) return Complain(err, viewing::text::FileWriteErrorMessage(path, error));
-    return 0;
+    FileWriteFailure failure;
+    if (WriteWholeFile(path, svg, &failure)) return 0;
+    return Complain(err, failure.folder.empty()
+                             ? viewing::text::FileWriteErrorMessage(path, failure.error)
+                             : viewing::text::FileReplaceErrorMessage(path, failure.folder, failure.error));
 }
 
 // The text between the result lines and the pictures.
@@ -43,7 +46,10 @@ std::string TextOf(const Report& report, const Request& request) {
         if (report.point_steps) text.append("\n").append(viewing::text::ProjectionDerivationText(*report.point_steps));
     }
     if (request.matrix) text.append("\n").append(viewing::text::MatrixText(report.matrix));
-    if (report.ray) text.append("\n").append(viewing::text::RayLine(*report.ray)).append("\n");
+    if (report.ray) {
+        text.append("\n").append(viewing::text::RayLine(*report.ray)).append("\n");
+        text += viewing::text::PixelNote(request.pixel_x, request.pixel_y, request.raster_width, request.raster_height);
+    }
     if (request.has_point) text.append("\n").append(report.point_lines);
     return text;
 }
@@ -53,7 +59,7 @@ std::string TextOf(const Report& report, const Request& request) {
 int WriteAdditions(const Report& report, const Request& request, const TerminalFacts& terminal, int rows_above,
                    ByteSink& out, ByteSink& err) {
     const bool view = request.view != ViewStyle::None;
-    const bool world_view = request.world_view != ViewStyle::None;
+    const bool world_view = request.world_view != ViewStyle::None && report.world;
     if (!request.explain && !request.matrix && !view && request.svg_path.empty() && !request.has_pixel &&
         !request.has_point && !WantsWorld(request)) {
         return 0;
@@ -86,6 +92,7 @@ int WriteAdditions(const Report& report, const Request& request, const TerminalF
                                                            viewing::scene::PictureTitle(report.camera, request.fov));
         if (WriteSvg(request.svg_path, svg, err) != 0) return 1;
     }
+    if (!report.world_complaint.empty()) return Complain(err, report.world_complaint);
     if (!request.world_svg_path.empty()) {
         const std::string svg = viewing::scene::WorldSvgPicture(
             *report.world, viewing::scene::WorldPictureTitle(report.camera, request.fov));
@@ -112,8 +119,12 @@ Report MakeReport(const viewing::Camera& camera, const Request& request) {
         report.world = viewing::scene::MakeWorldScene(report.camera, report.matrix, request.fov, point,
                                                       request.has_observer ? &request.observer : nullptr);
         if (report.world->domain != viewing::FrameDomain::Usable) {
-            report.refusal = {report.world->domain, viewing::text::ObserverDomainMessage(report.world->domain)};
-            return report;
+            if (request.has_observer) {
+                report.refusal = {report.world->domain, viewing::text::ObserverDomainMessage(report.world->domain)};
+                return report;
+            }
+            report.world_complaint = viewing::text::WorldPictureDomainMessage(report.world->domain);
+            report.world.reset();
         }
     }
     if (request.has_pixel) {
@@ -139,6 +150,11 @@ int WriteReport(const Report& report, std::string_view lead, const Request& requ
                 int rows_above, ByteSink& out, ByteSink& err) {
     std::string text(lead);
     text += viewing::text::ResultLines(report.camera, report.matrix);
+    // Part of the result: the frame's axes are not as orthogonal as floats
+    // can make them.
+    if (const std::string skew = viewing::text::SkewMessage(viewing::text::SkewOf(report.matrix)); !skew.empty()) {
+        text.append("\n").append(skew).append("\n");
+    }
     if (!out.Write(text)) return Complain(err, viewing::text::WriteErrorMessage(out.error()));
     // A message lost before is a failed write too.
     if (err.error() != 0) return 1;

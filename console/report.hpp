@@ -28,7 +28,9 @@ constexpr int kMaxPictureColumns = 1000;
 constexpr int kMaxPictureRows = 1000;
 
 // Why a report cannot be written: the first of the camera's frame and the
-// world observer's whose domain is not Usable, and the message that says so.
+// observer's given for the world picture whose domain is not Usable, and
+// the message that says so. The default observer's is no refusal: the rest
+// of the report is written, without the world picture.
 struct Refusal {
     viewing::FrameDomain domain = viewing::FrameDomain::Usable;
     std::string message;  // empty where domain is Usable
@@ -40,10 +42,11 @@ struct Report {
     viewing::ViewMatrix matrix = {};  // a frame only where domain is Usable
     viewing::FrameSteps steps = {};   // filled only where the request explains
     // The rest only where domain is Usable, each where the request asks for it.
-    std::optional<viewing::scene::Scene> scene;           // for --view and --svg
-    std::optional<viewing::scene::WorldScene> world;      // its domain the observer's
-    std::optional<viewing::Vector> ray;                   // through --pixel
-    std::string point_lines;                              // of --point
+    std::optional<viewing::scene::Scene> scene;       // for --view and --svg
+    std::optional<viewing::scene::WorldScene> world;  // its domain the observer's
+    std::string world_complaint;         // where the default observer has no frame: why there is no world picture
+    std::optional<viewing::Vector> ray;  // through --pixel
+    std::string point_lines;             // of --point
     std::optional<viewing::ProjectionSteps> point_steps;  // of --point with --explain
     Refusal refusal;                                      // a refused report is not written
 };
@@ -52,9 +55,9 @@ Report MakeReport(const viewing::Camera& camera, const Request& request);
 
 // Writes lead, the result lines and what request adds for report, which
 // must not be refused, below rows_above rows on the terminal
-// (ScreenRows). Returns 0, or 1 when out or an SVG file cannot be written
-// (after a message on err) or when err has already failed to take a message
-// (error() set).
+// (ScreenRows). Returns 0, or 1 when out or an SVG file cannot be written or
+// the world picture cannot be drawn (after a message on err) or when err has
+// already failed to take a message (error() set).
 int WriteReport(const Report& report, std::string_view lead, const Request& request, const TerminalFacts& terminal,
                 int rows_above, ByteSink& out, ByteSink& err);
 

@@ -3,6 +3,8 @@
 #include <langinfo.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -11,13 +13,21 @@
 namespace viewframe {
 namespace {
 
-// A positive count from the environment, or 0.
+// Counts beyond this are no terminal's: a larger one is held here, so that
+// a picture still takes its largest size (the report's bound) and the sums
+// made with it stay within an int.
+constexpr long kLargestCount = 1000000;
+
+// A positive count from the environment, however large, or 0.
 int FromEnvironment(const char* name) {
     const char* text = std::getenv(name);
     if (text == nullptr || *text == '\0') return 0;
     char* end = nullptr;
-    const long value = std::strtol(text, &end, 10);
-    return *end == '\0' && value > 0 && value < 100000 ? static_cast<int>(value) : 0;
+    errno = 0;
+    long value = std::strtol(text, &end, 10);
+    if (*end != '\0') return 0;
+    if (errno == ERANGE && value > 0) value = kLargestCount;
+    return value > 0 ? static_cast<int>(std::min(value, kLargestCount)) : 0;
 }
 
 }  // namespace

@@ -89,17 +89,21 @@ int WriteAndClose(Descriptor& fd, std::string_view content) {
 }
 
 // Writes name in folder whole or not at all, as a regular file with the
-// mode and owner of existing (null for a new file).
-int ReplaceInFolder(int folder, const std::string& name, const struct stat* existing, std::string_view content) {
+// mode and owner of existing (null for a new file). *beside is set where
+// the new file cannot be made in the folder.
+int ReplaceInFolder(int folder, const std::string& name, const struct stat* existing, std::string_view content,
+                    bool* beside) {
     std::mt19937_64 random(Seed());
     std::string temp;
     int fd = -1;
     for (int attempt = 0; fd < 0; ++attempt) {
+        *beside = true;
         if (attempt == kMaxAttempts) return EEXIST;
         temp = TemporaryName(random);
         fd = ::openat(folder, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) return errno;
     }
+    *beside = false;
     Descriptor file(fd);
     int error = 0;
     if (existing != nullptr) {
@@ -151,7 +155,7 @@ int ReadLink(int folder, const std::string& name, std::string* text) {
     }
 }
 
-int Write(std::string target, std::string_view content) {
+int Write(std::string target, std::string_view content, std::string* beside_in) {
     if (target.empty()) return ENOENT;
     int links = 0;
     for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
@@ -170,10 +174,16 @@ int Write(std::string target, std::string_view content) {
         if (folder.get() < 0) return errno;
 
         struct stat facts {};
+        bool beside = false;
         if (::fstatat(folder.get(), name.c_str(), &facts, AT_SYMLINK_NOFOLLOW) != 0) {
-            return errno == ENOENT ? ReplaceInFolder(folder.get(), name, nullptr, content) : errno;
+            // A new file fails as its replacement would: no more to say.
+            return errno == ENOENT ? ReplaceInFolder(folder.get(), name, nullptr, content, &beside) : errno;
         }
-        if (S_ISREG(facts.st_mode)) return ReplaceInFolder(folder.get(), name, &facts, content);
+        if (S_ISREG(facts.st_mode)) {
+            const int error = ReplaceInFolder(folder.get(), name, &facts, content, &beside);
+            if (error != 0 && beside) *beside_in = folder_name;
+            return error;
+        }
         if (S_ISDIR(facts.st_mode)) return EISDIR;
         if (S_ISLNK(facts.st_mode)) {
             if (IsDescriptorFolder(folder.get())) {
@@ -208,9 +218,10 @@ int Write(std::string target, std::string_view content) {
 
 }  // namespace
 
-bool WriteWholeFile(const std::string& path, std::string_view content, int* error) {
-    const int result = Write(path, content);
-    if (result != 0) *error = result;
+bool WriteWholeFile(const std::string& path, std::string_view content, FileWriteFailure* failure) {
+    std::string beside;
+    const int result = Write(path, content, &beside);
+    if (result != 0) *failure = {result, beside};
     return result == 0;
 }
 

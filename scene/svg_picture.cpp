@@ -11,6 +11,14 @@ std::string PictureTitle(const viewing::Camera& camera, float fov) {
            text::ShortestVector(camera.LookAt) + ", field of view " + text::ShortestFloat(fov);
 }
 
+std::string SvgClass(Part part) {
+    const std::string name(PartName(part));
+    if (part == Part::AxisX || part == Part::AxisY || part == Part::AxisZ) return "axis " + name;
+    return name;
+}
+
+std::string SvgLabelClass(Part part) { return "label " + std::string(PartName(part)); }
+
 std::string SvgOpening(const Window& shown, std::string_view title, std::string_view style) {
     const std::string w = std::to_string(shown.width), h = std::to_string(shown.height);
     const std::string left = std::to_string(shown.left), top = std::to_string(shown.top);
@@ -48,12 +56,12 @@ std::string SvgPicture(const Scene& scene, const viewing::ViewMatrix& matrix, fl
                    "text{font:16px sans-serif;stroke:none}"
                    ".point{fill:#c0c;stroke:#fff;stroke-width:1.5}");
     for (const RasterLine& l : view.lines) {
-        svg += "<line class=\"" + std::string(PartName(l.part)) + "\" x1=\"" + text::ShortestFloat(l.x0) + "\" y1=\"" +
+        svg += "<line class=\"" + SvgClass(l.part) + "\" x1=\"" + text::ShortestFloat(l.x0) + "\" y1=\"" +
                text::ShortestFloat(l.y0) + "\" x2=\"" + text::ShortestFloat(l.x1) + "\" y2=\"" +
                text::ShortestFloat(l.y1) + "\"/>\n";
     }
     for (const RasterLabel& l : view.labels) {
-        svg += "<text class=\"" + std::string(PartName(l.part)) + "\" x=\"" + text::ShortestFloat(l.x) + "\" y=\"" +
+        svg += "<text class=\"" + SvgLabelClass(l.part) + "\" x=\"" + text::ShortestFloat(l.x) + "\" y=\"" +
                text::ShortestFloat(l.y) + "\" dx=\"4\" dy=\"-4\">" + text::EscapeXml(std::string(1, l.text)) +
                "</text>\n";
     }

@@ -23,6 +23,13 @@ inline constexpr std::int32_t kSvgHeight = 600;
 // of the camera's picture.
 std::string PictureTitle(const viewing::Camera& camera, float fov);
 
+// The class of a segment of part in both the camera's and the world's
+// pictures, so that one stylesheet styles both: an axis's "axis" and its
+// part's ("axis axis-x"), another's its PartName. A label's is "label" and
+// its part's ("label axis-x").
+std::string SvgClass(Part part);
+std::string SvgLabelClass(Part part);
+
 // title goes into the document's <title>, escaped. A marker is a dot (a
 // <circle>) carrying its world point in data-world="x y z".
 std::string SvgPicture(const Scene& scene, const viewing::ViewMatrix& matrix, float fov, std::int32_t width,

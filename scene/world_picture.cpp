@@ -118,11 +118,7 @@ std::string Legend(const WorldScene& world, const Window& shown) {
 
 }  // namespace
 
-std::string WorldClass(Part part) {
-    const std::string name(PartName(part));
-    if (part == Part::AxisX || part == Part::AxisY || part == Part::AxisZ) return "axis " + name;
-    return name;
-}
+std::string WorldClass(Part part) { return SvgClass(part); }
 
 SceneView ViewWorld(const WorldScene& world) {
     return ViewPicture(world.scene, world.observer_frame, kObserverFov, kSvgWidth, kSvgHeight);
@@ -139,7 +135,7 @@ std::string WorldSvgPicture(const WorldScene& world, std::string_view title) {
     svg += ArrowHeads();
     for (const RasterLine& l : view.lines) {
         const Segment& s = scene.segments[l.segment];
-        svg += "<line class=\"" + WorldClass(l.part) + "\" x1=\"" + text::ShortestFloat(l.x0) + "\" y1=\"" +
+        svg += "<line class=\"" + SvgClass(l.part) + "\" x1=\"" + text::ShortestFloat(l.x0) + "\" y1=\"" +
                text::ShortestFloat(l.y0) + "\" x2=\"" + text::ShortestFloat(l.x1) + "\" y2=\"" +
                text::ShortestFloat(l.y1) + "\" data-world=\"" + World(s.a) + " " + World(s.b) + "\"";
         if (IsArrow(l.part) && !l.moved1) svg += " marker-end=\"url(#head-" + std::string(PartName(l.part)) + ")\"";
@@ -147,9 +143,9 @@ std::string WorldSvgPicture(const WorldScene& world, std::string_view title) {
     }
     for (const RasterMarker& m : view.markers) svg += SvgMarker(m, PartName(m.part), scene.markers[m.marker].at);
     for (const RasterLabel& l : view.labels) {
-        svg += "<text class=\"label " + std::string(PartName(l.part)) + "\" x=\"" + text::ShortestFloat(l.x) +
-               "\" y=\"" + text::ShortestFloat(l.y) + "\" dx=\"5\" dy=\"-5\">" +
-               text::EscapeXml(std::string(1, l.text)) + "</text>\n";
+        svg += "<text class=\"" + SvgLabelClass(l.part) + "\" x=\"" + text::ShortestFloat(l.x) + "\" y=\"" +
+               text::ShortestFloat(l.y) + "\" dx=\"5\" dy=\"-5\">" + text::EscapeXml(std::string(1, l.text)) +
+               "</text>\n";
     }
     svg += Legend(world, view.shown);
     svg += "<text class=\"note\" x=\"" + std::to_string(view.shown.left + 8) + "\" y=\"" +

@@ -19,7 +19,8 @@
 
 namespace viewing::scene {
 
-// The class a world picture gives a segment of part.
+// The class a world picture gives a segment of part: the camera's picture's
+// (SvgClass).
 std::string WorldClass(Part part);
 
 // The observer's view of world, whose domain must be Usable: the window

@@ -115,7 +115,14 @@ WorldScene MakeWorldScene(const viewing::Camera& camera, const viewing::ViewMatr
     WorldScene world;
     const CameraShape shape = ShapeOf(camera, matrix, fov);
     const Vector target = TargetOf(camera);
-    world.observer = {observer != nullptr ? *observer : DefaultObserver(camera, matrix, shape, target), target};
+    if (observer == nullptr) {
+        // A wider frustum is not followed: it spreads without bound as the
+        // fov nears 180, and would leave the camera a speck.
+        const CameraShape reach = fov > kObserverReachFov ? ShapeOf(camera, matrix, kObserverReachFov) : shape;
+        world.observer = {DefaultObserver(camera, matrix, reach, target), target};
+    } else {
+        world.observer = {*observer, target};
+    }
     world.domain = viewing::ComputeFrame(&world.observer, &world.observer_frame, nullptr);
 
     Scene& scene = world.scene;

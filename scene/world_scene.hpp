@@ -27,7 +27,10 @@
 // arrows' tips and the frustum's ends. Every one of those lies within R of
 // where it looks, and seen from 3R a sphere of radius R takes a half-angle
 // of asin(1/3), 19.5 degrees, inside the 23.4 degrees of the narrower,
-// vertical half of the world picture (kObserverFov across 800 x 600).
+// vertical half of the world picture (kObserverFov across 800 x 600). For a
+// fov past kObserverReachFov the frustum's ends count as at that fov: the
+// frustum then leaves the picture, and the camera, Look At and the labels
+// stay as far apart as there.
 
 #include <string>
 
@@ -38,6 +41,9 @@ namespace viewing::scene {
 
 // The observer's horizontal field of view, whatever the camera's.
 inline constexpr float kObserverFov = 60.0f;
+
+// The widest fov whose frustum the default observer shows whole.
+inline constexpr float kObserverReachFov = 90.0f;
 
 struct WorldScene {
     viewing::Camera observer{};            // where it stands (LookFrom) and what it looks at

@@ -9,8 +9,10 @@
 // + - * /, and SquareRoot<T> gives its root of a double.
 
 #include <cstdint>
+#include <limits>
 
 #include "arithmetic/extended.hpp"
+#include "viewing/clip.hpp"
 #include "viewing/vector.hpp"
 #include "viewing/view_matrix.hpp"
 
@@ -67,12 +69,13 @@ float NegatedDot(const Vector& a, const Vector& p) {
     return static_cast<float>(-((T(a.x) * T(p.x) + T(a.y) * T(p.y)) + T(a.z) * T(p.z)));
 }
 
-// The frame of camera, step by step. Opaque keeps each difference
+// The frame of camera, step by step, from WorldUp or another up vector.
+// Opaque keeps each difference
 // LookFrom - LookAt an x87 subtraction, which compilers would otherwise
 // narrow to a float one (the same value, but the other rule for which of
 // two NaNs survives).
 template <typename T>
-void FrameStepsOf(const Camera& camera, FrameSteps* steps) {
+void FrameStepsOf(const Camera& camera, FrameSteps* steps, Vector up = {0.0f, 1.0f, 0.0f}) {
     steps->difference = {static_cast<float>(Opaque(T(camera.LookFrom.x)) - T(camera.LookAt.x)),
                          static_cast<float>(Opaque(T(camera.LookFrom.y)) - T(camera.LookAt.y)),
                          static_cast<float>(Opaque(T(camera.LookFrom.z)) - T(camera.LookAt.z))};
@@ -85,8 +88,8 @@ void FrameStepsOf(const Camera& camera, FrameSteps* steps) {
     n.z = -n.z;
     steps->n_normalized = n;
 
-    Vector v{0.0f, 1.0f, 0.0f};      // start from WorldUp
-    const float d = Dot<T>(&v, &n);  // normalizes V (unchanged) and N once more
+    Vector v = up;
+    const float d = Dot<T>(&v, &n);  // normalizes V (WorldUp stays itself) and N once more
     steps->n = n;
     steps->up_dot_n = d;
 
@@ -243,6 +246,278 @@ Vector OrbitLookFrom(Vector at, float distance, double ca, double sa, double ce,
     const T d = T(distance);
     return {static_cast<float>(T(at.x) + d * (T(ce) * T(sa))), static_cast<float>(T(at.y) + d * T(se)),
             static_cast<float>(T(at.z) - d * (T(ce) * T(ca)))};
+}
+
+// ---------------------------------------------------------------------------
+// The projection stage (viewing/clip.hpp): projection matrices, their
+// product, clip space, NDC, the window, clipping and the frustum's planes.
+// Where two floats meet in one operation rounded to float, Opaque keeps it
+// an extended one (the same value, but the extended rule for which of two
+// NaNs survives).
+
+// Whether e is below 0, and at least 0 (both false for NaN). Every value
+// compared here is formed from floats by a few products and sums, so that a
+// nonzero one is far above the smallest double: the conversion keeps its sign.
+template <typename T>
+bool IsNegative(T e) {
+    return static_cast<double>(e) < 0;
+}
+template <typename T>
+bool IsNonNegative(T e) {
+    return static_cast<double>(e) >= 0;
+}
+
+// +1 for Left, -1 for Right.
+inline float HandSign(Handedness handedness) { return handedness == Handedness::Left ? 1.0f : -1.0f; }
+
+// The perspective matrix from the half field's tangent t.
+template <typename T>
+PerspectiveSteps PerspectiveOf(float aspect, float near, float far, const Conventions& c, double t) {
+    PerspectiveSteps steps{};
+    float* const p = steps.matrix.m;
+    const float s = HandSign(c.handedness);
+    steps.t = t;
+    p[0] = static_cast<float>(T(1.0f) / (T(aspect) * T(t)));
+    steps.reciprocal_t = static_cast<float>(T(1.0f) / T(t));
+    p[5] = c.y == NdcY::Down ? -steps.reciprocal_t : steps.reciprocal_t;
+    p[14] = s;
+    const T d = T(far) - T(near);
+    steps.depth = static_cast<double>(d);
+    if (far == std::numeric_limits<float>::infinity()) {
+        // The limits as far grows: P22 -> s, s, 0 and P23 -> -2 near, -near, near.
+        switch (c.depth) {
+        case DepthRange::MinusOneToOne:
+            p[10] = s;
+            p[11] = static_cast<float>(T(-2.0f) * T(near));
+            break;
+        case DepthRange::ZeroToOne:
+            p[10] = s;
+            p[11] = -near;
+            break;
+        case DepthRange::OneToZero:
+            p[10] = 0.0f;
+            p[11] = near;
+            break;
+        }
+        return steps;
+    }
+    switch (c.depth) {
+    case DepthRange::MinusOneToOne:
+        p[10] = static_cast<float>((T(s) * (T(far) + T(near))) / d);
+        p[11] = static_cast<float>(-((T(2.0f) * T(far)) * T(near)) / d);
+        break;
+    case DepthRange::ZeroToOne:
+        p[10] = static_cast<float>((T(s) * T(far)) / d);
+        p[11] = static_cast<float>(-(T(far) * T(near)) / d);
+        break;
+    case DepthRange::OneToZero:
+        p[10] = static_cast<float>((T(-s) * T(near)) / d);
+        p[11] = static_cast<float>((T(far) * T(near)) / d);
+        break;
+    }
+    return steps;
+}
+
+template <typename T>
+OrthographicSteps OrthographicOf(float left, float right, float bottom, float top, float near, float far,
+                                 const Conventions& c) {
+    OrthographicSteps steps{};
+    float* const p = steps.matrix.m;
+    const float s = HandSign(c.handedness);
+    const T w = T(right) - T(left), h = T(top) - T(bottom), d = T(far) - T(near);
+    steps.width = static_cast<double>(w);
+    steps.height = static_cast<double>(h);
+    steps.depth = static_cast<double>(d);
+    p[0] = static_cast<float>(T(2.0f) / w);
+    p[3] = static_cast<float>(-(T(right) + T(left)) / w);
+    p[5] = static_cast<float>(T(2.0f) / h);
+    p[7] = static_cast<float>(-(T(top) + T(bottom)) / h);
+    if (c.y == NdcY::Down) {
+        p[5] = -p[5];
+        p[7] = -p[7];
+    }
+    p[15] = 1.0f;
+    switch (c.depth) {
+    case DepthRange::MinusOneToOne:
+        p[10] = static_cast<float>((T(s) * T(2.0f)) / d);
+        p[11] = static_cast<float>(-(T(far) + T(near)) / d);
+        break;
+    case DepthRange::ZeroToOne:
+        p[10] = static_cast<float>(T(s) / d);
+        p[11] = static_cast<float>(-T(near) / d);
+        break;
+    case DepthRange::OneToZero:
+        p[10] = static_cast<float>(T(-s) / d);
+        p[11] = static_cast<float>(T(far) / d);
+        break;
+    }
+    return steps;
+}
+
+template <typename T>
+Matrix4 Product(const Matrix4& a, const Matrix4& b) {
+    Matrix4 ab;
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            const float* const ar = &a.m[4 * r];
+            ab.m[4 * r + c] =
+                static_cast<float>(((T(ar[0]) * T(b.m[c]) + T(ar[1]) * T(b.m[4 + c])) + T(ar[2]) * T(b.m[8 + c])) +
+                                   T(ar[3]) * T(b.m[12 + c]));
+        }
+    }
+    return ab;
+}
+
+// The first four rows r of m times (x, y, z, 1), each Row rounded once.
+template <typename T>
+Vector4 Homogeneous(const float* m, Vector p) {
+    const T x = T(p.x), y = T(p.y), z = T(p.z);
+    float out[4];
+    for (int r = 0; r < 4; ++r) {
+        const float* const row = &m[4 * r];
+        out[r] = static_cast<float>(Row(x, y, z, T(row[0]), T(row[1]), T(row[2]), T(row[3])));
+    }
+    return {out[0], out[1], out[2], out[3]};
+}
+
+// The view point by the view's first three rows, then its clip point.
+template <typename T>
+Vector4 ClipOf(const Matrix4& view, const Matrix4& projection, Vector p) {
+    const Vector4 e = Homogeneous<T>(view.m, p);
+    return Homogeneous<T>(projection.m, {e.x, e.y, e.z});
+}
+
+template <typename T>
+Vector NdcFrom(Vector4 clip) {
+    const T w = T(clip.w);
+    return {static_cast<float>(Opaque(T(clip.x)) / w), static_cast<float>(Opaque(T(clip.y)) / w),
+            static_cast<float>(Opaque(T(clip.z)) / w)};
+}
+
+template <typename T>
+Vector WindowFrom(Vector ndc, const Viewport& v, const Conventions& c) {
+    const T one = T(1.0f), half = T(0.5f);
+    Vector window;
+    window.x = static_cast<float>(T(v.x) + (T(ndc.x) + one) * (T(v.width) * half));
+    const T y = c.y == NdcY::Up ? one - T(ndc.y) : T(ndc.y) + one;
+    window.y = static_cast<float>(T(v.y) + y * (T(v.height) * half));
+    window.z = c.depth == DepthRange::MinusOneToOne ? static_cast<float>((T(ndc.z) + one) * half) : ndc.z;
+    return window;
+}
+
+// The boundary value of clip point q for plane k (left, right, bottom, top,
+// near, far): at least 0 on the inner side.
+template <typename T>
+T Boundary(Vector4 q, int k, DepthRange depth) {
+    const T w = T(q.w);
+    switch (k) {
+    case 0:
+        return w + T(q.x);
+    case 1:
+        return w - T(q.x);
+    case 2:
+        return w + T(q.y);
+    case 3:
+        return w - T(q.y);
+    case 4:
+        return depth == DepthRange::MinusOneToOne ? w + T(q.z) : depth == DepthRange::ZeroToOne ? T(q.z) : w - T(q.z);
+    default:
+        return depth == DepthRange::OneToZero ? T(q.z) : w - T(q.z);
+    }
+}
+
+// a + t (b - a), each component rounded once.
+template <typename T>
+Vector4 Between(Vector4 a, Vector4 b, float t) {
+    const T u = T(t);
+    return {static_cast<float>(T(a.x) + u * (T(b.x) - T(a.x))), static_cast<float>(T(a.y) + u * (T(b.y) - T(a.y))),
+            static_cast<float>(T(a.z) + u * (T(b.z) - T(a.z))), static_cast<float>(T(a.w) + u * (T(b.w) - T(a.w)))};
+}
+
+template <typename T>
+bool ClippedSegment(Vector4 a, Vector4 b, DepthRange depth, Vector4* a_out, Vector4* b_out) {
+    float entry = 0.0f, exit = 1.0f;
+    bool entered = false, exited = false;
+    bool visible = true;
+    for (int k = 0; k < 6 && visible; ++k) {
+        const T da = Boundary<T>(a, k, depth), db = Boundary<T>(b, k, depth);
+        const bool a_out_of_k = IsNegative(da), b_out_of_k = IsNegative(db);
+        if (!(a_out_of_k || IsNonNegative(da)) || !(b_out_of_k || IsNonNegative(db))) {
+            visible = false;  // NaN
+        } else if (a_out_of_k && b_out_of_k) {
+            visible = false;
+        } else if (a_out_of_k || b_out_of_k) {
+            const float t = static_cast<float>(da / (da - db));
+            if (t != t) {
+                visible = false;
+            } else if (a_out_of_k && t > entry) {
+                entry = t;
+                entered = true;
+            } else if (b_out_of_k && t < exit) {
+                exit = t;
+                exited = true;
+            }
+        }
+    }
+    visible = visible && entry <= exit;
+    *a_out = visible && entered ? Between<T>(a, b, entry) : a;
+    *b_out = visible && exited ? Between<T>(a, b, exit) : b;
+    return visible;
+}
+
+template <typename T>
+void PlanesOf(const Matrix4& m, DepthRange depth, Vector4 planes[6]) {
+    const float* const r3 = &m.m[12];
+    // row3 + sign row k, or row k alone (sign 0).
+    const auto plane = [&](int k, int sign) {
+        const float* const rk = &m.m[4 * k];
+        float c[4];
+        for (int i = 0; i < 4; ++i) {
+            c[i] = sign > 0   ? static_cast<float>(Opaque(T(r3[i])) + T(rk[i]))
+                   : sign < 0 ? static_cast<float>(Opaque(T(r3[i])) - T(rk[i]))
+                              : rk[i];
+        }
+        return Vector4{c[0], c[1], c[2], c[3]};
+    };
+    planes[0] = plane(0, 1);
+    planes[1] = plane(0, -1);
+    planes[2] = plane(1, 1);
+    planes[3] = plane(1, -1);
+    planes[4] = plane(2, depth == DepthRange::MinusOneToOne ? 1 : depth == DepthRange::ZeroToOne ? 0 : -1);
+    planes[5] = plane(2, depth == DepthRange::OneToZero ? 0 : -1);
+}
+
+// ((a x + b y) + c z) + d of a plane at a point.
+template <typename T>
+T PlaneValue(const Vector4& p, float x, float y, float z) {
+    return ((T(p.x) * T(x) + T(p.y) * T(y)) + T(p.z) * T(z)) + T(p.w);
+}
+
+// root(d) is the extended square root of the double d.
+template <typename T, typename Root>
+Containment SphereAgainst(const Vector4 planes[6], Vector c, float radius, Root root) {
+    Containment result = Containment::Inside;
+    for (int k = 0; k < 6; ++k) {
+        const Vector4& p = planes[k];
+        const T s = PlaneValue<T>(p, c.x, c.y, c.z);
+        const T q = T(radius) * root(static_cast<double>((T(p.x) * T(p.x) + T(p.y) * T(p.y)) + T(p.z) * T(p.z)));
+        if (IsNegative(s + q)) return Containment::Outside;  // s < -q: the sum's sign is exact
+        if (!IsNonNegative(s - q)) result = Containment::Intersecting;
+    }
+    return result;
+}
+
+template <typename T>
+Containment BoxAgainst(const Vector4 planes[6], Vector lo, Vector hi) {
+    Containment result = Containment::Inside;
+    for (int k = 0; k < 6; ++k) {
+        const Vector4& p = planes[k];
+        const T farthest = PlaneValue<T>(p, p.x >= 0 ? hi.x : lo.x, p.y >= 0 ? hi.y : lo.y, p.z >= 0 ? hi.z : lo.z);
+        if (IsNegative(farthest)) return Containment::Outside;
+        const T nearest = PlaneValue<T>(p, p.x >= 0 ? lo.x : hi.x, p.y >= 0 ? lo.y : hi.y, p.z >= 0 ? lo.z : hi.z);
+        if (!IsNonNegative(nearest)) result = Containment::Intersecting;
+    }
+    return result;
 }
 
 }  // namespace viewing::formulas

@@ -67,4 +67,56 @@ FrameDomain ComputeFrame(const Camera* camera, ViewMatrix* matrix, FrameSteps* s
     return DomainOf(camera, *matrix);
 }
 
+namespace {
+
+// Why up gives camera's frame (formed in steps, matrix) or does not.
+UpDomain UpDomainOf(const Vector& up, const FrameSteps& steps, FrameDomain domain) {
+    if (!std::isfinite(up.x) || !std::isfinite(up.y) || !std::isfinite(up.z)) return UpDomain::OutOfRange;
+    const float length = formulas::Length<Extended>(up);
+    if (length == 0) return UpDomain::Zero;
+    if (!std::isfinite(length)) return UpDomain::OutOfRange;
+    if (domain == FrameDomain::SamePoint || domain == FrameDomain::OutOfRange) return UpDomain::Usable;
+    if (domain == FrameDomain::Vertical) return UpDomain::AlongView;
+    // V = up - d N with d = up . N rounded to float: its error e along N
+    // tilts V by e / |V| (none for an axis, whose d is a component of N).
+    Vector u = up;
+    formulas::Normalize<Extended>(&u);
+    const Vector& n = steps.n;
+    const Extended dot =
+        (Extended(u.x) * Extended(n.x) + Extended(u.y) * Extended(n.y)) + Extended(u.z) * Extended(n.z);
+    const double error = std::fabs(ToDouble(dot - Extended(steps.up_dot_n)));
+    return error > 0x1p-12 * formulas::Length<Extended>(steps.v_projected) ? UpDomain::AlongView : UpDomain::Usable;
+}
+
+FrameDomain FrameWithUp(const Camera* camera, const Vector& up, ViewMatrix* matrix, FrameSteps* steps,
+                        UpDomain* up_domain) {
+    formulas::FrameStepsOf<Extended>(*camera, steps, up);
+    formulas::MatrixFromSteps(*steps, matrix);
+    const FrameDomain domain = DomainOf(camera, *matrix);
+    *up_domain = UpDomainOf(up, *steps, domain);
+    return domain == FrameDomain::Usable && *up_domain != UpDomain::Usable ? FrameDomain::Vertical : domain;
+}
+
+}  // namespace
+
+FrameDomain ComputeFrameWithUp(const Camera* camera, const Vector* up, ViewMatrix* matrix, FrameSteps* steps) {
+    const ModelFpEnvironment environment;
+    const Vector given = *up;
+    FrameSteps local;
+    ViewMatrix formed;
+    UpDomain up_domain;
+    const FrameDomain domain = FrameWithUp(camera, given, &formed, steps != nullptr ? steps : &local, &up_domain);
+    *matrix = formed;
+    return domain;
+}
+
+UpDomain CheckUpVector(const Camera* camera, const Vector* up) {
+    const ModelFpEnvironment environment;
+    FrameSteps steps;
+    ViewMatrix matrix;
+    UpDomain up_domain;
+    FrameWithUp(camera, *up, &matrix, &steps, &up_domain);
+    return up_domain;
+}
+
 }  // namespace viewing

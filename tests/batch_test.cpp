@@ -22,12 +22,7 @@ namespace {
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-ViewMatrix Frame(Vector from, Vector at) {
-    const Camera camera{from, at};
-    ViewMatrix m;
-    ComputeViewMatrix(&camera, &m);
-    return m;
-}
+using test::Frame;
 
 const ViewMatrix kAxisFrame = Frame({0, 0, 0}, {0, 0, 1});
 const ViewMatrix kWorkedFrame = Frame({3, 3, -30}, {1, 1, 1});

@@ -45,7 +45,8 @@ TEST(Options, Accepted) {
         std::int32_t width, height;
     } rays[] = {
         {{"--pixel", "400.5", "-1e-3"}, 400.5f, -1e-3f, 800, 600},
-        {{"--pixel", "0", "0", "--raster", "1x2147483647"}, 0, 0, 1, 2147483647},
+        {{"--pixel", "0", "0", "--raster", "2147483647x2"}, 0, 0, 2147483647, 2},
+        {{"--pixel", "0", "0", "--raster", "2x2"}, 0, 0, 2, 2},  // the smallest with a picture
         {{"--raster=320x200", "--pixel", "+1", "2."}, 1, 2, 320, 200},
         {{"--raster", "0640x00480", "--pixel", "1", "2"}, 1, 2, 640, 480},
     };
@@ -59,15 +60,16 @@ TEST(Options, Accepted) {
         EXPECT_EQ(parsed.options.request.raster_height, r.height);
     }
 
-    // --point reads its three numbers as --from does; the last one counts.
-    for (const auto& args : {std::vector<const char*>{"--point", "-0", "1e-45", "+2."},
-                             std::vector<const char*>{"--point", "5", "5", "5", "--point", "-0", "1e-45", "2"}}) {
-        const ParsedOptions point = Parse(args);
-        ASSERT_EQ(point.error, "");
-        EXPECT_TRUE(point.options.request.has_point);
-        EXPECT_FALSE(point.options.has_camera);
-        EXPECT_SAME_VECTOR(point.options.request.point, (viewing::Vector{-0.0f, 1e-45f, 2}));
-    }
+    // --point reads its three numbers as --from does.
+    const ParsedOptions point = Parse({"--point", "-0", "1e-45", "+2."});
+    ASSERT_EQ(point.error, "");
+    EXPECT_TRUE(point.options.request.has_point);
+    EXPECT_FALSE(point.options.has_camera);
+    EXPECT_SAME_VECTOR(point.options.request.point, (viewing::Vector{-0.0f, 1e-45f, 2}));
+    // Outputs of different names, and an orbit's least distance.
+    EXPECT_EQ(Parse({"--svg", "a.svg", "--world-svg", "b.svg"}).error, "");
+    EXPECT_EQ(Parse({"--svg", "a/b.svg", "--world-svg", "b.svg"}).error, "");
+    EXPECT_EQ(Parse({"--orbit", "0", "0", "1e-45", "--at", "0", "0", "0"}).error, "");
 
     const struct {
         std::vector<const char*> args;
@@ -160,6 +162,31 @@ TEST(Options, Rejected) {
         {{"--observer", "1", "2", "3"}, "--observer needs --world-view or --world-svg"},
         {{"--point", "1", "2"}, "--point needs three numbers"},
         {{"--point=1", "2", "3"}, "option --point takes no value"},
+        // A raster on which the projection has no picture: a scale of 0.
+        {{"--raster", "600x800"}, "--raster: \"600x800\" is taller than wide: its vertical scale would be 0"},
+        {{"--raster", "1x1"}, "--raster: \"1x1\" is less than 2 pixels wide: its horizontal scale would be 0"},
+        {{"--raster=1x2147483647"},
+         "--raster: \"1x2147483647\" is less than 2 pixels wide: its horizontal scale would be 0"},
+        {{"--raster", "2x1"}, "--raster: \"2x1\" is less than 2 pixels high: its vertical scale would be 0"},
+        {{"--raster", "65537x1"}, "--raster: \"65537x1\" is less than 2 pixels high: its vertical scale would be 0"},
+        {{"--raster", "2x3"}, "--raster: \"2x3\" is taller than wide: its vertical scale would be 0"},
+        // An option given twice, however its values are spelled.
+        {{"--svg", "a.svg", "--svg", "b.svg"}, "option --svg is given twice"},
+        {{"--svg=a.svg", "--svg", "a.svg"}, "option --svg is given twice"},
+        {{"--from", "1", "1", "1", "--at", "0", "0", "0", "--from", "2", "2", "2"}, "option --from is given twice"},
+        {{"--point", "5", "5", "5", "--point", "1", "2", "3"}, "option --point is given twice"},
+        {{"--explain", "--explain"}, "option --explain is given twice"},
+        {{"--view", "--view=ascii"}, "option --view is given twice"},
+        {{"--fov", "30", "--fov=30"}, "option --fov is given twice"},
+        {{"--raster", "8x6", "--raster", "8x6"}, "option --raster is given twice"},
+        // Two outputs naming one file.
+        {{"--svg", "x.svg", "--world-svg", "x.svg"}, "--svg and --world-svg name the same file \"x.svg\""},
+        {{"--world-svg", "./x.svg", "--svg", "x.svg"}, "--svg and --world-svg name the same file \"x.svg\""},
+        {{"--svg", "d/../x.svg", "--world-svg", "x.svg"}, "--svg and --world-svg name the same file \"d/../x.svg\""},
+        // An orbit's distance is above 0.
+        {{"--orbit", "30", "20", "-5", "--at", "0", "0", "0"}, "--orbit: the distance \"-5\" is not greater than 0"},
+        {{"--orbit", "30", "20", "0", "--at", "0", "0", "0"}, "--orbit: the distance \"0\" is not greater than 0"},
+        {{"--orbit", "30", "20", "-0", "--at", "0", "0", "0"}, "--orbit: the distance \"-0\" is not greater than 0"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Parse(c.args).error, c.error) << c.args[0];

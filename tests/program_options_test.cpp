@@ -126,6 +126,15 @@ TEST(ProgramOptions, RejectedCommandLines) {
         {{"--raster", "800x0", "--pixel", "1", "1"},
          "viewframe: --raster: \"800x0\" is not a raster size (WxH, positive integers up to 2147483647)" + try_help},
         {{"--observer", "1", "2", "3"}, "viewframe: --observer needs --world-view or --world-svg" + try_help},
+        // A raster the projection gives no picture on, in the dialogue too.
+        {{"--raster", "600x800", "--point", "0", "0", "0"},
+         "viewframe: --raster: \"600x800\" is taller than wide: its vertical scale would be 0" + try_help},
+        {{"--svg", "a.svg", "--svg", "b.svg"}, "viewframe: option --svg is given twice" + try_help},
+        // The observer given fails as itself, however far out.
+        {{"--from", "-9.16015e37", "2.046958e38", "3.970584e37", "--at", "1", "1", "1", "--world-svg", "/dev/null",
+          "--observer", "3e38", "3e38", "3e38"},
+         "viewframe: the observer is too far from the midpoint of Look From and Look At, where it looks, or too far "
+         "out, for float arithmetic\n"},
         // The observer looks at the midpoint of Look From and Look At, here (2, 2, -1).
         {{"--from", "3", "3", "-3", "--at", "1", "1", "1", "--world-view", "--observer", "2", "2", "-1"},
          "viewframe: the observer stands at the midpoint of Look From and Look At, where it looks: there is no "
@@ -187,6 +196,9 @@ TEST(ProgramOptions, RayOfAPixel) {
         {{"--pixel", "0", "0", "--raster", "320x200", "--fov", "90"}, 0, 0, 90, 320, 200},
         {{"--raster=1920x1080", "--pixel", "1e-3", "1079.5", "--fov=10"}, 1e-3f, 1079.5f, 10, 1920, 1080},
         {{"--pixel", "-5000", "3e38"}, -5000, 3e38f, 60, 800, 600},  // beyond the raster: still a ray
+        {{"--pixel", "800", "0"}, 800, 0, 60, 800, 600},
+        {{"--pixel", "0", "-1e-45", "--raster", "2x2"}, 0, -1e-45f, 60, 2, 2},
+        {{"--pixel", "799.99994", "599.99994"}, 799.99994f, 599.99994f, 60, 800, 600},  // the last pixel's inside
     };
     const ProcessResult plain = Viewframe(camera);
     for (const auto& c : cases) {
@@ -196,9 +208,15 @@ TEST(ProgramOptions, RayOfAPixel) {
         const ProcessResult r = Viewframe(args);
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.err, "");
+        // A position off the raster gets the note a point there gets.
+        const bool on = c.sx >= 0 && c.sx < float(c.width) && c.sy >= 0 && c.sy < float(c.height);
+        const std::string note = on ? ""
+                                    : "The pixel lies outside the " + std::to_string(c.width) + "x" +
+                                          std::to_string(c.height) + " raster.\n";
         ASSERT_TRUE(r.out.starts_with(plain.out + "\nRay    = (")) << r.out;
-        ASSERT_TRUE(r.out.ends_with(")\n")) << r.out;
-        const std::string inside = r.out.substr(plain.out.size() + 11, r.out.size() - plain.out.size() - 13);
+        ASSERT_TRUE(r.out.ends_with(")\n" + note)) << r.out;
+        const std::string inside =
+            r.out.substr(plain.out.size() + 11, r.out.size() - plain.out.size() - 13 - note.size());
         std::vector<std::string> words = Words(inside);
         ASSERT_EQ(words.size(), 3u) << inside;
         viewing::Vector expected;
@@ -268,7 +286,6 @@ TEST(ProgramOptions, PointsWayToItsPixel) {
         {{"--point", "0", "0", "0"}, {0, 0, 0}, 60, 800, 600, ""},
         {{"--point", "0", "0", "0", "--raster", "320x200"}, {0, 0, 0}, 60, 320, 200, ""},
         {{"--fov=90", "--point", "1", "2", "3", "--raster", "641x479"}, {1, 2, 3}, 90, 641, 479, ""},
-        {{"--point", "1", "2", "3", "--raster", "200x320"}, {1, 2, 3}, 60, 200, 320, ""},  // aspect 0: one row
         {{"--point", "1e-3", "-0", "1e30"}, {1e-3f, -0.0f, 1e30f}, 60, 800, 600, ""},
         {{"--point", "3", "3", "-4"}, {3, 3, -4}, 60, 800, 600, behind},
         {{"--point", "1", "1", "-1e30"}, {1, 1, -1e30f}, 60, 800, 600, behind},  // behind, yet on the raster
@@ -285,8 +302,6 @@ TEST(ProgramOptions, PointsWayToItsPixel) {
          320,
          200,
          "The point lies outside the 320x200 raster.\n"},
-        // Scales of 0: every point in front lands on the one pixel.
-        {{"--point", "1", "-100", "1", "--raster", "1x1", "--fov", "179"}, {1, -100, 1}, 179, 1, 1, ""},
     };
     const ProcessResult plain = Viewframe(camera);
     for (const auto& c : cases) {
@@ -446,6 +461,57 @@ TEST(ProgramOptions, PictureOfAHugeTerminalIsBounded) {
     }
 }
 
+// Where the frame's axes are further from orthogonal than a float's
+// rounding leaves them, a line after the result says so, in the dialogue
+// too; --explain shows the three dot products of every frame.
+TEST(ProgramOptions, FrameNotOrthonormal) {
+    const std::string near_vertical =
+        "\nThis frame is not orthonormal to float precision: |U.V| = 0, |V.N| = 9.999999747378752e-05, |U.N| = 0 "
+        "(near the vertical, V - d N cancels)\n";
+    const struct {
+        std::vector<std::string> camera;
+        std::string line;
+    } cases[] = {
+        {{"0", "0", "0", "0.01", "100", "0"}, near_vertical},
+        {{"3", "3", "-3", "1", "1", "1"}, ""},
+        {{"0", "0", "0", "10", "100", "0"}, ""},  // steep, yet orthonormal to float precision
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.camera[4]);
+        const std::vector<std::string>& n = c.camera;
+        const ProcessResult r = Viewframe({"--from", n[0], n[1], n[2], "--at", n[3], n[4], n[5]});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        const std::size_t result = r.out.find("N = (");
+        ASSERT_NE(result, std::string::npos);
+        EXPECT_EQ(r.out.substr(r.out.find('\n', result) + 1), c.line);
+        const ProcessResult explained = Viewframe({"--from", n[0], n[1], n[2], "--at", n[3], n[4], n[5], "--explain"});
+        EXPECT_TRUE(explained.out.starts_with(r.out + "\nThe frame step by step")) << explained.out;
+        EXPECT_NE(explained.out.find("\nV.N   |V . N|: 0 where orthogonal         "), std::string::npos);
+        const ProcessResult dialogue =
+            Viewframe({}, {.text = n[0] + " " + n[1] + " " + n[2] + "\n" + n[3] + " " + n[4] + " " + n[5] + "\n"});
+        EXPECT_TRUE(dialogue.out.ends_with(r.out)) << dialogue.out;
+    }
+    const ProcessResult explained = Viewframe({"--from", "0", "0", "0", "--at", "0.01", "100", "0", "--explain"});
+    EXPECT_NE(explained.out.find("\nV.N   |V . N|: 0 where orthogonal         9.999999747378752e-05\n"),
+              std::string::npos)
+        << explained.out;
+}
+
+// COLUMNS and LINES of any size: a terminal larger than the largest
+// picture gets the largest picture, however many digits its size takes.
+TEST(ProgramOptions, TerminalSizeOfManyDigits) {
+    const std::vector<std::string> args = {"--from", "3", "3", "-3", "--at", "1", "1", "1", "--view=ascii"};
+    const std::string largest = Viewframe(args, {.environment = {"COLUMNS=1000", "LINES=1000", "LC_ALL=C"}}).out;
+    for (const char* size : {"100000", "2147483648", "99999999999999999999999"}) {
+        SCOPED_TRACE(size);
+        const ProcessResult r = Viewframe(
+            args, {.environment = {std::string("COLUMNS=") + size, std::string("LINES=") + size, "LC_ALL=C"}});
+        EXPECT_EQ(r.status, 0);
+        EXPECT_TRUE(r.out == largest) << "not the largest picture";
+    }
+}
+
 class SvgFile : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -485,7 +551,7 @@ TEST_F(SvgFile, WrittenWholeOrNotAtAll) {
         const std::string svg = ReadFile(path);
         EXPECT_TRUE(svg.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ")) << svg;
         EXPECT_TRUE(svg.ends_with("</svg>\n"));
-        EXPECT_NE(svg.find("<line class=\"axis-x\""), std::string::npos);
+        EXPECT_NE(svg.find("<line class=\"axis axis-x\""), std::string::npos);
         EXPECT_EQ(Names(), std::vector<std::string>{"view.svg"});
     }
 
@@ -505,7 +571,11 @@ TEST_F(SvgFile, WrittenWholeOrNotAtAll) {
         std::filesystem::permissions(locked, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
         r = Viewframe(with({"--svg", (locked / "view.svg").string()}));
         EXPECT_EQ(r.status, 1);
-        EXPECT_EQ(r.err, "viewframe: cannot write \"" + (locked / "view.svg").string() + "\": Permission denied\n");
+        EXPECT_EQ(r.err, "viewframe: cannot write \"" + (locked / "view.svg").string() +
+                             "\": the new file that replaces it whole cannot be made in its folder \"" +
+                             locked.string() +
+                             "\": Permission denied (make the folder writable, or write the file elsewhere and copy "
+                             "it over this one)\n");
         EXPECT_EQ(ReadFile(locked / "view.svg"), "an older picture");
         std::filesystem::permissions(locked, std::filesystem::perms::owner_all);
         std::filesystem::remove_all(locked);
@@ -553,6 +623,36 @@ TEST_F(SvgFile, TheWorldPicture) {
     args.insert(args.end(), {"--point", "2", "0", "2", "--world-svg", path.string()});
     EXPECT_EQ(Viewframe(args).status, 0);
     EXPECT_EQ(ReadFile(path), viewing::test::ReadFixture("../../web/world.svg"));
+}
+
+// Where the default observer cannot be placed, the world picture is not
+// drawn, and said so in its own words; the frame and every other output
+// asked for are written, and the status is 1. In the dialogue too.
+TEST_F(SvgFile, TheWorldPicturesLimit) {
+    const std::vector<std::string> camera = {"--from", "-9.16015e37", "2.046958e38", "3.970584e37",
+                                             "--at",   "1",           "1",           "1"};
+    const std::string plain = Viewframe(camera).out;
+    const std::string limit =
+        "viewframe: the world picture cannot be drawn: an observer far enough back to show the camera whole would "
+        "be too far out for float arithmetic\n";
+    const std::filesystem::path view = folder_ / "view.svg", world = folder_ / "world.svg";
+    std::vector<std::string> args = camera;
+    args.insert(args.end(), {"--world-svg", world.string(), "--svg", view.string(), "--matrix", "--world-view=ascii",
+                             "--point", "0", "0", "0"});
+    const ProcessResult r = Viewframe(args, {.environment = kTerminal80x24});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, limit);
+    EXPECT_TRUE(r.out.starts_with(plain + "\nView matrix")) << r.out;
+    EXPECT_NE(r.out.find("\nPoint  = (0, 0, 0)\n"), std::string::npos) << r.out;
+    EXPECT_TRUE(std::filesystem::exists(view));
+    EXPECT_FALSE(std::filesystem::exists(world));
+
+    const ProcessResult dialogue =
+        Viewframe({"--world-svg", world.string()}, {.text = "-9.16015e37 2.046958e38 3.970584e37\n1 1 1\n"});
+    EXPECT_EQ(dialogue.status, 1);
+    EXPECT_EQ(dialogue.err, limit);
+    EXPECT_TRUE(dialogue.out.ends_with(plain)) << dialogue.out;
+    EXPECT_FALSE(std::filesystem::exists(world));
 }
 
 // In the dialogue an observer without a frame is reported as a camera

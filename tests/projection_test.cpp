@@ -22,12 +22,7 @@ constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 
-ViewMatrix Frame(Vector from, Vector at) {
-    const Camera camera{from, at};
-    ViewMatrix m;
-    ComputeViewMatrix(&camera, &m);
-    return m;
-}
+using test::Frame;
 
 const ViewMatrix kAxisFrame = Frame({0, 0, 0}, {0, 0, 1});  // view = world
 const ViewMatrix kWorkedFrame = Frame({3, 3, -3}, {1, 1, 1});

@@ -25,6 +25,7 @@
 #include "tangent/tangent.hpp"
 #include "test_util.hpp"
 #include "text/frame_message.hpp"
+#include "viewing/clip.hpp"
 #include "viewing/orbit.hpp"
 #include "viewing/projection.hpp"
 #include "viewing/vector.hpp"
@@ -142,6 +143,13 @@ struct StoredFile {
                 const bool in_order = in.Int() == static_cast<std::int32_t>(matrices.size());
                 matrices.push_back(in.Matrix());
                 if (!in_order || !in.Done()) unreadable.push_back("line " + std::to_string(number) + ": matrix");
+            } else if (tag == "mat4") {
+                Reader in(c);
+                const bool in_order = in.Int() == static_cast<std::int32_t>(matrices4.size());
+                Matrix4 m;
+                for (float& e : m.m) e = in.Float();
+                matrices4.push_back(m);
+                if (!in_order || !in.Done()) unreadable.push_back("line " + std::to_string(number) + ": mat4");
             } else {
                 cases[tag].push_back(c);
                 ++count;
@@ -152,6 +160,7 @@ struct StoredFile {
     std::string text;
     std::map<std::string_view, std::vector<Case>, std::less<>> cases;
     std::vector<ViewMatrix> matrices;  // named by number in the xform, proj and ray cases
+    std::vector<Matrix4> matrices4;    // named by number in the projection stage's cases
     std::size_t count = 0;
     std::vector<std::string> unreadable;
 };
@@ -469,6 +478,357 @@ void CheckUnprojectBatches(const Cases& cases, Comparison& check) {
 void CheckTransformBatches(const Cases& cases, Comparison& check) { CheckBatches(cases, false, check); }
 void CheckProjectBatches(const Cases& cases, Comparison& check) { CheckBatches(cases, true, check); }
 
+// ---------------------------------------------------------------------------
+// The projection stage (viewing/clip.hpp).
+
+// The frame for the up vector (0, 1, 0) is ComputeFrame's on every camera of
+// the frame and domain cases: class, matrix and steps.
+void CheckFrameWithWorldUp(const Cases& cases, Comparison& check) {
+    const Vector up{0, 1, 0};
+    for (const Case& c : cases) {
+        Reader in(c);
+        const Camera camera{in.Point(), in.Point()};
+        if (c.fields.size() == 7)
+            in.Word();
+        else
+            in.Matrix();
+        if (check.Unreadable(c.line, in)) continue;
+        ViewMatrix expected, m;
+        FrameSteps expected_steps, steps;
+        const FrameDomain expected_domain = ComputeFrame(&camera, &expected, &expected_steps);
+        const FrameDomain domain = ComputeFrameWithUp(&camera, &up, &m, &steps);
+        check.Word(c.line, "class", std::to_string(static_cast<int>(domain)),
+                   std::to_string(static_cast<int>(expected_domain)));
+        for (int i = 0; i < 12; ++i) check.Float(c.line, "matrix", m.m[i], expected.m[i]);
+        const auto floats = [](const FrameSteps& s) {
+            static_assert(sizeof(FrameSteps) % sizeof(float) == 0);
+            std::vector<float> f(sizeof(FrameSteps) / sizeof(float));
+            std::memcpy(f.data(), &s, sizeof s);
+            return f;
+        };
+        const std::vector<float> a = floats(steps), b = floats(expected_steps);
+        for (std::size_t i = 0; i < a.size(); ++i) check.Float(c.line, "steps", a[i], b[i]);
+    }
+}
+
+void CheckUpFrame(const Cases& cases, Comparison& check) {
+    static const char* const kFrames[] = {"Usable", "SamePoint", "Vertical", "OutOfRange"};
+    static const char* const kUps[] = {"Usable", "Zero", "OutOfRange", "AlongView"};
+    for (const Case& c : cases) {
+        Reader in(c);
+        const Camera camera{in.Point(), in.Point()};
+        const Vector up = in.Point();
+        const std::string_view stored_domain = in.Word(), stored_up = in.Word();
+        const ViewMatrix stored = in.Matrix();
+        if (check.Unreadable(c.line, in)) continue;
+        ViewMatrix m;
+        check.Word(c.line, "class", kFrames[static_cast<int>(ComputeFrameWithUp(&camera, &up, &m, nullptr))],
+                   stored_domain);
+        check.Word(c.line, "up class", kUps[static_cast<int>(CheckUpVector(&camera, &up))], stored_up);
+        for (int i = 0; i < 12; ++i) check.Float(c.line, "matrix", m.m[i], stored.m[i]);
+    }
+}
+
+Matrix4 ReadMatrix4(Reader& in) {
+    Matrix4 m;
+    for (float& e : m.m) e = in.Float();
+    return m;
+}
+
+Vector4 ReadVector4(Reader& in) { return {in.Float(), in.Float(), in.Float(), in.Float()}; }
+
+// The Matrix4 a case names by number.
+Matrix4 NamedMatrix4(Reader& in) {
+    const std::int32_t k = in.Int();
+    const auto& matrices = Stored().matrices4;
+    if (k >= 0 && static_cast<std::size_t>(k) < matrices.size()) return matrices[k];
+    in.Spoil();
+    return {};
+}
+
+DepthRange ReadDepth(Reader& in) {
+    const std::string_view w = in.Word();
+    if (w == "MinusOneToOne") return DepthRange::MinusOneToOne;
+    if (w == "ZeroToOne") return DepthRange::ZeroToOne;
+    if (w != "OneToZero") in.Spoil();
+    return DepthRange::OneToZero;
+}
+
+Handedness ReadHand(Reader& in) {
+    const std::string_view w = in.Word();
+    if (w != "Left" && w != "Right") in.Spoil();
+    return w == "Left" ? Handedness::Left : Handedness::Right;
+}
+
+Conventions ReadConventions(Reader& in) {
+    Conventions c;
+    c.handedness = ReadHand(in);
+    c.depth = ReadDepth(in);
+    const std::string_view y = in.Word();
+    if (y != "Up" && y != "Down") in.Spoil();
+    c.y = y == "Up" ? NdcY::Up : NdcY::Down;
+    return c;
+}
+
+void CompareMatrix4(Comparison& check, int line, const Matrix4& actual, const Matrix4& stored) {
+    static const char* const kEntries[] = {"m0", "m1", "m2",  "m3",  "m4",  "m5",  "m6",  "m7",
+                                           "m8", "m9", "m10", "m11", "m12", "m13", "m14", "m15"};
+    for (int i = 0; i < 16; ++i) check.Float(line, kEntries[i], actual.m[i], stored.m[i]);
+}
+
+void Compare4(Comparison& check, int line, const std::string& what, const Vector4& actual, const Vector4& stored) {
+    check.Float(line, what + ".x", actual.x, stored.x);
+    check.Float(line, what + ".y", actual.y, stored.y);
+    check.Float(line, what + ".z", actual.z, stored.z);
+    check.Float(line, what + ".w", actual.w, stored.w);
+}
+
+void CheckView4(const Cases& cases, Comparison& check) {
+    for (const Case& c : cases) {
+        Reader in(c);
+        const ViewMatrix v = in.Matrix();
+        const Handedness hand = ReadHand(in);
+        const Matrix4 stored = ReadMatrix4(in);
+        if (check.Unreadable(c.line, in)) continue;
+        Matrix4 m;
+        ViewMatrix4(&v, hand, &m);
+        CompareMatrix4(check, c.line, m, stored);
+    }
+}
+
+void CheckPerspective(const Cases& cases, Comparison& check) {
+    for (const Case& c : cases) {
+        Reader in(c);
+        const float fov = in.Float(), aspect = in.Float(), near = in.Float(), far = in.Float();
+        const Conventions conventions = ReadConventions(in);
+        const double t = in.Double();
+        const Matrix4 stored = ReadMatrix4(in);
+        if (check.Unreadable(c.line, in)) continue;
+        Matrix4 m;
+        PerspectiveMatrix(&fov, &aspect, &near, &far, &conventions, &m);
+        CompareMatrix4(check, c.line, m, stored);
+        PerspectiveSteps steps;
+        ComputePerspectiveSteps(&fov, &aspect, &near, &far, &conventions, &steps);
+        check.Double(c.line, "t", steps.t, t);
+        CompareMatrix4(check, c.line, steps.matrix, stored);
+    }
+}
+
+void CheckOrthographic(const Cases& cases, Comparison& check) {
+    for (const Case& c : cases) {
+        Reader in(c);
+        const float l = in.Float(), r = in.Float(), b = in.Float(), t = in.Float(), n = in.Float(), f = in.Float();
+        const Conventions conventions = ReadConventions(in);
+        const Matrix4 stored = ReadMatrix4(in);
+        if (check.Unreadable(c.line, in)) continue;
+        Matrix4 m;
+        OrthographicMatrix(&l, &r, &b, &t, &n, &f, &conventions, &m);
+        CompareMatrix4(check, c.line, m, stored);
+    }
+}
+
+void CheckMultiply(const Cases& cases, Comparison& check) {
+    for (const Case& c : cases) {
+        Reader in(c);
+        const Matrix4 a = NamedMatrix4(in), b = NamedMatrix4(in);
+        const Matrix4 stored = ReadMatrix4(in);
+        if (check.Unreadable(c.line, in)) continue;
+        Matrix4 ab;
+        MultiplyMatrices(&a, &b, &ab);
+        CompareMatrix4(check, c.line, ab, stored);
+    }
+}
+
+struct ClipCase {
+    int line;
+    Matrix4 view, projection;
+    Vector point;
+    Vector4 clip;
+};
+
+std::vector<ClipCase> ReadClips(const Cases& cases, Comparison& check) {
+    std::vector<ClipCase> clips;
+    for (const Case& c : cases) {
+        Reader in(c);
+        ClipCase k{c.line, NamedMatrix4(in), NamedMatrix4(in), in.Point(), {}};
+        k.clip = ReadVector4(in);
+        if (!check.Unreadable(c.line, in)) clips.push_back(k);
+    }
+    return clips;
+}
+
+void CheckClip(const Cases& cases, Comparison& check) {
+    for (const ClipCase& c : ReadClips(cases, check)) {
+        Vector4 clip;
+        ClipPoint(&c.view, &c.projection, &c.point, &clip);
+        Compare4(check, c.line, "clip", clip, c.clip);
+    }
+}
+
+// Runs of cases with the same two matrices, one call a run.
+void CheckClipBatches(const Cases& cases, Comparison& check) {
+    const std::vector<ClipCase> all = ReadClips(cases, check);
+    for (std::size_t begin = 0, end = 0; begin < all.size(); begin = end) {
+        const ClipCase& first = all[begin];
+        while (end < all.size() && std::memcmp(&all[end].view, &first.view, sizeof first.view) == 0 &&
+               std::memcmp(&all[end].projection, &first.projection, sizeof first.projection) == 0)
+            ++end;
+        std::vector<Vector> points;
+        for (std::size_t i = begin; i < end; ++i) points.push_back(all[i].point);
+        std::vector<Vector4> clips(points.size());
+        ClipPoints(&first.view, &first.projection, points.data(), clips.data(), points.size(), 0);
+        for (std::size_t i = begin; i < end; ++i) Compare4(check, all[i].line, "clip", clips[i - begin], all[i].clip);
+    }
+}
+
+void CheckClipOne(const Cases& cases, Comparison& check) {
+    for (const Case& c : cases) {
+        Reader in(c);
+        const Matrix4 m = NamedMatrix4(in);
+        const Vector p = in.Point();
+        const Vector4 stored = ReadVector4(in);
+        if (check.Unreadable(c.line, in)) continue;
+        Vector4 clip;
+        ClipPoint(&m, &p, &clip);
+        Compare4(check, c.line, "clip", clip, stored);
+    }
+}
+
+void CheckNdc(const Cases& cases, Comparison& check) {
+    for (const Case& c : cases) {
+        Reader in(c);
+        const Vector4 clip = ReadVector4(in);
+        const Vector stored = in.Point();
+        if (check.Unreadable(c.line, in)) continue;
+        Vector ndc;
+        NdcOf(&clip, &ndc);
+        check.Point(c.line, "ndc", ndc, stored);
+    }
+}
+
+struct WindowCase {
+    int line;
+    Vector ndc;
+    Viewport viewport;
+    Conventions conventions;
+    Vector window;
+};
+
+std::vector<WindowCase> ReadWindows(const Cases& cases, Comparison& check) {
+    std::vector<WindowCase> windows;
+    for (const Case& c : cases) {
+        Reader in(c);
+        WindowCase w{c.line, in.Point(), {}, {}, {}};
+        w.viewport = {in.Float(), in.Float(), in.Float(), in.Float()};
+        w.conventions = ReadConventions(in);
+        w.window = in.Point();
+        if (!check.Unreadable(c.line, in)) windows.push_back(w);
+    }
+    return windows;
+}
+
+void CheckWindow(const Cases& cases, Comparison& check) {
+    for (const WindowCase& c : ReadWindows(cases, check)) {
+        Vector window;
+        WindowOf(&c.ndc, &c.viewport, &c.conventions, &window);
+        check.Point(c.line, "window", window, c.window);
+    }
+}
+
+// The batch from clip points (ndc, 1), whose NDC are ndc bit for bit, in
+// runs of one viewport and one set of conventions.
+void CheckWindowBatches(const Cases& cases, Comparison& check) {
+    const std::vector<WindowCase> all = ReadWindows(cases, check);
+    for (std::size_t begin = 0, end = 0; begin < all.size(); begin = end) {
+        const WindowCase& first = all[begin];
+        while (end < all.size() && std::memcmp(&all[end].viewport, &first.viewport, sizeof first.viewport) == 0 &&
+               std::memcmp(&all[end].conventions, &first.conventions, sizeof first.conventions) == 0)
+            ++end;
+        std::vector<Vector4> clips;
+        for (std::size_t i = begin; i < end; ++i) clips.push_back({all[i].ndc.x, all[i].ndc.y, all[i].ndc.z, 1});
+        std::vector<Vector> windows(clips.size());
+        WindowPoints(clips.data(), clips.size(), &first.viewport, &first.conventions, windows.data(), 0);
+        for (std::size_t i = begin; i < end; ++i) check.Point(all[i].line, "window", windows[i - begin], all[i].window);
+    }
+}
+
+void CheckCode(const Cases& cases, Comparison& check) {
+    for (const Case& c : cases) {
+        Reader in(c);
+        const Vector4 clip = ReadVector4(in);
+        const DepthRange depth = ReadDepth(in);
+        const std::int32_t stored = in.Int();
+        if (check.Unreadable(c.line, in)) continue;
+        check.Word(c.line, "code", std::to_string(ClipCode(&clip, depth)), std::to_string(stored));
+    }
+}
+
+void CheckSegment(const Cases& cases, Comparison& check) {
+    for (const Case& c : cases) {
+        Reader in(c);
+        const Vector4 a = ReadVector4(in), b = ReadVector4(in);
+        const DepthRange depth = ReadDepth(in);
+        const std::int32_t visible = in.Int();
+        const Vector4 stored_a = ReadVector4(in), stored_b = ReadVector4(in);
+        if (check.Unreadable(c.line, in)) continue;
+        Vector4 a_out, b_out;
+        const bool v = ClipSegment(&a, &b, depth, &a_out, &b_out);
+        check.Word(c.line, "visible", v ? "1" : "0", visible == 1 ? "1" : "0");
+        Compare4(check, c.line, "a", a_out, stored_a);
+        Compare4(check, c.line, "b", b_out, stored_b);
+    }
+}
+
+void CheckPlanes(const Cases& cases, Comparison& check) {
+    for (const Case& c : cases) {
+        Reader in(c);
+        const Matrix4 m = NamedMatrix4(in);
+        const DepthRange depth = ReadDepth(in);
+        Vector4 stored[6];
+        for (Vector4& p : stored) p = ReadVector4(in);
+        if (check.Unreadable(c.line, in)) continue;
+        Vector4 planes[6];
+        FrustumPlanes(&m, depth, planes);
+        static const char* const kPlanes[] = {"left", "right", "bottom", "top", "near", "far"};
+        for (int k = 0; k < 6; ++k) Compare4(check, c.line, kPlanes[k], planes[k], stored[k]);
+    }
+}
+
+const char* ContainmentName(Containment c) {
+    return c == Containment::Inside ? "Inside" : c == Containment::Intersecting ? "Intersecting" : "Outside";
+}
+
+void CheckSphere(const Cases& cases, Comparison& check) {
+    for (const Case& c : cases) {
+        Reader in(c);
+        const Matrix4 m = NamedMatrix4(in);
+        const DepthRange depth = ReadDepth(in);
+        const Vector centre = in.Point();
+        const float radius = in.Float();
+        const std::string_view stored = in.Word();
+        if (check.Unreadable(c.line, in)) continue;
+        Vector4 planes[6];
+        FrustumPlanes(&m, depth, planes);
+        check.Word(c.line, "class", ContainmentName(ClassifySphere(planes, &centre, &radius)), stored);
+    }
+}
+
+void CheckBox(const Cases& cases, Comparison& check) {
+    for (const Case& c : cases) {
+        Reader in(c);
+        const Matrix4 m = NamedMatrix4(in);
+        const DepthRange depth = ReadDepth(in);
+        const Vector lo = in.Point(), hi = in.Point();
+        const std::string_view stored = in.Word();
+        if (check.Unreadable(c.line, in)) continue;
+        Vector4 planes[6];
+        FrustumPlanes(&m, depth, planes);
+        check.Word(c.line, "class", ContainmentName(ClassifyBox(planes, &lo, &hi)), stored);
+    }
+}
+
+// ---------------------------------------------------------------------------
+
 struct Function {
     const char* name;
     const char* tag;
@@ -492,6 +852,25 @@ const Function kFunctions[] = {
     {"SinDegrees", "sind", CheckDegrees<SinDegrees>},
     {"CosDegrees", "cosd", CheckDegrees<CosDegrees>},
     {"OrbitCamera", "orbit", CheckOrbit},
+    // The projection stage.
+    {"ComputeFrameWithWorldUp", "frame", CheckFrameWithWorldUp},
+    {"ComputeFrameWithWorldUpClasses", "domain", CheckFrameWithWorldUp},
+    {"ComputeFrameWithUp", "upframe", CheckUpFrame},
+    {"ViewMatrix4", "view4", CheckView4},
+    {"PerspectiveMatrix", "persp", CheckPerspective},
+    {"OrthographicMatrix", "ortho", CheckOrthographic},
+    {"MultiplyMatrices", "mul", CheckMultiply},
+    {"ClipPoint", "clip", CheckClip},
+    {"ClipPoints", "clip", CheckClipBatches},
+    {"ClipPointPremultiplied", "clip1", CheckClipOne},
+    {"NdcOf", "ndc", CheckNdc},
+    {"WindowOf", "window", CheckWindow},
+    {"WindowPoints", "window", CheckWindowBatches},
+    {"ClipCode", "code", CheckCode},
+    {"ClipSegment", "segment", CheckSegment},
+    {"FrustumPlanes", "planes", CheckPlanes},
+    {"ClassifySphere", "sphere", CheckSphere},
+    {"ClassifyBox", "box", CheckBox},
 };
 
 // What is wrong with the file as a whole: a missing or cut file must not pass

@@ -40,10 +40,14 @@ TEST(SvgPicture, WorkedExample) {
         if (e.name == "title") {
             EXPECT_EQ(e.text, "a <title> & \"quotes\"");
         }
-        if (e.name == "text") labels += e.text;
+        if (e.name == "text") {
+            labels += e.text;
+            // Named as the world picture names its labels.
+            EXPECT_EQ(e.attributes["class"], std::string("label axis-") + char(e.text[0] - 'X' + 'x'));
+        }
         if (e.name != "line") continue;
         ++lines[e.attributes["class"]];
-        if (e.attributes["class"] != "axis-x") continue;
+        if (e.attributes["class"] != "axis axis-x") continue;
         // The X axis's ends read back as the library's projection of its
         // world points on the square raster, bit for bit.
         float fov = 60, sx, sy;
@@ -56,7 +60,7 @@ TEST(SvgPicture, WorkedExample) {
         EXPECT_SAME_FLOAT(ReadFloat(e.attributes["y2"]), sy);
     }
     const std::map<std::string, int> expected = {
-        {"grid", 16}, {"target", 3}, {"axis-x", 1}, {"axis-y", 1}, {"axis-z", 1}};
+        {"grid", 16}, {"target", 3}, {"axis axis-x", 1}, {"axis axis-y", 1}, {"axis axis-z", 1}};
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(labels, "XYZ");
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "viewing/vector.hpp"
+#include "viewing/view_matrix.hpp"
 
 namespace viewing::test {
 
@@ -35,5 +36,13 @@ inline std::string Hex(float f) { return Hex(static_cast<double>(f)); }
         EXPECT_SAME_FLOAT(a_.y, e_.y);           \
         EXPECT_SAME_FLOAT(a_.z, e_.z);           \
     } while (0)
+
+// The view matrix of the camera from -> at.
+inline ViewMatrix Frame(Vector from, Vector at) {
+    const Camera camera{from, at};
+    ViewMatrix m;
+    ComputeViewMatrix(&camera, &m);
+    return m;
+}
 
 }  // namespace viewing::test

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
 #include <cerrno>
@@ -43,8 +44,8 @@ struct stat Lstat(const fs::path& path) {
 
 // Writes kContent to path: 0 or the errno value.
 int Write(const fs::path& path) {
-    int error = 0;
-    return WriteWholeFile(path.string(), kContent, &error) ? 0 : error;
+    FileWriteFailure failure;
+    return WriteWholeFile(path.string(), kContent, &failure) ? 0 : failure.error;
 }
 
 class WholeFile : public ::testing::Test {
@@ -266,9 +267,85 @@ TEST_F(WholeFile, NamesThatCannotBeWritten) {
         EXPECT_TRUE(fs::is_empty(folder_ / "d"));
         EXPECT_EQ(ReadFile(folder_ / "file"), "kept");
     }
-    int error = 0;
-    EXPECT_FALSE(WriteWholeFile("", kContent, &error));
-    EXPECT_EQ(error, ENOENT);
+    FileWriteFailure failure;
+    EXPECT_FALSE(WriteWholeFile("", kContent, &failure));
+    EXPECT_EQ(failure.error, ENOENT);
+    EXPECT_EQ(failure.folder, "");
+}
+
+// WriteWholeFile as a process without root's privileges: in a child of
+// nobody's where the test runs as root, who writes in any folder. Returns
+// the errno value, and the folder named where the replacement was not made.
+FileWriteFailure WriteUnprivileged(const fs::path& path) {
+    FileWriteFailure failure;
+    if (::geteuid() != 0) {
+        WriteWholeFile(path.string(), kContent, &failure);
+        return failure;
+    }
+    int pipe_ends[2];
+    EXPECT_EQ(::pipe(pipe_ends), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipe_ends[0]);
+        constexpr uid_t kNobody = 65534;
+        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(100);
+        WriteWholeFile(path.string(), kContent, &failure);
+        const std::string said = std::to_string(failure.error) + " " + failure.folder;
+        const bool sent = ::write(pipe_ends[1], said.data(), said.size()) == static_cast<ssize_t>(said.size());
+        ::_exit(sent ? 0 : 101);
+    }
+    ::close(pipe_ends[1]);
+    std::string said;
+    char buffer[256];
+    for (ssize_t n; (n = ::read(pipe_ends[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<size_t>(n));
+    ::close(pipe_ends[0]);
+    int status = -1;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::size_t space = said.find(' ');
+    if (space == std::string::npos) return {-1, said};
+    return {std::atoi(said.substr(0, space).c_str()), said.substr(space + 1)};
+}
+
+// A folder that takes no new file, holding a writable file: the file stays
+// as it was, and the failure names the folder, where the replacement could
+// not be made. A new file there fails as itself.
+TEST_F(WholeFile, WritableFileInAReadOnlyFolder) {
+    fs::permissions(folder_, fs::perms(0755));  // for nobody to reach the folder in it
+    const fs::path locked = folder_ / "locked";
+    fs::create_directory(locked);
+    std::ofstream(locked / "view.svg") << "an older picture";
+    fs::permissions(locked / "view.svg", fs::perms(0666));
+    fs::permissions(locked, fs::perms(0555));
+    const struct {
+        const char* name;
+        std::string folder;
+    } cases[] = {
+        {"view.svg", locked.string()},
+        {"new.svg", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FileWriteFailure failure = WriteUnprivileged(locked / c.name);
+        EXPECT_EQ(failure.error, EACCES);
+        EXPECT_EQ(failure.folder, c.folder);
+        EXPECT_EQ(ReadFile(locked / "view.svg"), "an older picture");
+        EXPECT_FALSE(fs::exists(locked / "new.svg"));
+    }
+    fs::permissions(locked, fs::perms::owner_all);
+}
+
+// A file of two hard links is replaced under the name written; the other
+// name keeps the old content, as the file is never written in place.
+TEST_F(WholeFile, HardLinkedFileIsReplacedUnderItsName) {
+    std::ofstream(folder_ / "view.svg") << "an older picture";
+    fs::create_hard_link(folder_ / "view.svg", folder_ / "other.svg");
+    EXPECT_EQ(Write(folder_ / "view.svg"), 0);
+    EXPECT_EQ(ReadFile(folder_ / "view.svg"), kContent);
+    EXPECT_EQ(ReadFile(folder_ / "other.svg"), "an older picture");
+    EXPECT_EQ(Lstat(folder_ / "view.svg").st_nlink, 1u);
+    EXPECT_EQ(Lstat(folder_ / "other.svg").st_nlink, 1u);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"other.svg", "view.svg"}));
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "scene/svg_picture.hpp"
@@ -55,6 +58,51 @@ std::vector<Element> Of(const Picture& picture, const std::string& name, const s
 }
 
 Vector Row(const ViewMatrix& m, int row) { return {m.m[3 * row], m.m[3 * row + 1], m.m[3 * row + 2]}; }
+
+// The least distance between Look From, Look At and the labels in the
+// world picture of camera at fov, in the picture's units, each inside it.
+double Closest(const Camera& camera, float fov) {
+    ViewMatrix matrix;
+    viewing::ComputeViewMatrix(&camera, &matrix);
+    const WorldScene world = MakeWorldScene(camera, matrix, fov, nullptr, nullptr);
+    std::vector<Element> elements;
+    EXPECT_TRUE(test::ParseXml(WorldSvgPicture(world, "the world"), &elements));
+    std::vector<std::pair<double, double>> places;
+    for (Element& e : elements) {
+        const std::string c = e.attributes["class"];
+        if (e.name == "circle" && (c == "look-from" || c == "look-at")) {
+            places.push_back({test::ReadFloat(e.attributes["cx"]), test::ReadFloat(e.attributes["cy"])});
+        } else if (e.name == "text" && c.starts_with("label ")) {
+            places.push_back({test::ReadFloat(e.attributes["x"]), test::ReadFloat(e.attributes["y"])});
+        }
+    }
+    EXPECT_EQ(places.size(), 2u + 3u + 3u);  // the two points, U V N and X Y Z
+    double closest = 1e30;
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        EXPECT_TRUE(places[i].first >= 0 && places[i].first < kSvgWidth);
+        for (std::size_t j = 0; j < i; ++j) {
+            closest =
+                std::min(closest, std::hypot(places[i].first - places[j].first, places[i].second - places[j].second));
+        }
+    }
+    return closest;
+}
+
+// Past kObserverReachFov a wider frustum no longer moves the default
+// observer back: up to 179 degrees Look From, Look At and the labels stay
+// as far apart as there, where at 179 the observer used to stand some 1300
+// units away and draw them as one speck.
+TEST(WorldPicture, NoFurtherBackPastTheReachFov) {
+    const Camera cameras[] = {kWorked, {{0, 0, -5}, {0, 0, 0}}, {{12, 0.5f, 7}, {-2, 1.5f, -4}}};
+    for (const Camera& camera : cameras) {
+        SCOPED_TRACE(camera.LookFrom.x);
+        const double widest = Closest(camera, kObserverReachFov);
+        EXPECT_GT(widest, 5.0);
+        for (int degrees = static_cast<int>(kObserverReachFov); degrees <= 179; ++degrees) {
+            EXPECT_EQ(Closest(camera, static_cast<float>(degrees)), widest) << degrees;
+        }
+    }
+}
 
 // The arrows, the frustum, the image rectangle, the projector and the
 // crossing of the worked example with the point (2, 0, 2), read back from

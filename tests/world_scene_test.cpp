@@ -39,7 +39,8 @@ std::vector<Vector> CameraPoints(const Camera& camera, const Scene& scene) {
 
 // Each of them projects, by the library, in front of the observer and into
 // the window of the world picture (the camera's picture's window of the
-// square raster), the field of view of the camera's pictures whatever it is.
+// square raster), the field of view of the camera's pictures whatever it is
+// up to kObserverReachFov; past it, all but the frustum's ends.
 TEST(WorldScene, TheDefaultObserverSeesTheWholeCamera) {
     const struct {
         const char* what;
@@ -53,7 +54,9 @@ TEST(WorldScene, TheDefaultObserverSeesTheWholeCamera) {
         {"far", {{300, 200, -400}, {0, 0, 0}}, 60},
         {"near", {{1, 1, 1.05f}, {1, 1, 1}}, 60},
         {"steeply down", {{0, 10, -0.5f}, {0, 0, 0}}, 60},
-        {"wide", {{3, 3, -3}, {1, 1, 1}}, 170},
+        {"wide", {{3, 3, -3}, {1, 1, 1}}, kObserverReachFov},
+        {"wider, its frustum leaving the picture", {{3, 3, -3}, {1, 1, 1}}, 170},
+        {"widest", {{3, 3, -3}, {1, 1, 1}}, 179},
         {"narrow", {{3, 3, -3}, {1, 1, 1}}, 1},
     };
     const Window window = PictureWindow(kSvgWidth, kSvgHeight);
@@ -63,7 +66,10 @@ TEST(WorldScene, TheDefaultObserverSeesTheWholeCamera) {
         ASSERT_EQ(world.domain, FrameDomain::Usable);
         const std::vector<Vector> points = CameraPoints(c.camera, world.scene);
         ASSERT_EQ(points.size(), 2u + 4 + 3);
-        for (Vector p : points) {
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            // The frustum's ends follow the two points.
+            if (c.fov > kObserverReachFov && i >= 2 && i < 2 + 4) continue;
+            Vector p = points[i];
             float sx, sy, fov = kObserverFov;
             viewing::ProjectPoint(&world.observer_frame, &p, &sx, &sy, &fov, kSvgWidth, kSvgWidth);
             EXPECT_GT(p.z, kNearPlane);

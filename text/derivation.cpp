@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "text/float_text.hpp"
+#include "text/rules.hpp"
 
 namespace viewing::text {
 namespace {
@@ -20,6 +21,11 @@ std::string Step(std::string_view name, std::string_view words, const std::strin
     return line;
 }
 
+// The axes of the steps as a matrix's rows, for SkewOf.
+viewing::ViewMatrix AxesOf(const viewing::FrameSteps& s) {
+    return {{s.u.x, s.u.y, s.u.z, s.v.x, s.v.y, s.v.z, s.n.x, s.n.y, s.n.z, 0, 0, 0}};
+}
+
 }  // namespace
 
 std::string DerivationText(const viewing::FrameSteps& s) {
@@ -32,6 +38,10 @@ std::string DerivationText(const viewing::FrameSteps& s) {
     text += Step("V'", "WorldUp - d N: less its part on N", ShortestVector(s.v_projected));
     text += Step("V", "V' / |V'|", ShortestVector(s.v));
     text += Step("U", "V x N, normalized", ShortestVector(s.u));
+    const FrameSkew skew = SkewOf(AxesOf(s));
+    text += Step("U.V", "|U . V|: 0 where orthogonal", ShortestDouble(skew.uv));
+    text += Step("V.N", "|V . N|: 0 where orthogonal", ShortestDouble(skew.vn));
+    text += Step("U.N", "|U . N|: 0 where orthogonal", ShortestDouble(skew.un));
     text += Step("m[9]", "-(U . Look From): translation on U", ShortestFloat(s.translation[0]));
     text += Step("m[10]", "-(V . Look From): translation on V", ShortestFloat(s.translation[1]));
     text += Step("m[11]", "-(N . Look From): translation on N", ShortestFloat(s.translation[2]));

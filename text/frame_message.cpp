@@ -45,4 +45,20 @@ std::string ObserverDomainMessage(viewing::FrameDomain domain) {
            "for float arithmetic";
 }
 
+std::string WorldPictureDomainMessage(viewing::FrameDomain domain) {
+    switch (domain) {
+    case viewing::FrameDomain::SamePoint:
+        return "the world picture cannot be drawn: the camera is too small beside its distance from the origin for "
+               "an observer to stand back from it in float arithmetic";
+    case viewing::FrameDomain::Vertical:
+        return "the world picture cannot be drawn: its observer would stand straight above or below the midpoint "
+               "of Look From and Look At, with no up direction";
+    case viewing::FrameDomain::OutOfRange:
+    case viewing::FrameDomain::Usable:
+        break;
+    }
+    return "the world picture cannot be drawn: an observer far enough back to show the camera whole would be too "
+           "far out for float arithmetic";
+}
+
 }  // namespace viewing::text

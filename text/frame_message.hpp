@@ -18,4 +18,9 @@ std::string FrameDomainMessage(viewing::FrameDomain domain);
 // Usable: it looks at the midpoint of Look From and Look At.
 std::string ObserverDomainMessage(viewing::FrameDomain domain);
 
+// Why the world picture cannot be drawn where its default observer, the one
+// placed to show the camera whole, has no frame (domain other than Usable):
+// the picture's limit, not one of an observer the user gave.
+std::string WorldPictureDomainMessage(viewing::FrameDomain domain);
+
 }  // namespace viewing::text

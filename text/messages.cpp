@@ -34,4 +34,10 @@ std::string FileWriteErrorMessage(std::string_view path, int error) {
     return "cannot write " + QuotedBytes(path) + ": " + std::strerror(error);
 }
 
+std::string FileReplaceErrorMessage(std::string_view path, std::string_view folder, int error) {
+    return "cannot write " + QuotedBytes(path) + ": the new file that replaces it whole cannot be made in its folder " +
+           QuotedBytes(folder) + ": " + std::strerror(error) +
+           " (make the folder writable, or write the file elsewhere and copy it over this one)";
+}
+
 }  // namespace viewing::text

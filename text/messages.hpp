@@ -30,4 +30,9 @@ std::string ReadErrorMessage(int error);
 std::string WriteErrorMessage(int error);
 std::string FileWriteErrorMessage(std::string_view path, int error);
 
+// For an existing file left as it was because its complete replacement
+// could not be made in folder, its folder: what failed, and how to get the
+// file written.
+std::string FileReplaceErrorMessage(std::string_view path, std::string_view folder, int error);
+
 }  // namespace viewing::text

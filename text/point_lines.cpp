@@ -1,18 +1,32 @@
 #include "text/point_lines.hpp"
 
+#include <string_view>
+
 #include "text/float_text.hpp"
 #include "viewing/projection.hpp"
 
 namespace viewing::text {
+namespace {
+
+// Compared in double, where every float and every raster size is exact; a
+// NaN is on no side.
+bool OnRaster(float sx, float sy, std::int32_t width, std::int32_t height) {
+    const bool across = double{sx} >= 0 && double{sx} < static_cast<double>(width);
+    const bool down = double{sy} >= 0 && double{sy} < static_cast<double>(height);
+    return across && down;
+}
+
+std::string OffRasterLine(std::string_view what, std::int32_t width, std::int32_t height) {
+    return "The " + std::string(what) + " lies outside the " + std::to_string(width) + "x" + std::to_string(height) +
+           " raster.\n";
+}
+
+}  // namespace
 
 PointPlace PlaceOf(const viewing::Vector& view, float sx, float sy, std::int32_t width, std::int32_t height) {
     if (view.z == 0) return PointPlace::EyePlane;
     if (view.z < 0) return PointPlace::Behind;
-    // Compared in double, where every float and every raster size is exact;
-    // a NaN is on no side.
-    const bool across = double{sx} >= 0 && double{sx} < static_cast<double>(width);
-    const bool down = double{sy} >= 0 && double{sy} < static_cast<double>(height);
-    return across && down ? PointPlace::OnRaster : PointPlace::OffRaster;
+    return OnRaster(sx, sy, width, height) ? PointPlace::OnRaster : PointPlace::OffRaster;
 }
 
 std::string PointLines(const viewing::Vector& point, const viewing::Vector& view, float sx, float sy,
@@ -30,7 +44,7 @@ std::string PointLines(const viewing::Vector& point, const viewing::Vector& view
         text += "The point is behind the camera (view z < 0): it lands mirrored through the centre.\n";
         break;
     case PointPlace::OffRaster:
-        text += "The point lies outside the " + std::to_string(width) + "x" + std::to_string(height) + " raster.\n";
+        text += OffRasterLine("point", width, height);
         break;
     }
     return text;
@@ -47,5 +61,9 @@ std::string ProjectedPointLines(const viewing::ViewMatrix& matrix, const viewing
 }
 
 std::string RayLine(const viewing::Vector& direction) { return "Ray    = " + ShortestVector(direction); }
+
+std::string PixelNote(float sx, float sy, std::int32_t width, std::int32_t height) {
+    return OnRaster(sx, sy, width, height) ? "" : OffRasterLine("pixel", width, height);
+}
 
 }  // namespace viewing::text

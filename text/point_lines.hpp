@@ -37,4 +37,9 @@ std::string ProjectedPointLines(const viewing::ViewMatrix& matrix, const viewing
 // as the same float; no line break.
 std::string RayLine(const viewing::Vector& direction);
 
+// "The pixel lies outside the WxH raster." and a line break, for a raster
+// position sx sy not on it (as PointLines says of a point), empty for one on
+// it: its ray is still the ray through that position.
+std::string PixelNote(float sx, float sy, std::int32_t width, std::int32_t height);
+
 }  // namespace viewing::text

@@ -171,7 +171,8 @@ extern "C" {
 // The thirteen texts of PageInput (see Texts) and the camera's picture
 // width x height: {"fields": six complaints, "fov": complaint, "point":
 // three complaints, "camera": complaint, and, when the fields and the camera
-// have none, "result", "matrix", "steps"; when the fov has none either,
+// have none, "result", "matrix", "steps", "skew" (the line said of a frame
+// not orthonormal to float precision, else empty); when the fov has none either,
 // "svg" (the point marked where the point has no complaint), "point_lines"
 // (the lines of --point on its default raster, where there is a point),
 // "observer": why there is no world picture (empty where there is one), and
@@ -187,6 +188,7 @@ char* vf_view(const char* bytes, const std::uint32_t* sizes, std::int32_t width,
         json += ",\"result\":" + JsonString(viewing::text::ResultLines(in.camera, in.matrix));
         json += ",\"matrix\":" + JsonString(viewing::text::MatrixText(in.matrix));
         json += ",\"steps\":" + JsonString(viewing::text::DerivationText(in.steps));
+        json += ",\"skew\":" + JsonString(viewing::text::SkewMessage(viewing::text::SkewOf(in.matrix)));
     }
     if (in.HasPictures()) {
         const viewing::scene::Scene scene = viewing::scene::MakeScene(in.camera.LookAt, in.Point());

@@ -97,12 +97,52 @@
     if (pointTexts().some((text) => text !== '')) query += '&point=' + pointTexts().map(encodeURIComponent).join(',');
     if (observer) query += '&observer=' + observer.map(encodeURIComponent).join(',');
     element('address-message').textContent = '';
-    try {
-      history.replaceState(null, '', query);
-    } catch (e) {
-      // A page opened from a file may not rewrite its address; it still works.
-    }
+    address.want(query);
   }
+
+  // The address is rewritten as the view changes, but a browser refuses a
+  // page that rewrites it too often (Chromium throws past 200 times in
+  // 10 s): past a budget of writes in the last 10 s the page writes at most
+  // every quarter second, the last query always, and a refused write is
+  // tried again a little later, so that the address catches up once the
+  // moves stop.
+  const address = (() => {
+    const window_ = 10000, budget = 150, spacing = 250, retry = 1000, tries = 20;
+    const written = [];  // the times of the writes within the last window
+    let wanted = null, timer = null, refused = 0;
+    function write() {
+      timer = null;
+      if (wanted === null) return;
+      const now = performance.now();
+      while (written.length && written[0] <= now - window_) written.shift();
+      const wait = written.length < budget ? 0 : written.at(-1) + spacing - now;
+      if (wait > 0) {
+        timer = setTimeout(write, wait);
+        return;
+      }
+      try {
+        history.replaceState(null, '', wanted);
+        written.push(now);
+        wanted = null;
+        refused = 0;
+      } catch (e) {
+        // A page opened from a file may never rewrite its address; it still
+        // works. One over the browser's limit can once the limit has passed.
+        if (++refused < tries) timer = setTimeout(write, retry);
+      }
+    }
+    // On leaving, what is still to be written is tried at once.
+    window.addEventListener('pagehide', () => {
+      clearTimeout(timer);
+      write();
+    });
+    return {
+      want(query) {
+        wanted = query;
+        if (timer === null) write();
+      },
+    };
+  })();
 
   // The pixel last clicked, {column, row}, while its ray is shown: it
   // belongs to the camera's picture it was clicked on, and stays through a
@@ -172,6 +212,9 @@
     element('stale').hidden = good || element('result').textContent === '';
     if (!good) return;
     element('result').textContent = answer.result;
+    // Near the vertical the frame is not orthonormal to float precision.
+    element('skew').textContent = answer.skew;
+    element('skew').hidden = answer.skew === '';
     element('matrix').textContent = answer.matrix;
     element('steps').textContent = answer.steps;
     // Only the pictures and the point's lines need the field of view.
@@ -285,12 +328,27 @@
     line.hidden = false;
   }
 
+  // The names the address may hold.
+  const addressNames = ['from', 'at', 'fov', 'point', 'observer'];
+
   // The fields from the address, each text as it stands there: the fields
   // judge it. A point that is not three texts separated by commas, or a
-  // name given twice, leaves its fields empty and gets a message of its own.
+  // name given twice, leaves its fields empty and gets a message of its own;
+  // an address that gives one of Look From and Look At, or something else
+  // without them, gets a message and the default for what it lacks; a name
+  // the page does not read gets a message.
   function readUrl() {
     const params = new URLSearchParams(location.search);
     const malformed = [];
+    const unknown = [...new Set(params.keys())].filter((name) => !addressNames.includes(name));
+    unknown.forEach((name) => {
+      malformed.push(`"${name}" in the address is not one of ${addressNames.join(', ')}`);
+    });
+    const missing = ['from', 'at'].filter((name) => !params.has(name));
+    if (missing.length < 2 || addressNames.slice(2).some((name) => params.has(name))) {
+      if (missing.length === 1) malformed.push(`"${missing[0]}" is missing from the address: the default is shown`);
+      if (missing.length === 2) malformed.push('"from" and "at" are missing from the address: the defaults are shown');
+    }
     const texts = (name, count, shape) => {
       const values = params.getAll(name);
       if (values.length === 0) return [].concat(defaults[name]);

@@ -99,4 +99,24 @@ VIEWING_API void ComputeFrameSteps(const Camera* camera, FrameSteps* steps);
 // matrix is written whatever the class; only a Usable one is a frame.
 VIEWING_API FrameDomain ComputeFrame(const Camera* camera, ViewMatrix* matrix, FrameSteps* steps);
 
+// A frame for any up vector: the steps above with V = up at step 1 instead
+// of WorldUp, so that the dot product normalizes up as it does N. For up
+// (0, 1, 0) this is ComputeFrame, class, matrix and steps bit for bit (the
+// steps' up_dot_n and v_projected then hold up . N and up - (up . N) N).
+// Where up gives no frame the class is Vertical (no up direction), and
+// CheckUpVector says why.
+enum class UpDomain {
+    Usable,
+    Zero,        // up is the zero vector
+    OutOfRange,  // a component of up is not finite, or its length overflows
+    AlongView,   // up is along N, or so close to it that the rounding of up . N
+                 // tilts V from perpendicular to N by more than 2^-12
+};
+VIEWING_API FrameDomain ComputeFrameWithUp(const Camera* camera, const Vector* up, ViewMatrix* matrix,
+                                           FrameSteps* steps);
+// Classifies up for camera without changing either. A camera without a
+// viewing direction (SamePoint, OutOfRange) leaves only Zero and OutOfRange
+// to find.
+VIEWING_API UpDomain CheckUpVector(const Camera* camera, const Vector* up);
+
 }  // namespace viewing

@@ -6,8 +6,10 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -58,8 +60,12 @@ PointArray PointsOf(const py::array& a) {
     const double value = *static_cast<const double*>(a.data(row, column));
     char text[40];
     std::snprintf(text, sizeof text, "%.17g", value);
+    // Past the largest float no rounding gives the value: the program's words.
+    const bool beyond = std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max();
     throw py::value_error(std::string(name) + "[" + std::to_string(row) + ", " + std::to_string(column) +
-                          "] = " + text + " is not exactly a float32; round it first (numpy.float32) if that is meant");
+                          "] = " + text +
+                          (beyond ? " is outside the float range"
+                                  : " is not exactly a float32; round it first (numpy.float32) if that is meant"));
 }
 
 FloatArray TransformPointsOf(const py::array& matrix, const py::array& points, unsigned threads) {
@@ -208,5 +214,17 @@ PYBIND11_MODULE(_viewing, m) {
     m.def(
         "_picture_fov_message", [](const std::string& named) { return viewing::text::PictureFovMessage(named); },
         py::arg("named"));
+    // Why a raster gives the projection no picture (empty where it gives
+    // one), for the Python layer's check of project_points' and
+    // unproject_points' rasters; the functions here compute on any raster.
+    m.def("_raster_complaint", &viewing::text::RasterComplaint, py::arg("width"), py::arg("height"));
+    m.def(
+        "_frame_skew",
+        [](const py::array& matrix) {
+            const viewing::text::FrameSkew skew = viewing::text::SkewOf(MatrixOf(matrix));
+            return py::make_tuple(skew.uv, skew.vn, skew.un);
+        },
+        py::arg("matrix"), "|U.V|, |V.N| and |U.N| of the (3, 4) float32 matrix's rows, each summed in double.");
+    m.attr("_largest_skew") = viewing::text::kLargestSkew;
     BindScene(m);
 }

@@ -1,17 +1,20 @@
 #include "point_arrays.hpp"
 
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 
+#include "batch/threads.hpp"
+
 namespace viewing_python {
 namespace {
 
-// Small enough for a chunk (48 KiB of points) to stay in the second-level
+// Small enough for a chunk (96 KiB of points) to stay in the second-level
 // cache; large enough that the batch's once-per-call setup (the model's
 // environment, the tangent) is spread over many points.
-constexpr std::size_t kChunk = 4096;
+constexpr std::size_t kChunk = 8192;
 
 std::size_t ChunkAt(std::size_t begin, std::size_t count) { return count - begin < kChunk ? count - begin : kChunk; }
 
@@ -31,14 +34,41 @@ std::size_t Gather(const PointArray& points, std::size_t begin, std::size_t n, v
         }
         return kAllExact;
     }
+    // Every value converted and judged in a loop with no way out, which the
+    // compiler vectorises where the values are contiguous; the first
+    // inexact one is looked for only where there is one.
+    bool exact = true;
+    if (points.row_stride == 3 * sizeof(double) && points.column_stride == sizeof(double)) {
+        // A Vector is three floats (static_assert in vector.hpp's terms).
+        float* xyz = &out->x;
+        std::uint64_t differ = 0;
+        for (std::size_t k = 0; k < 3 * n; ++k) {
+            double d;
+            std::memcpy(&d, row + k * sizeof(double), sizeof(double));
+            xyz[k] = static_cast<float>(d);
+            differ |= std::bit_cast<std::uint64_t>(static_cast<double>(xyz[k])) ^ std::bit_cast<std::uint64_t>(d);
+        }
+        exact = differ == 0;
+    } else {
+        const char* at = row;
+        for (std::size_t i = 0; i < n; ++i, at += points.row_stride) {
+            float xyz[3];
+            for (int c = 0; c < 3; ++c) {
+                double d;
+                std::memcpy(&d, at + c * points.column_stride, sizeof(double));
+                exact &= ExactFloat(d, &xyz[c]);
+            }
+            out[i] = {xyz[0], xyz[1], xyz[2]};
+        }
+    }
+    if (exact) return kAllExact;
     for (std::size_t i = 0; i < n; ++i, row += points.row_stride) {
-        float xyz[3];
         for (int c = 0; c < 3; ++c) {
             double d;
+            float f;
             std::memcpy(&d, row + c * points.column_stride, sizeof(double));
-            if (!ExactFloat(d, &xyz[c])) return (begin + i) * 3 + static_cast<std::size_t>(c);
+            if (!ExactFloat(d, &f)) return (begin + i) * 3 + static_cast<std::size_t>(c);
         }
-        out[i] = {xyz[0], xyz[1], xyz[2]};
     }
     return kAllExact;
 }
@@ -51,6 +81,39 @@ bool AreVectors(const PointArray& points) {
            reinterpret_cast<std::uintptr_t>(points.data) % alignof(viewing::Vector) == 0;
 }
 
+// Points [begin, end) a chunk at a time: each read into place(its first
+// index), then handed to run(first index, count, where it was read).
+// kAllExact, or the flat index of the first inexact value, where it stops.
+template <class Place, class Run>
+std::size_t ByChunks(const PointArray& points, std::size_t begin, std::size_t end, Place place, Run run) {
+    for (std::size_t at = begin; at < end; at += kChunk) {
+        const std::size_t n = ChunkAt(at, end);
+        viewing::Vector* read = place(at);
+        if (const std::size_t bad = Gather(points, at, n, read); bad != kAllExact) return bad;
+        run(at, n, read);
+    }
+    return kAllExact;
+}
+
+// slice(worker, begin, end), which returns as ByChunks does, over count
+// points: on the calling thread alone for 1, else on the slices and threads
+// of the library's batch, so that each worker reads its own slices where it
+// computes them. Returns the first inexact value's flat index of them all;
+// a slice after one already refused is skipped.
+template <class Slice>
+std::size_t OnThreads(std::size_t count, unsigned threads, const Slice& slice) {
+    if (threads == 1) return slice(0, 0, count);
+    std::atomic<std::size_t> first{kAllExact};
+    viewing::batch::ForSlices(count, threads, [&](std::size_t worker, std::size_t begin, std::size_t end) {
+        if (first.load(std::memory_order_relaxed) < 3 * begin) return;
+        const std::size_t bad = slice(worker, begin, end);
+        std::size_t seen = first.load(std::memory_order_relaxed);
+        while (bad < seen && !first.compare_exchange_weak(seen, bad, std::memory_order_relaxed)) {
+        }
+    });
+    return first.load(std::memory_order_relaxed);
+}
+
 }  // namespace
 
 bool ExactFloat(double d, float* f) {
@@ -60,17 +123,11 @@ bool ExactFloat(double d, float* f) {
 
 std::size_t TransformPointArray(const viewing::ViewMatrix& matrix, const PointArray& points, viewing::Vector* out,
                                 unsigned threads) {
-    if (threads != 1) {
-        if (const std::size_t bad = Gather(points, 0, points.count, out); bad != kAllExact) return bad;
-        viewing::TransformPoints(&matrix, out, points.count, threads);
-        return kAllExact;
-    }
-    for (std::size_t begin = 0; begin < points.count; begin += kChunk) {
-        const std::size_t n = ChunkAt(begin, points.count);
-        if (const std::size_t bad = Gather(points, begin, n, out + begin); bad != kAllExact) return bad;
-        viewing::TransformPoints(&matrix, out + begin, n);
-    }
-    return kAllExact;
+    return OnThreads(points.count, threads, [&](std::size_t, std::size_t begin, std::size_t end) {
+        return ByChunks(
+            points, begin, end, [&](std::size_t at) { return out + at; },
+            [&](std::size_t at, std::size_t n, viewing::Vector*) { viewing::TransformPoints(&matrix, out + at, n); });
+    });
 }
 
 std::size_t ProjectPointArray(const viewing::ViewMatrix& matrix, const PointArray& points, float fov,
@@ -80,21 +137,19 @@ std::size_t ProjectPointArray(const viewing::ViewMatrix& matrix, const PointArra
                                        points.count, &fov, width, height, threads);
         return kAllExact;
     }
-    // On the heap: a thread's stack may be small.
-    const std::size_t work_size = threads == 1 ? ChunkAt(0, points.count) : points.count;
-    const auto work_block = std::make_unique_for_overwrite<viewing::Vector[]>(work_size);
-    viewing::Vector* work = work_block.get();
-    if (threads != 1) {
-        if (const std::size_t bad = Gather(points, 0, points.count, work); bad != kAllExact) return bad;
-        viewing::ProjectPointsToScreen(&matrix, work, sx, sy, points.count, &fov, width, height, threads);
-        return kAllExact;
-    }
-    for (std::size_t begin = 0; begin < points.count; begin += kChunk) {
-        const std::size_t n = ChunkAt(begin, points.count);
-        if (const std::size_t bad = Gather(points, begin, n, work); bad != kAllExact) return bad;
-        viewing::ProjectPointsToScreen(&matrix, work, sx + begin, sy + begin, n, &fov, width, height);
-    }
-    return kAllExact;
+    // A chunk's room for each worker, on the heap: a thread's stack may be
+    // small.
+    const std::size_t workers = threads == 1 ? 1 : viewing::batch::WorkerCount(points.count, threads);
+    const std::size_t room = ChunkAt(0, points.count);
+    const auto work = std::make_unique_for_overwrite<viewing::Vector[]>(workers * room);
+    return OnThreads(points.count, threads, [&](std::size_t worker, std::size_t begin, std::size_t end) {
+        viewing::Vector* mine = work.get() + worker * room;
+        return ByChunks(
+            points, begin, end, [&](std::size_t) { return mine; },
+            [&](std::size_t at, std::size_t n, viewing::Vector* read) {
+                viewing::ProjectPointsToScreen(&matrix, read, sx + at, sy + at, n, &fov, width, height);
+            });
+    });
 }
 
 }  // namespace viewing_python

@@ -2,10 +2,11 @@
 // Points as numpy holds them (float32 or float64, any strides). Where they
 // are Vector records as they stand (float32, three contiguous floats a row,
 // aligned) the projection reads them where they are; otherwise they are read
-// into the library's Vector records a block at a time on the calling thread,
-// so that a float64 or strided array costs no second whole copy and each
-// block is still in cache when the library's batch function runs over it,
-// and whole before a call on several threads.
+// into the library's Vector records a block at a time, so that a float64 or
+// strided array costs no second whole copy and each block is still in cache
+// when the library's batch function runs over it. On several threads each
+// worker reads the blocks of its own slices: the reading, a float64's check
+// most of all, is spread as the computing is.
 
 #include <cstddef>
 #include <cstdint>

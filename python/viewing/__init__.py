@@ -14,13 +14,14 @@ array whose rows are (U | m9), (V | m10), (N | m11): U right, V up, N the
 viewing direction. Raster coordinates are pixels, origin top-left, y down.
 """
 
+import collections
 import operator
 
 import numpy as np
 
 from viewing import _viewing
 
-__all__ = ["view_matrix", "frame_domain", "transform_points", "project_points", "unproject_points", "orbit_camera",
+__all__ = ["view_matrix", "frame_domain", "frame_skew", "FrameSkew", "LARGEST_SKEW", "transform_points", "project_points", "unproject_points", "orbit_camera",
            "sin_degrees", "cos_degrees", "plot", "plot_frame", "plot_world"]
 
 # The project's release, which the library was built as.
@@ -32,6 +33,10 @@ _INT32 = (-(2**31), 2**31 - 1)
 def _as_array(value, name):
     """value as a float32 or float64 array in native byte order, its values
     untouched."""
+    if isinstance(value, np.ma.MaskedArray):
+        # asarray would drop the mask and compute the masked values.
+        raise TypeError(f"{name}: a masked array is not taken (its mask would be dropped); "
+                        "pass its unmasked rows, or .filled() with a value")
     try:
         a = np.asarray(value)
     except ValueError as error:  # a ragged nesting of sequences
@@ -72,7 +77,12 @@ def _int_float(n):
 def _not_a_float(name, index, n):
     # An int of many digits is named by its size: str() refuses the longest.
     shown = str(n) if n.bit_length() <= 256 else f"an integer of {n.bit_length()} bits"
-    return ValueError(f"{name}{_where(index)} = {shown} is not exactly a float32")
+    return ValueError(f"{name}{_where(index)} = {shown} " +
+                      (_OUTSIDE if abs(n) > _FLOAT32_MAX else "is not exactly a float32"))
+
+
+# Past the largest float no rounding gives the value: the program's words.
+_OUTSIDE = "is outside the float range"
 
 
 def _numbers(a, name):
@@ -139,9 +149,10 @@ def _exact(value, name, shape):
         same = f.astype(np.float64).view(np.uint64) == a.view(np.uint64)
         if not same.all():
             index = tuple(np.argwhere(~same)[0]) if shape else ()
-            raise ValueError(
-                f"{name}{_where(index)} = {float(a[index])!r} is not exactly a float32; "
-                "round it first (numpy.float32) if that is meant")
+            value = float(a[index])
+            why = (_OUTSIDE if abs(value) > _FLOAT32_MAX else
+                   "is not exactly a float32; round it first (numpy.float32) if that is meant")
+            raise ValueError(f"{name}{_where(index)} = {value!r} {why}")
         a = f
     return np.ascontiguousarray(a)
 
@@ -169,6 +180,8 @@ def _double(value, name):
             shown = str(n) if n.bit_length() <= 256 else f"an integer of {n.bit_length()} bits"
             raise ValueError(f"{name} = {shown} is not exactly a float64")
         return f
+    if isinstance(value, np.float16):
+        raise _wrong_type(name, "float16")  # as in an array
     if isinstance(value, (float, np.floating)):
         f = float(value)
         if f == f and f != value:  # a longer float (numpy.longdouble) that a double does not hold
@@ -197,6 +210,16 @@ def _raster_size(value, name):
     if not _INT32[0] <= n <= _INT32[1]:
         raise ValueError(f"{name}: {n} is beyond the 32-bit integers")
     return n
+
+
+def _raster(width, height):
+    """A raster the projection gives a picture on, by the program's rule for
+    its --raster and with its words, both the extension's."""
+    width, height = _raster_size(width, "width"), _raster_size(height, "height")
+    complaint = _viewing._raster_complaint(width, height)
+    if complaint:
+        raise ValueError(f"width, height: a raster {width} x {height} {complaint}")
+    return width, height
 
 
 def _threads(value):
@@ -249,6 +272,27 @@ def frame_domain(look_from, look_at):
     return _viewing.frame_domain(*_camera(look_from, look_at))
 
 
+# |U.V|, |V.N| and |U.N| of a camera's frame.
+FrameSkew = collections.namedtuple("FrameSkew", ["uv", "vn", "un"])
+
+# Past this (2^-20) a frame is not orthonormal to float precision.
+LARGEST_SKEW = _viewing._largest_skew
+
+
+def frame_skew(look_from, look_at):
+    """How far the frame of the camera at look_from looking at look_at (each
+    three numbers, world units) is from orthogonal: a FrameSkew (uv, vn, un)
+    of |U.V|, |V.N| and |U.N|, Python floats, each dot product of the
+    matrix's float32 rows summed in double. A float's rounding leaves each
+    within a few 2^-24; where the largest passes LARGEST_SKEW (2^-20) the
+    frame is not orthonormal to float precision, as happens near the
+    vertical, where the model's V - d N cancels (Look From (0, 0, 0), Look
+    At (0.01, 100, 0) gives |V.N| about 1e-4). The bits stay the model's;
+    the program says so in a line after its result. A camera with no frame
+    raises ValueError as view_matrix does."""
+    return FrameSkew(*_viewing._frame_skew(view_matrix(look_from, look_at)))
+
+
 def transform_points(matrix, points, *, threads=1):
     """World points, an (n, 3) array (float32, float64 or integers, any
     strides), into view coordinates under matrix (a (3, 4) view matrix):
@@ -265,15 +309,18 @@ def project_points(matrix, points, fov, width, height, *, threads=1):
     strides), projected under matrix (a (3, 4) view matrix) onto a width x
     height raster (integers within 32 bits): a new (n, 2) float32 array of
     (sx, sy) in pixels, origin top-left, y down; fov is the full horizontal
-    opening in degrees. The array is in column order (all sx, then all
-    sy), as the library's batch writes it. Nothing is clipped or refused
-    for where it lies: a point in the eye's plane gives infinities or NaN,
-    one behind the camera lands mirrored through the centre. A C-ordered
-    float32 array is read where it is, not copied. threads as for
-    transform_points."""
-    return _viewing.project_points(_exact(matrix, "matrix", (3, 4)), _points(points), _scalar(fov, "fov"),
-                                   _raster_size(width, "width"), _raster_size(height, "height"),
-                                   _threads(threads))
+    opening in degrees. fov and the raster follow the program's rules for
+    --fov and --raster (ValueError, with its words, otherwise): fov
+    between 0 and 180 degrees, and width and height at least 2 with width
+    / height, the integer quotient that is the vertical scale's, not 0
+    (a raster taller than wide has no picture). The array is in column
+    order (all sx, then all sy), as the library's batch writes it. Nothing
+    is clipped or refused for where it lies: a point in the eye's plane
+    gives infinities or NaN, one behind the camera lands mirrored through
+    the centre. A C-ordered float32 array is read where it is, not copied.
+    threads as for transform_points."""
+    return _viewing.project_points(_exact(matrix, "matrix", (3, 4)), _points(points), _picture_fov(fov),
+                                   *_raster(width, height), _threads(threads))
 
 
 def _pixels(pixels):
@@ -288,14 +335,14 @@ def unproject_points(matrix, pixels, fov, width, height):
     float64 or integers, any strides; origin top-left, y down), to their
     rays under matrix (a (3, 4) view matrix) on a width x height raster
     (integers within 32 bits) with fov the full horizontal opening in
-    degrees, as project_points takes them: a new (n, 3) float32 array of
-    world directions from Look From, not normalized, whose view depth is 1,
-    so that look_from + t * ray is the point at depth t on that pixel's
-    ray. A pixel's centre is (i + 0.5, j + 0.5). Nothing is refused for
-    where it lies: a position that is not finite, or a raster with a zero
-    scale, gives infinities or NaN."""
-    return _viewing.unproject_points(_exact(matrix, "matrix", (3, 4)), _pixels(pixels), _scalar(fov, "fov"),
-                                     _raster_size(width, "width"), _raster_size(height, "height"))
+    degrees, as project_points takes them and by its rules: a new (n, 3)
+    float32 array of world directions from Look From, not normalized, whose
+    view depth is 1, so that look_from + t * ray is the point at depth t on
+    that pixel's ray. A pixel's centre is (i + 0.5, j + 0.5). Nothing is
+    refused for where it lies: a position that is not finite gives
+    infinities or NaN."""
+    return _viewing.unproject_points(_exact(matrix, "matrix", (3, 4)), _pixels(pixels), _picture_fov(fov),
+                                     *_raster(width, height))
 
 
 def sin_degrees(x):
@@ -334,8 +381,8 @@ def plot(look_from, look_at, ax=None, fov=60):
     it on the program's 800 x 600 SVG raster, drawn from the same projected
     and clipped segments as its SVG picture, one line collection a part;
     fov is the full horizontal opening in degrees, between 0 and 180 as the
-    program's --fov (else ValueError). Draws into ax (a matplotlib Axes; a
-    new figure's where None) and returns the figure. Needs matplotlib; a
+    program's --fov (else ValueError). Draws into ax (a 2D matplotlib Axes,
+    else TypeError; a new figure's where None) and returns the figure. Needs matplotlib; a
     camera with no frame raises ValueError as view_matrix does."""
     from viewing import _plot
     return _plot.plot(look_from, look_at, ax=ax, fov=fov)
@@ -343,9 +390,9 @@ def plot(look_from, look_at, ax=None, fov=60):
 
 def plot_frame(look_from, look_at, ax=None):
     """The camera's U, V and N drawn in 3D at Look From, with the scene, into
-    ax (a matplotlib 3D Axes; a new figure's where None). Returns the
-    figure. Needs matplotlib; a camera with no frame raises ValueError as
-    view_matrix does."""
+    ax (a matplotlib 3D Axes, else TypeError; a new figure's where None).
+    Returns the figure. Needs matplotlib; a camera with no frame raises
+    ValueError as view_matrix does."""
     from viewing import _plot
     return _plot.plot_frame(look_from, look_at, ax=ax)
 
@@ -359,7 +406,7 @@ def plot_world(look_from, look_at, point=None, observer=None, ax=None, fov=60):
     (three numbers; by default behind, right of and above the camera) and
     looking at the midpoint of look_from and look_at. The same segments as
     the SVG's, one line collection a class; fov is the camera's, as for
-    plot. Draws into ax (a new figure's where None) and returns the figure.
+    plot. Draws into ax (a 2D Axes, as for plot; a new figure's where None) and returns the figure.
     An observer without a frame raises ValueError with the program's
     message; a camera without one as view_matrix does."""
     from viewing import _plot

@@ -20,6 +20,21 @@ def _pyplot():
     return plt
 
 
+def _axes(ax, three_d, function):
+    """ax, refused (TypeError) unless the kind of Axes function draws into:
+    a 2D one with straight axes, or a 3D one."""
+    if ax is None:
+        return None
+    from matplotlib.axes import Axes
+    name = getattr(ax, "name", None) if isinstance(ax, Axes) else None
+    if name != ("3d" if three_d else "rectilinear"):
+        needed = 'a 3D matplotlib Axes (add_subplot(projection="3d"))' if three_d else "a 2D matplotlib Axes"
+        kinds = {None: type(ax).__name__, "3d": "a 3D Axes", "rectilinear": "a 2D Axes"}
+        given = kinds.get(name, f'a "{name}" Axes')
+        raise TypeError(f"ax: {function} draws into {needed}, not {given}")
+    return ax
+
+
 def _at(look_at):
     return [float(c) for c in viewing._exact(look_at, "look_at", (3,))]
 
@@ -37,6 +52,7 @@ def scene_view(look_from, look_at, fov=60):
 def plot(look_from, look_at, ax=None, fov=60):
     """viewing.plot: the scene on the SVG picture's raster."""
     viewing._picture_fov(fov)
+    ax = _axes(ax, False, "plot")
     (left, top, width, height), lines, parts, labels, remark = scene_view(look_from, look_at, fov)
     if ax is None:
         fig, ax = _pyplot().subplots(figsize=(width / 100, height / 100))
@@ -94,6 +110,7 @@ def world_view(look_from, look_at, point=None, observer=None, fov=60):
 
 def plot_world(look_from, look_at, point=None, observer=None, ax=None, fov=60):
     """viewing.plot_world: the camera in its world on the SVG's raster."""
+    ax = _axes(ax, False, "plot_world")
     (left, top, width, height), classes, world, lines, moved, labels, markers, remark, seen = world_view(
         look_from, look_at, point, observer, fov)
     if ax is None:
@@ -144,6 +161,7 @@ def _triple(p):
 
 def plot_frame(look_from, look_at, ax=None):
     """viewing.plot_frame: the frame in 3D, with the scene's segments."""
+    ax = _axes(ax, True, "plot_frame")
     m = viewing.view_matrix(look_from, look_at)
     at = _at(look_at)
     origin = viewing._exact(look_from, "look_from", (3,)).astype(np.float64)

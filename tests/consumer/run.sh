@@ -45,6 +45,21 @@ for shared in OFF ON; do
     "$(LD_LIBRARY_PATH="$prefix/lib" "$root/pkg-config-c-$shared" tests/data/cases.txt)"
 done
 
+# Installed under /usr, the .pc file names the system's own directories,
+# which pkg-config leaves out: a consumer's flags are the library's alone.
+# (Configured only: its viewing.pc is made then.)
+for shared in OFF ON; do
+  build=$root/viewing-usr-shared-$shared
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=$shared -DCMAKE_INSTALL_PREFIX=/usr \
+    -DVIEWING_BUILD_TESTS=OFF -DVIEWING_BUILD_BENCH=OFF >"$build.log" 2>&1
+  flags=$(PKG_CONFIG_PATH="$build" pkg-config --cflags --libs viewing)
+  if grep -q -- '-[IL]' <<<"$flags"; then
+    echo "consumer: under /usr, pkg-config gives '$flags', with directories of the system's" >&2
+    exit 1
+  fi
+  echo "consumer: under /usr, pkg-config gives '$flags'"
+done
+
 # The shared library: its soname, and only the public API exported.
 so=$(find "$root/prefix-shared-ON" -name 'libviewing.so.*.*' | head -n 1)
 soname=$(objdump -p "$so" | awk '/SONAME/ {print $2}')

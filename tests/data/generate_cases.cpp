@@ -25,8 +25,11 @@
 #include <vector>
 
 #include "arithmetic/extended.hpp"
+#include "case_text.hpp"
+#include "clip_cases.hpp"
 #include "degrees/degrees.hpp"
 #include "formulas.hpp"
+#include "quad.hpp"
 #include "raster.hpp"
 #include "tangent/tangent.hpp"
 #include "text/frame_message.hpp"
@@ -35,31 +38,19 @@
 #include "viewing/vector.hpp"
 #include "viewing/view_matrix.hpp"
 
-__extension__ typedef __float128 Quad;
-extern "C" Quad sqrtq(Quad);
-
 namespace viewing {
 namespace {
 
 using std::int32_t;
 using std::uint32_t;
 using std::uint64_t;
+using stored::Line;
+using stored::Random;
 
 constexpr float kInf = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr int32_t kMinInt = std::numeric_limits<int32_t>::min();
 constexpr int32_t kMaxInt = std::numeric_limits<int32_t>::max();
-
-}  // namespace
-
-// The models run the library's own formulas (formulas.hpp) in T; quad takes
-// its root from libquadmath.
-template <>
-struct formulas::SquareRoot<Quad> {
-    static Quad OfDouble(double d) { return sqrtq(static_cast<Quad>(d)); }
-};
-
-namespace {
 
 // The raster scales in T, from the correctly rounded tangent of the field.
 template <typename T>
@@ -226,50 +217,7 @@ Outcome OrbitOutcome(Vector at, float distance, float azimuth, float elevation) 
 }
 
 // ---------------------------------------------------------------------------
-// Writing.
-
-class Line {
-public:
-    explicit Line(const char* tag) : text_(tag) {}
-    // A NaN as its bits, so that its sign and payload are kept.
-    Line& operator<<(double d) {
-        char buffer[48];
-        if (std::isnan(d)) {
-            std::snprintf(buffer, sizeof buffer, " nan:%016llx",
-                          static_cast<unsigned long long>(std::bit_cast<uint64_t>(d)));
-        } else {
-            std::snprintf(buffer, sizeof buffer, " %a", d);
-        }
-        text_ += buffer;
-        return *this;
-    }
-    Line& operator<<(float f) {
-        if (!std::isnan(f)) return *this << static_cast<double>(f);
-        char buffer[24];
-        std::snprintf(buffer, sizeof buffer, " nan:%08x", static_cast<unsigned>(std::bit_cast<uint32_t>(f)));
-        text_ += buffer;
-        return *this;
-    }
-    Line& operator<<(int32_t i) {
-        text_ += ' ';
-        text_ += std::to_string(i);
-        return *this;
-    }
-    Line& operator<<(const char* word) {
-        text_ += ' ';
-        text_ += word;
-        return *this;
-    }
-    Line& operator<<(Vector v) { return *this << v.x << v.y << v.z; }
-    Line& operator<<(const Floats& fs) {
-        for (float f : fs) *this << f;
-        return *this;
-    }
-    const std::string& Text() const { return text_; }
-
-private:
-    std::string text_;
-};
+// Writing (the lines themselves in case_text.hpp).
 
 struct Tally {
     const char* function;
@@ -320,37 +268,7 @@ private:
 };
 
 // ---------------------------------------------------------------------------
-// Inputs.
-
-class Random {
-public:
-    explicit Random(uint64_t seed) : state_(seed) {}
-    uint64_t Next() {  // splitmix64
-        uint64_t z = (state_ += 0x9E3779B97F4A7C15u);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9u;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBu;
-        return z ^ (z >> 31);
-    }
-    uint32_t Below(uint32_t n) { return static_cast<uint32_t>(Next() % n); }
-    int Between(int lo, int hi) { return lo + static_cast<int>(Below(static_cast<uint32_t>(hi - lo + 1))); }
-    bool Coin() { return (Next() >> 63) != 0; }
-    float Sign() { return Coin() ? 1.0f : -1.0f; }
-    // 24 random significand bits, value in [2^e, 2^(e+1)), either sign
-    // (rounded where that lies below the normal range).
-    float Scaled(int e) {
-        const float m = static_cast<float>(static_cast<int32_t>((Next() >> 41) | 0x800000u));
-        return Sign() * std::ldexp(m, e - 23);
-    }
-    // A double of 53 random bits in [2^e, 2^(e+1)).
-    double ScaledDouble(int e) { return std::ldexp(static_cast<double>((Next() >> 11) | (uint64_t{1} << 52)), e - 52); }
-    template <typename T, std::size_t N>
-    T Pick(const T (&table)[N]) {
-        return table[Below(N)];
-    }
-
-private:
-    uint64_t state_;
-};
+// Inputs (the random sequence in case_text.hpp).
 
 enum class Shape { Any, Moderate, SmallInt, Subnormal, Huge, Tiny, Special, Mixed };
 constexpr Shape kShapes[] = {Shape::Any,  Shape::Moderate, Shape::SmallInt, Shape::Subnormal,
@@ -1408,6 +1326,7 @@ int main(int argc, char** argv) {
         file);
     Output out(file);
     Generator(out).All();
+    clip_cases::Write(file);
     if (std::ferror(file) != 0 || (file != stdout && std::fclose(file) != 0) || std::fflush(stdout) != 0) {
         std::fprintf(stderr, "generate_cases: write error\n");
         return 1;

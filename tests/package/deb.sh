@@ -87,6 +87,8 @@ consumer=$(realpath -m "$build/consumer")
 cmake -S tests/consumer -B "$consumer" -Dviewing_DIR="$(dirname "$config")" >"$consumer.log" 2>&1
 cmake --build "$consumer" >>"$consumer.log" 2>&1 || fail "the consumer did not build; see $consumer.log"
 read -r -a flags <<<"$(PKG_CONFIG_PATH="$(dirname "$pc")" pkg-config --cflags --libs viewing)"
+# The system's own directories, which pkg-config leaves out of the flags.
+if grep -q -- '-[IL]' <<<"${flags[*]}"; then fail "pkg-config gives '${flags[*]}', with the system's directories"; fi
 c++ -std=c++17 tests/consumer/main.cpp "${flags[@]}" -o "$consumer/pkg-config"
 dpkg -L libviewing-dev | grep -q '/include/viewing/viewing\.h$' || fail "libviewing-dev lacks viewing.h"
 cc -std=c99 -Wall -Wextra -pedantic -Werror tests/consumer/stored_cases.c "${flags[@]}" -o "$consumer/c-pkg-config"

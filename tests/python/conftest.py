@@ -39,3 +39,27 @@ def assert_same_bits(actual, expected, what=""):
 
 def _spelling(f):
     return f"nan:{int(bits(f)):08x}" if np.isnan(f) else float(f).hex()
+
+
+def projected_anyway(matrix, points, fov, width, height, threads=1):
+    """The package's projection; where it refuses the field of view or the
+    raster (a picture's rules), the refusal checked and the extension's own,
+    which computes on any: the library's IEEE values outside its domain."""
+    import viewing
+    from viewing import _viewing
+    if _viewing._is_picture_fov(fov) and not _viewing._raster_complaint(width, height):
+        return viewing.project_points(matrix, points, fov, width, height, threads=threads)
+    with pytest.raises(ValueError, match=r"^(fov|width, height): "):
+        viewing.project_points(matrix, points, fov, width, height, threads=threads)
+    return _viewing.project_points(matrix, points, fov, width, height, threads)
+
+
+def unprojected_anyway(matrix, pixels, fov, width, height):
+    """unproject_points as projected_anyway takes project_points."""
+    import viewing
+    from viewing import _viewing
+    if _viewing._is_picture_fov(fov) and not _viewing._raster_complaint(width, height):
+        return viewing.unproject_points(matrix, pixels, fov, width, height)
+    with pytest.raises(ValueError, match=r"^(fov|width, height): "):
+        viewing.unproject_points(matrix, pixels, fov, width, height)
+    return _viewing.unproject_points(matrix, pixels, fov, width, height)

@@ -8,7 +8,7 @@ import numpy as np
 import pytest
 
 import viewing
-from conftest import assert_same_bits
+from conftest import assert_same_bits, projected_anyway
 
 # The whole batch comes from the test-only extension, which the CMake build
 # puts beside the package; an installed package has none. Where the build
@@ -39,7 +39,7 @@ def points():
 CAMERAS = [
     ((3, 3, -30), (1, 1, 1), 60, 320, 200),
     ((-7.25, 12, 40), (0, 0, 0), 90, 1920, 1080),
-    ((0, 0, 0), (0, 0, 1), 0.5, 1, 1000),  # a raster taller than wide
+    ((0, 0, 0), (0, 0, 1), 0.5, 1, 1000),  # a raster taller than wide: the extension's, the package refuses it
 ]
 
 
@@ -48,13 +48,13 @@ def test_projection_of_a_million_points_equals_the_whole_batch(points, look_from
     m = viewing.view_matrix(look_from, look_at)
     view, sx, sy = _viewing_testing.project_points_whole(m, points, fov, width, height)
     expected = np.column_stack([sx, sy])
-    assert_same_bits(viewing.project_points(m, points, fov, width, height), expected, what="float32")
+    assert_same_bits(projected_anyway(m, points, fov, width, height), expected, what="float32")
     # The same values as float64 and through strided views.
-    assert_same_bits(viewing.project_points(m, points.astype(np.float64), fov, width, height), expected,
+    assert_same_bits(projected_anyway(m, points.astype(np.float64), fov, width, height), expected,
                      what="float64")
-    assert_same_bits(viewing.project_points(m, np.asfortranarray(points), fov, width, height), expected,
+    assert_same_bits(projected_anyway(m, np.asfortranarray(points), fov, width, height), expected,
                      what="Fortran order")
-    assert_same_bits(viewing.project_points(m, points[::-1], fov, width, height), expected[::-1],
+    assert_same_bits(projected_anyway(m, points[::-1], fov, width, height), expected[::-1],
                      what="rows reversed")
 
 
@@ -75,6 +75,20 @@ def test_every_count_of_threads_gives_the_bits_of_one(points, threads):
         assert_same_bits(viewing.project_points(m, a, 90, 1920, 1080, threads=threads),
                          viewing.project_points(m, a, 90, 1920, 1080), what=what)
         assert_same_bits(viewing.transform_points(m, a, threads=threads), viewing.transform_points(m, a), what=what)
+
+
+@pytest.mark.parametrize("threads", [0, 2, 7])
+def test_on_threads_the_first_inexact_value_is_named(points, threads):
+    # Each worker reads its own slices: the refusal still names the value
+    # nearest the start, whichever slice is read first.
+    m = viewing.view_matrix(*CAMERAS[0][:2])
+    a = points[:300000].astype(np.float64)
+    a[290000, 1] = 0.1
+    a[150001, 2] = 0.3
+    for call in (lambda: viewing.project_points(m, a, 60, 320, 200, threads=threads),
+                 lambda: viewing.transform_points(m, a, threads=threads)):
+        with pytest.raises(ValueError, match=r"^points\[150001, 2\] = 0.29999999999999999 is not exactly"):
+            call()
 
 
 @pytest.mark.parametrize("look_from, look_at", [c[:2] for c in CAMERAS])

@@ -3,6 +3,7 @@
 
 import ctypes
 import pickle
+import re
 import sys
 import threading
 import warnings
@@ -57,22 +58,27 @@ def test_matrix_layout_is_u_v_n_rows_with_the_translation_last():
     (lambda: project(np.array([[0, 0, 1], [1, 2**-149 / 2 * 3, 0]], np.float64)), ValueError,
      r"points\[1, 1\] = .* is not exactly a float32"),
     (lambda: project(np.array([[0, 0, 2**24 + 1]], np.int64)), ValueError, r"points\[0, 2\] = 16777217"),
-    (lambda: project(np.array([[0, 0, 1e300]])), ValueError, r"points\[0, 2\]"),
+    (lambda: project(np.array([[0, 0, 1e300]])), ValueError, r"^points\[0, 2\] = 1.0000000000000001e\+300 is outside the float range$"),
+    (lambda: project(np.array([[0, -3.4028235677973366e38, 0]])), ValueError, r"points\[0, 1\] = .* is outside the float range"),
     (lambda: project(np.array([[0, 0, 0]], np.float64).view(np.uint64).__or__(np.uint64(1 << 63 | 0x7ff0000000000001))
                      .view(np.float64)), ValueError, r"points\[0, 0\] = -?nan"),  # a payload no float holds
     (lambda: project(matrix=M.astype(np.float64) + 1e-10), ValueError, r"matrix\[0, 0\]"),
     (lambda: project(fov=60.1), ValueError, r"fov = 60.1 is not exactly"),
-    (lambda: project(fov=1e300), ValueError, r"fov = 1e\+300 is not exactly"),  # beyond float32's range
+    # Beyond float32's range: the program's words, no rounding gives them.
+    (lambda: project(fov=1e300), ValueError, r"^fov = 1e\+300 is outside the float range$"),
+    (lambda: viewing.view_matrix((1, 1, 1e300), AT), ValueError, r"^look_from\[2\] = 1e\+300 is outside the float range$"),
+    (lambda: viewing.view_matrix(FROM, (1, 1, 2**200)), ValueError, r"^look_at\[2\] = 1606938044258990275541962092341162602522202993782792835301376 is outside the float range$"),
+    (lambda: project(fov=3.4028235677973366e38), ValueError, r"^fov = 3.4028235677973366e\+38 is outside the float range$"),
     # Python ints, of any size, and ints numpy would round among floats.
-    (lambda: project(fov=2**128), ValueError, r"fov = 340282366920938463463374607431768211456 is not exactly"),
+    (lambda: project(fov=2**128), ValueError, r"fov = 340282366920938463463374607431768211456 is outside the float range"),
     (lambda: project(fov=2**24 + 1), ValueError, r"fov = 16777217 is not exactly"),
-    (lambda: project(fov=2**200), ValueError, r"fov = 1606938044258990275541962092341162602522202993782792835301376 is"),
-    (lambda: project(fov=-2**20000), ValueError, r"fov = an integer of 20001 bits is not exactly"),
+    (lambda: project(fov=2**200), ValueError, r"fov = 1606938044258990275541962092341162602522202993782792835301376 is outside"),
+    (lambda: project(fov=-2**20000), ValueError, r"fov = an integer of 20001 bits is outside the float range"),
     (lambda: viewing.view_matrix((0, 2**127 + 2**103, 1), AT), ValueError, r"look_from\[1\] = 1701.* is not exactly"),
     (lambda: project([[2**53 + 1, 0.5, 1]]), ValueError, r"points\[0, 0\] = 9007199254740993 is not exactly"),
     (lambda: project([[1, 0.5, np.int64(2**53 + 1)]]), ValueError, r"points\[0, 2\] = 9007199254740993 is not"),
     (lambda: project([[0, 0, 1], [2**64 - 1, -1, 1]]), ValueError, r"points\[1, 0\] = 18446744073709551615 is"),
-    (lambda: project([[0.5, 2**1100, 1]]), ValueError, r"points\[0, 1\] = an integer of 1101 bits"),
+    (lambda: project([[0.5, 2**1100, 1]]), ValueError, r"points\[0, 1\] = an integer of 1101 bits is outside"),
     # Shapes.
     (lambda: viewing.view_matrix((0, 0), AT), ValueError, r"look_from: expected shape \(3,\)"),
     (lambda: project(POINTS[0]), ValueError, r"points: expected shape \(n, 3\), got \(3,\)"),
@@ -94,6 +100,11 @@ def test_matrix_layout_is_u_v_n_rows_with_the_translation_last():
     (lambda: project([[2**100, True, 1]]), TypeError, r"points: expected .* not bool"),
     (lambda: project([[2**100, "1", 1]]), TypeError, r"points: expected .* not str"),
     (lambda: project(POINTS.astype(np.longdouble)), TypeError, r"points: expected .* not float128"),
+    # A masked array's mask would be dropped and its masked values computed.
+    (lambda: project(np.ma.masked_array(POINTS, mask=np.eye(3, dtype=bool))), TypeError,
+     r"^points: a masked array is not taken \(its mask would be dropped\)"),
+    (lambda: viewing.transform_points(M, np.ma.masked_array(POINTS)), TypeError, r"^points: a masked array"),
+    (lambda: viewing.view_matrix(np.ma.masked_array(FROM), AT), TypeError, r"^look_from: a masked array"),
     (lambda: project(width=320.0), TypeError, r"width: expected an integer, not float"),
     (lambda: project(height=False), TypeError, r"height: expected an integer, not a bool"),
     # The extension itself, called without the Python layer.
@@ -155,7 +166,8 @@ def test_an_int_exactly_a_float_is_taken(n):
     f = np.float32(float(n))
     with warnings.catch_warnings():
         warnings.simplefilter("error")
-        assert_same_bits(project(fov=n), project(fov=f), what="fov")
+        # A scalar: the field of view takes only a picture's, the distance any.
+        assert_same_bits(viewing.orbit_camera(AT, n, 0, 0), viewing.orbit_camera(AT, f, 0, 0), what="distance")
         assert_same_bits(project([[n, 1, 2], [0.5, 0, n]]), project(np.float32([[f, 1, 2], [0.5, 0, f]])),
                          what="points")
         assert_same_bits(viewing.view_matrix((n, 0, 0), (0, 0, 0)), viewing.view_matrix((f, 0, 0), (0, 0, 0)),
@@ -275,3 +287,93 @@ def test_the_batch_lets_other_threads_run(batch_function):
     finally:
         sys.setswitchinterval(interval)
     assert seen_running == [True]
+
+
+# The picture's rules, the program's (--fov, --raster) and plot's: a field of
+# view between 0 and 180 degrees, and a raster whose scales are not 0.
+PICTURE_REFUSALS = [
+    ({"fov": -60}, "fov: -60 is not between 0 and 180 degrees"),
+    ({"fov": 0}, "fov: 0 is not between 0 and 180 degrees"),
+    ({"fov": 360}, "fov: 360 is not between 0 and 180 degrees"),
+    ({"fov": np.nan}, "fov: nan is not between 0 and 180 degrees"),
+    ({"fov": np.float32(180)}, "fov: 180.0 is not between 0 and 180 degrees"),
+    ({"width": 600, "height": 800}, "width, height: a raster 600 x 800 is taller than wide: its vertical scale would be 0"),
+    ({"width": 1, "height": 1}, "width, height: a raster 1 x 1 is less than 2 pixels wide: its horizontal scale would be 0"),
+    ({"width": 0, "height": 600}, "width, height: a raster 0 x 600 is less than 2 pixels wide: its horizontal scale would be 0"),
+    ({"width": -800, "height": 600}, "width, height: a raster -800 x 600 is less than 2 pixels wide: its horizontal scale would be 0"),
+    ({"width": 2, "height": 1}, "width, height: a raster 2 x 1 is less than 2 pixels high: its vertical scale would be 0"),
+    ({"width": 65537, "height": 1}, "width, height: a raster 65537 x 1 is less than 2 pixels high: its vertical scale would be 0"),
+    ({"width": 800, "height": -600}, "width, height: a raster 800 x -600 is less than 2 pixels high: its vertical scale would be 0"),
+    ({"width": 799, "height": 800}, "width, height: a raster 799 x 800 is taller than wide: its vertical scale would be 0"),
+]
+
+
+@pytest.mark.parametrize("change, message", PICTURE_REFUSALS)
+@pytest.mark.parametrize("function", ["project_points", "unproject_points"])
+def test_a_field_of_view_or_raster_with_no_picture_is_refused(function, change, message):
+    given = {"fov": 60, "width": 320, "height": 200, **change}
+    data = POINTS if function == "project_points" else POINTS[:, :2]
+    with pytest.raises(ValueError, match=f"^{re.escape(message)}$"):
+        getattr(viewing, function)(M, data, given["fov"], given["width"], given["height"])
+
+
+@pytest.mark.parametrize("width, height", [(2, 2), (800, 800), (801, 800), (3, 2), (65536, 2)])
+def test_the_narrowest_rasters_with_a_picture_are_taken(width, height):
+    # The package's answer is the extension's, which computes on any raster.
+    assert_same_bits(project(width=width, height=height), _viewing.project_points(M, POINTS, 60, width, height))
+
+
+def test_the_field_of_view_message_is_plots():
+    mpl = pytest.importorskip("matplotlib", reason="plot needs matplotlib")
+    mpl.use("Agg")
+    for fov in (-60, 0, 300.0):
+        with pytest.raises(ValueError) as plotted:
+            viewing.plot(FROM, AT, fov=fov)
+        for call in (lambda: project(fov=fov), lambda: viewing.unproject_points(M, POINTS[:, :2], fov, 320, 200)):
+            with pytest.raises(ValueError) as refused:
+                call()
+            assert str(refused.value) == str(plotted.value)
+
+
+def _skew(m):
+    """The three dot products of the rows as the package states them: the
+    float32 products and sums in double, x first."""
+    rows = m[:, :3].astype(np.float64)
+    dot = lambda a, b: (rows[a, 0] * rows[b, 0] + rows[a, 1] * rows[b, 1]) + rows[a, 2] * rows[b, 2]  # noqa: E731
+    return abs(dot(0, 1)), abs(dot(1, 2)), abs(dot(0, 2))
+
+
+@pytest.mark.parametrize("look_from, look_at, orthonormal", [
+    ((3, 3, -3), (1, 1, 1), True),
+    ((0, 0, -10), (0, 0, 0), True),
+    ((0, 0, 0), (np.float32(0.01), 100, 0), False),  # near the vertical: V - d N cancels
+    ((0, 0, 0), (np.float32(1e-3), 1, 0), False),
+])
+def test_frame_skew(look_from, look_at, orthonormal):
+    skew = viewing.frame_skew(look_from, look_at)
+    assert skew._fields == ("uv", "vn", "un")
+    assert all(type(v) is float for v in skew)
+    expected = _skew(viewing.view_matrix(look_from, look_at))
+    assert np.float64(skew).view(np.uint64).tolist() == np.float64(expected).view(np.uint64).tolist()
+    assert (max(skew) <= viewing.LARGEST_SKEW) == orthonormal
+
+
+def test_frame_skew_of_a_camera_with_no_frame():
+    assert viewing.LARGEST_SKEW == 2.0**-20
+    with pytest.raises(ValueError, match=r"no viewing frame \(Vertical\)"):
+        viewing.frame_skew((0, 0, 0), (0, 1, 0))
+    with pytest.raises(ValueError, match=r"look_at\[0\] = 0.01 is not exactly"):
+        viewing.frame_skew((0, 0, 0), (0.01, 1, 0))
+
+
+# float16 is refused alike wherever a number is taken.
+@pytest.mark.parametrize("call, message", [
+    (lambda: project(POINTS.astype(np.float16)), r"^points: expected .* not float16$"),
+    (lambda: project(fov=np.float16(60)), r"^fov: expected .* not float16$"),
+    (lambda: viewing.sin_degrees(np.float16(30)), r"^x: expected .* not float16$"),
+    (lambda: viewing.cos_degrees(np.float16(30)), r"^x: expected .* not float16$"),
+    (lambda: viewing.orbit_camera(np.float16([0, 0, 0]), 1, 0, 0), r"^look_at: expected .* not float16$"),
+])
+def test_float16_is_refused_as_an_array_and_as_a_scalar(call, message):
+    with pytest.raises(TypeError, match=message):
+        call()

@@ -112,7 +112,7 @@ def _svg_lines(program, tmp_path, look_from, look_at, fov):
     args = [program, "--from", *map(str, look_from), "--at", *map(str, look_at), "--fov", str(fov),
             "--svg", str(path)]
     subprocess.run(args, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, check=True, timeout=60)
-    lines = re.findall(r'<line class="([a-z-]+)" x1="([^"]+)" y1="([^"]+)" x2="([^"]+)" y2="([^"]+)"/>',
+    lines = re.findall(r'<line class="(?:axis )?([a-z-]+)" x1="([^"]+)" y1="([^"]+)" x2="([^"]+)" y2="([^"]+)"/>',
                        path.read_text())
     return np.array([[float(v) for v in line[1:]] for line in lines]).reshape(-1, 4), [line[0] for line in lines]
 
@@ -231,3 +231,23 @@ def test_an_observer_without_a_frame():
         viewing.plot_world((3, 3, -3), (1, 1, 1), observer=(0.1, 9, -1))
     with pytest.raises(ValueError, match="SamePoint"):
         viewing.plot_world((1, 1, 1), (1, 1, 1))
+
+
+# Each picture says which kind of axes it draws into, before it draws.
+@pytest.mark.parametrize("function, kind, message", [
+    (viewing.plot, "3d", "ax: plot draws into a 2D matplotlib Axes, not a 3D Axes"),
+    (viewing.plot, "polar", 'ax: plot draws into a 2D matplotlib Axes, not a "polar" Axes'),
+    (viewing.plot, "figure", "ax: plot draws into a 2D matplotlib Axes, not Figure"),
+    (viewing.plot_world, "3d", "ax: plot_world draws into a 2D matplotlib Axes, not a 3D Axes"),
+    (viewing.plot_frame, "2d", 'ax: plot_frame draws into a 3D matplotlib Axes (add_subplot(projection="3d")), '
+                               "not a 2D Axes"),
+    (viewing.plot_frame, "figure", 'ax: plot_frame draws into a 3D matplotlib Axes (add_subplot(projection="3d")), '
+                                   "not Figure"),
+])
+def test_the_wrong_kind_of_axes_is_named(function, kind, message):
+    fig = plt.figure()
+    ax = fig if kind == "figure" else fig.add_subplot(projection=None if kind == "2d" else kind)
+    with pytest.raises(TypeError, match=f"^{re.escape(message)}$"):
+        function((3, 3, -3), (1, 1, 1), ax=ax)
+    if kind != "figure":
+        assert not (ax.lines or ax.collections or ax.texts)

@@ -52,9 +52,13 @@ def test_every_accepted_kind_gives_the_same_bits(pixels):
 
 
 def test_outside_the_domain_ieee_values():
-    rays = unproject([[np.nan, 1], [np.inf, 100]], height=0)
+    # The extension computes on any raster and field, as the library does;
+    # the package refuses these (test_inputs.py).
+    rays = _viewing.unproject_points(M, np.float32([[np.nan, 1], [np.inf, 100]]), 60, 320, 0)
     assert np.isnan(rays).all()  # no integer quotient
-    assert_same_bits(unproject([[10, 20]], fov=0), M[2:3, :3])  # infinite scales: every ray is N
+    # Infinite scales: every ray is N.
+    assert_same_bits(_viewing.unproject_points(M, np.float32([[10, 20]]), 0, 320, 200), M[2:3, :3])
+    assert np.isnan(unproject([[np.nan, 1]])).all()  # a position that is not finite
 
 
 @pytest.mark.parametrize("call, error, message", [

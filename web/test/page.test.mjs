@@ -512,6 +512,22 @@ describe('the page in a browser', { skip }, () => {
     { query: '?from=a,3,-3&at=1,1,1', from: ['a', '3', '-3'], messages: { 'from-x': '"a" is not a number' } },
     { query: '?from=3,3,-3&at=1,1,1&fov=60&fov=50', from: ['3', '3', '-3'], fov: '', results: true,
       address: '"fov" in the address is not one number' },
+    // Partial: what it lacks is the default, and said.
+    { query: '?fov=30', from: ['3', '3', '-3'], fov: '30', results: true,
+      address: '"from" and "at" are missing from the address: the defaults are shown' },
+    { query: '?from=4,3,-3', from: ['4', '3', '-3'], results: true,
+      address: '"at" is missing from the address: the default is shown' },
+    { query: '?at=1,1,1&fov=45&point=2,0,2', from: ['3', '3', '-3'], fov: '45', results: true,
+      address: '"from" is missing from the address: the default is shown' },
+    // A name the page does not read.
+    { query: '?from=3,3,-3&at=1,1,1&zoom=2', from: ['3', '3', '-3'], results: true,
+      address: '"zoom" in the address is not one of from, at, fov, point, observer' },
+    { query: '?from=3,3,-3&at=1,1,1&From=1,1,1&zoom', from: ['3', '3', '-3'], results: true,
+      address: '"From" in the address is not one of from, at, fov, point, observer; ' +
+        '"zoom" in the address is not one of from, at, fov, point, observer' },
+    { query: '?fov=30&observer=9,9,9&x=1', from: ['3', '3', '-3'], fov: '30', results: true,
+      address: '"x" in the address is not one of from, at, fov, point, observer; ' +
+        '"from" and "at" are missing from the address: the defaults are shown' },
   ];
   for (const { query, from, fov = '60', messages = {}, address = '', results = false } of addresses) {
     test(`the address ${query}`, async () => {
@@ -786,6 +802,85 @@ describe('the page in a browser', { skip }, () => {
       assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth));
     }
     await page.setViewport({ width: 860, height: 900 });
+  });
+
+  // A browser refuses a page that rewrites its address too often: after a
+  // burst of moves the address still catches up, and a reload opens the
+  // camera the fields show. Headless Chromium sets no such limit, so the
+  // test sets Chromium's own (200 writes in 10 s, then a SecurityError) on
+  // a page of its own.
+  test('the address follows a burst of moves, and a reload keeps the camera', async () => {
+    const main = page;
+    page = await browser.newPage();
+    try {
+      await page.setViewport({ width: 860, height: 900 });
+      await page.evaluateOnNewDocument(() => {
+        const replace = history.replaceState.bind(history);
+        const times = [];
+        history.replaceState = (...args) => {
+          const now = performance.now();
+          while (times.length && times[0] <= now - 10000) times.shift();
+          if (times.length >= 200) {
+            throw new DOMException('Attempt to use history.replaceState() more than 200 times per 10 seconds',
+              'SecurityError');
+          }
+          times.push(now);
+          replace(...args);
+        };
+      });
+      await open('?from=3,3,-3&at=1,1,1&fov=60');
+      await page.focus('#view');
+      for (let i = 0; i < 250; ++i) await page.keyboard.press('ArrowLeft');
+      const moved = await fields();
+      assert.notDeepEqual(moved.slice(0, 3), ['3', '3', '-3']);
+      const query = `?from=${moved.slice(0, 3).map(encodeURIComponent).join(',')}&at=1,1,1&fov=60`;
+      await page.waitForFunction((query) => location.search === query, { timeout: 5000 }, query);
+      await page.reload();
+      await page.waitForSelector('body[data-ready="true"]');
+      assert.deepEqual(await fields(), moved);
+      assert.equal(await text('address-message'), '');
+    } finally {
+      await page.close();
+      page = main;
+    }
+  });
+
+  // Near the vertical the model's frame is not orthonormal to float
+  // precision: the page says so beside the frame, with the dot products of
+  // the matrix's rows summed in double.
+  test('a frame that is not orthonormal is said to be, beside the frame', async () => {
+    await open('?from=3,3,-3&at=1,1,1');
+    assert.equal(await page.$eval('#skew', (e) => e.hidden), true);
+    await open('?from=0,0,0&at=0.01,100,0');
+    await assertLikeConsole();
+    assert.equal(await page.$eval('#skew', (e) => e.hidden), false);
+    const line = await text('skew');
+    const said = line.match(/^This frame is not orthonormal to float precision: \|U\.V\| = (\S+), \|V\.N\| = (\S+), \|U\.N\| = (\S+) \(near the vertical, V - d N cancels\)$/);
+    assert.ok(said, line);
+    const rows = matrixBits(await text('matrix')).map((hex) => new Float32Array(new Uint32Array([parseInt(hex, 16)]).buffer)[0]);
+    const dot = (a, b) => Math.abs((rows[4 * a] * rows[4 * b] + rows[4 * a + 1] * rows[4 * b + 1]) + rows[4 * a + 2] * rows[4 * b + 2]);
+    assert.deepEqual(said.slice(1).map(Number), [dot(0, 1), dot(1, 2), dot(0, 2)]);
+    assert.ok(dot(1, 2) > 2 ** -20);
+  });
+
+  // Where the world picture's default observer cannot be placed, its
+  // message stands in the world picture's place; the frame and the camera's
+  // picture stay.
+  test('the world picture\'s limit takes away the world picture only', async () => {
+    const from = ['-9.16015e37', '2.046958e38', '3.970584e37'];
+    await open(`?from=${from.join(',')}&at=1,1,1`);
+    await assertLikeConsole();
+    assert.notEqual(await page.$('#view svg'), null);
+    assert.equal(await page.$('#world svg'), null);
+    const dir = mkdtempSync(join(tmpdir(), 'viewframe-world-'));
+    try {
+      const r = run(['--from', ...from, '--at', '1', '1', '1', '--world-svg', join(dir, 'w.svg')]);
+      assert.notEqual(r.status, 0);
+      const said = await text('world-message');
+      assert.ok(said !== '' && r.err.includes(said), `the page: ${said}\nthe program: ${r.err}`);
+    } finally {
+      rmSync(dir, { recursive: true, force: true });
+    }
   });
 
   test('labelled, and readable 320 px wide', async () => {
