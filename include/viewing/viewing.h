@@ -6,7 +6,7 @@
  * plain structs of floats and fixed-width integers laid out as the C++ ones.
  * Each function is the C++ function of the same name and gives its bits:
  * the contracts, conventions and undefined cases are those documented in
- * vector.hpp, view_matrix.hpp, projection.hpp and orbit.hpp, and are not
+ * vector.hpp, view_matrix.hpp, projection.hpp, clip.hpp and orbit.hpp, and are not
  * repeated here. Where the C++ returns a class, the C returns its code.
  */
 
@@ -76,6 +76,70 @@ typedef struct viewing_projection_steps {
     float sy;
 } viewing_projection_steps;
 
+/* UpDomain's classes. */
+typedef int32_t viewing_up_domain;
+enum { VIEWING_UP_USABLE = 0, VIEWING_UP_ZERO = 1, VIEWING_UP_OUT_OF_RANGE = 2, VIEWING_UP_ALONG_VIEW = 3 };
+
+/* clip.hpp: row-major, m[4 * row + col], acting on column vectors. */
+typedef struct viewing_matrix4 {
+    float m[16];
+} viewing_matrix4;
+
+typedef struct viewing_vector4 {
+    float x;
+    float y;
+    float z;
+    float w;
+} viewing_vector4;
+
+/* Handedness, DepthRange and NdcY, and Conventions of the three. */
+enum { VIEWING_LEFT = 0, VIEWING_RIGHT = 1 };
+enum { VIEWING_DEPTH_MINUS_ONE_TO_ONE = 0, VIEWING_DEPTH_ZERO_TO_ONE = 1, VIEWING_DEPTH_ONE_TO_ZERO = 2 };
+enum { VIEWING_NDC_Y_UP = 0, VIEWING_NDC_Y_DOWN = 1 };
+typedef struct viewing_conventions {
+    int32_t handedness;
+    int32_t depth;
+    int32_t y;
+} viewing_conventions;
+/* Initializers of kOpenGL, kDirect3D and kVulkan. */
+#define VIEWING_OPENGL {VIEWING_RIGHT, VIEWING_DEPTH_MINUS_ONE_TO_ONE, VIEWING_NDC_Y_UP}
+#define VIEWING_DIRECT3D {VIEWING_LEFT, VIEWING_DEPTH_ZERO_TO_ONE, VIEWING_NDC_Y_UP}
+#define VIEWING_VULKAN {VIEWING_RIGHT, VIEWING_DEPTH_ZERO_TO_ONE, VIEWING_NDC_Y_DOWN}
+
+typedef struct viewing_viewport {
+    float x;
+    float y;
+    float width;
+    float height;
+} viewing_viewport;
+
+typedef struct viewing_perspective_steps {
+    double t;
+    float reciprocal_t;
+    double depth;
+    viewing_matrix4 matrix;
+} viewing_perspective_steps;
+
+typedef struct viewing_orthographic_steps {
+    double width;
+    double height;
+    double depth;
+    viewing_matrix4 matrix;
+} viewing_orthographic_steps;
+
+/* ClipCode's bits. */
+#define VIEWING_CLIP_LEFT 0x1u
+#define VIEWING_CLIP_RIGHT 0x2u
+#define VIEWING_CLIP_BOTTOM 0x4u
+#define VIEWING_CLIP_TOP 0x8u
+#define VIEWING_CLIP_NEAR 0x10u
+#define VIEWING_CLIP_FAR 0x20u
+#define VIEWING_CLIP_ALL 0x3fu
+
+/* Containment's classes. */
+typedef int32_t viewing_containment;
+enum { VIEWING_INSIDE = 0, VIEWING_INTERSECTING = 1, VIEWING_OUTSIDE = 2 };
+
 /* The release of the library linked, VIEWING_VERSION_STRING of its build. */
 VIEWING_API const char* viewing_version(void);
 
@@ -92,6 +156,12 @@ VIEWING_API int32_t viewing_yields_frame(const viewing_camera* camera);
 VIEWING_API void viewing_compute_frame_steps(const viewing_camera* camera, viewing_frame_steps* steps);
 VIEWING_API viewing_frame_domain viewing_compute_frame(const viewing_camera* camera, viewing_view_matrix* matrix,
                                                        viewing_frame_steps* steps);
+
+/* view_matrix.hpp: the frame for any up vector. */
+VIEWING_API viewing_frame_domain viewing_compute_frame_with_up(const viewing_camera* camera, const viewing_vector* up,
+                                                               viewing_view_matrix* matrix,
+                                                               viewing_frame_steps* steps);
+VIEWING_API viewing_up_domain viewing_check_up_vector(const viewing_camera* camera, const viewing_vector* up);
 
 /* projection.hpp: one point. */
 VIEWING_API void viewing_transform_point(const viewing_view_matrix* matrix, viewing_vector* p);
@@ -135,6 +205,54 @@ VIEWING_API void viewing_orbit_camera(const viewing_vector* look_at, const float
                                       const float* elevation, viewing_camera* camera);
 VIEWING_API int32_t viewing_orbit_angles(const viewing_camera* camera, float* distance, float* azimuth,
                                          float* elevation);
+
+/* clip.hpp: the projection stage. handedness, depth and the conventions'
+   fields take the codes above. viewing_clip_point_premultiplied is
+   ClipPoint of one premultiplied matrix; viewing_clip_segment returns 1
+   where a part is visible, else 0. */
+VIEWING_API void viewing_view_matrix4(const viewing_view_matrix* view, int32_t handedness, viewing_matrix4* matrix);
+VIEWING_API void viewing_column_major(const viewing_matrix4* matrix, float column_major[16]);
+VIEWING_API void viewing_perspective_matrix(const float* fov_y, const float* aspect, const float* near,
+                                            const float* far, const viewing_conventions* conventions,
+                                            viewing_matrix4* matrix);
+VIEWING_API void viewing_compute_perspective_steps(const float* fov_y, const float* aspect, const float* near,
+                                                   const float* far, const viewing_conventions* conventions,
+                                                   viewing_perspective_steps* steps);
+VIEWING_API void viewing_orthographic_matrix(const float* left, const float* right, const float* bottom,
+                                             const float* top, const float* near, const float* far,
+                                             const viewing_conventions* conventions, viewing_matrix4* matrix);
+VIEWING_API void viewing_compute_orthographic_steps(const float* left, const float* right, const float* bottom,
+                                                    const float* top, const float* near, const float* far,
+                                                    const viewing_conventions* conventions,
+                                                    viewing_orthographic_steps* steps);
+VIEWING_API void viewing_multiply_matrices(const viewing_matrix4* a, const viewing_matrix4* b, viewing_matrix4* ab);
+VIEWING_API void viewing_clip_point(const viewing_matrix4* view, const viewing_matrix4* projection,
+                                    const viewing_vector* p, viewing_vector4* clip);
+VIEWING_API void viewing_clip_point_premultiplied(const viewing_matrix4* projection_view, const viewing_vector* p,
+                                                  viewing_vector4* clip);
+VIEWING_API void viewing_ndc_of(const viewing_vector4* clip, viewing_vector* ndc);
+VIEWING_API void viewing_window_of(const viewing_vector* ndc, const viewing_viewport* viewport,
+                                   const viewing_conventions* conventions, viewing_vector* window);
+VIEWING_API uint32_t viewing_clip_code(const viewing_vector4* clip, int32_t depth);
+VIEWING_API int32_t viewing_clip_segment(const viewing_vector4* a, const viewing_vector4* b, int32_t depth,
+                                         viewing_vector4* a_out, viewing_vector4* b_out);
+VIEWING_API void viewing_frustum_planes(const viewing_matrix4* projection_view, int32_t depth,
+                                        viewing_vector4 planes[6]);
+VIEWING_API viewing_containment viewing_classify_sphere(const viewing_vector4 planes[6], const viewing_vector* centre,
+                                                        const float* radius);
+VIEWING_API viewing_containment viewing_classify_box(const viewing_vector4 planes[6], const viewing_vector* lo,
+                                                     const viewing_vector* hi);
+VIEWING_API void viewing_clip_points(const viewing_matrix4* view, const viewing_matrix4* projection,
+                                     const viewing_vector* points, viewing_vector4* clips, size_t count);
+VIEWING_API void viewing_window_points(const viewing_vector4* clips, size_t count, const viewing_viewport* viewport,
+                                       const viewing_conventions* conventions, viewing_vector* windows);
+VIEWING_API void viewing_clip_points_threads(const viewing_matrix4* view, const viewing_matrix4* projection,
+                                             const viewing_vector* points, viewing_vector4* clips, size_t count,
+                                             uint32_t threads);
+VIEWING_API void viewing_window_points_threads(const viewing_vector4* clips, size_t count,
+                                               const viewing_viewport* viewport,
+                                               const viewing_conventions* conventions, viewing_vector* windows,
+                                               uint32_t threads);
 
 #ifdef __cplusplus
 }

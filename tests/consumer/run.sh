@@ -66,11 +66,12 @@ soname=$(objdump -p "$so" | awk '/SONAME/ {print $2}')
 [ "$soname" = libviewing.so.1 ] || { echo "consumer: soname '$soname', expected libviewing.so.1" >&2; exit 1; }
 exported=$(nm -D --defined-only "$so" | awk '$2 ~ /^[TW]$/ {print $3}' | sed 's/@.*//' | c++filt | grep -v '^_init$\|^_fini$' | sort)
 # The C interface: every function viewing.h declares, and no other C name.
-c_functions=$(grep -o 'viewing_[a-z_]*(' include/viewing/viewing.h | tr -d '(' | sort -u)
+c_functions=$(grep -o 'viewing_[a-z0-9_]*(' include/viewing/viewing.h | tr -d '(' | sort -u)
 missing=$(comm -13 <(grep "^viewing_" <<<"$exported") - <<<"$c_functions")
 [ -z "$missing" ] || { echo "consumer: viewing.h declares what the library does not export:" >&2; echo "$missing" >&2; exit 1; }
-unexpected=$(grep -v '^viewing::\(VectorLength\|Normalize\|DotProduct\|CrossProduct\|ComputeViewMatrix\|CheckFrameDomain\|ComputeFrameSteps\|ComputeFrame\|TransformPoint\|ProjectPoint\|ProjectionScales\|ComputeProjectionSteps\|TransformPoints\|ProjectPoints\|ProjectPointsToScreen\|UnprojectPoint\|UnprojectPoints\|SinDegrees\|CosDegrees\|OrbitCamera\|OrbitAngles\)(' <<<"$exported" |
-  grep -vxF -f <(echo "$c_functions") || true)
+# The C++ functions: those the public headers declare VIEWING_API.
+cpp_functions=$(sed -n 's/^VIEWING_API [^(]*[ *]\([A-Z][A-Za-z0-9]*\)(.*/\1/p' include/viewing/*.hpp | sort -u | paste -sd '|')
+unexpected=$(grep -Ev "^viewing::($cpp_functions)\(" <<<"$exported" | grep -vxF -f <(echo "$c_functions") || true)
 if [ -n "$unexpected" ]; then
   echo "consumer: the shared library exports more than the public API:" >&2
   echo "$unexpected" >&2

@@ -91,6 +91,50 @@ static viewing_view_matrix read_matrix(fields* f) {
     return m;
 }
 
+static viewing_matrix4 read_matrix4(fields* f) {
+    viewing_matrix4 m;
+    int i;
+    for (i = 0; i < 16; ++i) read_bits(f, &m.m[i], 4);
+    return m;
+}
+
+static viewing_vector4 read_vector4(fields* f) {
+    viewing_vector4 v;
+    read_bits(f, &v.x, 4);
+    read_bits(f, &v.y, 4);
+    read_bits(f, &v.z, 4);
+    read_bits(f, &v.w, 4);
+    return v;
+}
+
+/* One of names, as its index; a word not among them spoils the case. */
+static int32_t read_word(fields* f, const char* const* names, int32_t count) {
+    const char* s = next_field(f);
+    int32_t i;
+    for (i = 0; i < count; ++i) {
+        if (strcmp(s, names[i]) == 0) return i;
+    }
+    f->ok = 0;
+    return 0;
+}
+
+static const char* const kFrameDomains[] = {"Usable", "SamePoint", "Vertical", "OutOfRange"};
+static const char* const kUpDomains[] = {"Usable", "Zero", "OutOfRange", "AlongView"};
+static const char* const kHands[] = {"Left", "Right"};
+static const char* const kDepths[] = {"MinusOneToOne", "ZeroToOne", "OneToZero"};
+static const char* const kNdcYs[] = {"Up", "Down"};
+static const char* const kContainments[] = {"Inside", "Intersecting", "Outside"};
+
+static int32_t read_depth(fields* f) { return read_word(f, kDepths, 3); }
+
+static viewing_conventions read_conventions(fields* f) {
+    viewing_conventions c;
+    c.handedness = read_word(f, kHands, 2);
+    c.depth = read_depth(f);
+    c.y = read_word(f, kNdcYs, 2);
+    return c;
+}
+
 static int done(const fields* f) { return f->ok && f->next == f->count; }
 
 typedef struct check {
@@ -203,20 +247,6 @@ static void run_check(run* r, const viewing_view_matrix* matrices, check* c) {
     r->count = 0;
 }
 
-static const char* domain_name(viewing_frame_domain domain) {
-    switch (domain) {
-    case VIEWING_FRAME_USABLE:
-        return "Usable";
-    case VIEWING_FRAME_SAME_POINT:
-        return "SamePoint";
-    case VIEWING_FRAME_VERTICAL:
-        return "Vertical";
-    case VIEWING_FRAME_OUT_OF_RANGE:
-        return "OutOfRange";
-    }
-    return "?";
-}
-
 /* One case; 0 where its tag is not known. */
 static int check_case(const char* tag, fields* f, viewing_view_matrix* matrices, int32_t* matrix_count, run* r,
                       check* c) {
@@ -279,7 +309,7 @@ static int check_case(const char* tag, fields* f, viewing_view_matrix* matrices,
         stored = next_field(f);
         if (!done(f)) return -1;
         domain = viewing_check_frame_domain(&camera);
-        if (strcmp(domain_name(domain), stored) != 0) differ(c, "domain");
+        if (domain < 0 || domain > 3 || strcmp(kFrameDomains[domain], stored) != 0) differ(c, "domain");
         if (viewing_compute_frame(&camera, &m, NULL) != domain) differ(c, "the frame's domain");
         if (viewing_yields_frame(&camera) != (domain == VIEWING_FRAME_USABLE)) differ(c, "yields frame");
     } else if (strcmp(tag, "matrix") == 0) {
@@ -371,6 +401,191 @@ static int check_case(const char* tag, fields* f, viewing_view_matrix* matrices,
     return 1;
 }
 
+/* The projection stage's matrices, named by number in its cases. */
+typedef struct stage {
+    viewing_matrix4 matrices[MAX_MATRICES];
+    int32_t count;
+} stage;
+
+static const viewing_matrix4* named_matrix4(fields* f, const stage* st) {
+    const int32_t k = read_int(f);
+    if (k < 0 || k >= st->count) {
+        f->ok = 0;
+        return &st->matrices[0];
+    }
+    return &st->matrices[k];
+}
+
+static void same_word(check* c, const char* what, int32_t actual, const char* const* names, int32_t stored) {
+    if (actual != stored) {
+        char message[64];
+        sprintf(message, "%s (%s)", what, actual >= 0 && actual < 4 ? names[actual] : "?");
+        differ(c, message);
+    }
+}
+
+/* One case of the projection stage (or the frame for an up vector); 0 where
+   its tag is not one of theirs, -1 where it cannot be read. */
+static int check_stage_case(const char* tag, fields* f, stage* st, check* c) {
+    if (strcmp(tag, "mat4") == 0) {
+        const int32_t k = read_int(f);
+        const viewing_matrix4 m = read_matrix4(f);
+        if (!done(f) || k != st->count || k >= MAX_MATRICES) return -1;
+        st->matrices[st->count++] = m;
+    } else if (strcmp(tag, "upframe") == 0) {
+        viewing_camera camera;
+        viewing_vector up;
+        int32_t stored_domain, stored_up;
+        viewing_view_matrix stored, m;
+        camera.look_from = read_point(f);
+        camera.look_at = read_point(f);
+        up = read_point(f);
+        stored_domain = read_word(f, kFrameDomains, 4);
+        stored_up = read_word(f, kUpDomains, 4);
+        stored = read_matrix(f);
+        if (!done(f)) return -1;
+        same_word(c, "class", viewing_compute_frame_with_up(&camera, &up, &m, NULL), kFrameDomains, stored_domain);
+        same_word(c, "up class", viewing_check_up_vector(&camera, &up), kUpDomains, stored_up);
+        same_floats(c, "matrix", m.m, stored.m, 12);
+    } else if (strcmp(tag, "view4") == 0) {
+        const viewing_view_matrix v = read_matrix(f);
+        const int32_t hand = read_word(f, kHands, 2);
+        const viewing_matrix4 stored = read_matrix4(f);
+        viewing_matrix4 m, column;
+        float column_major[16];
+        int i;
+        if (!done(f)) return -1;
+        viewing_view_matrix4(&v, hand, &m);
+        same_floats(c, "matrix4", m.m, stored.m, 16);
+        viewing_column_major(&m, column_major);
+        for (i = 0; i < 16; ++i) column.m[4 * (i % 4) + i / 4] = column_major[i];
+        same_floats(c, "column major", column.m, stored.m, 16);
+    } else if (strcmp(tag, "persp") == 0) {
+        const float fov = read_float(f), aspect = read_float(f), near = read_float(f), far = read_float(f);
+        const viewing_conventions conventions = read_conventions(f);
+        const double t = read_double(f);
+        const viewing_matrix4 stored = read_matrix4(f);
+        viewing_matrix4 m;
+        viewing_perspective_steps steps;
+        if (!done(f)) return -1;
+        viewing_perspective_matrix(&fov, &aspect, &near, &far, &conventions, &m);
+        same_floats(c, "perspective", m.m, stored.m, 16);
+        viewing_compute_perspective_steps(&fov, &aspect, &near, &far, &conventions, &steps);
+        same_bits(c, "t", &steps.t, &t, sizeof t);
+        same_floats(c, "steps' perspective", steps.matrix.m, stored.m, 16);
+    } else if (strcmp(tag, "ortho") == 0) {
+        const float l = read_float(f), r = read_float(f), b = read_float(f), t = read_float(f);
+        const float n = read_float(f), fa = read_float(f);
+        const viewing_conventions conventions = read_conventions(f);
+        const viewing_matrix4 stored = read_matrix4(f);
+        viewing_matrix4 m;
+        viewing_orthographic_steps steps;
+        if (!done(f)) return -1;
+        viewing_orthographic_matrix(&l, &r, &b, &t, &n, &fa, &conventions, &m);
+        same_floats(c, "orthographic", m.m, stored.m, 16);
+        viewing_compute_orthographic_steps(&l, &r, &b, &t, &n, &fa, &conventions, &steps);
+        same_floats(c, "steps' orthographic", steps.matrix.m, stored.m, 16);
+    } else if (strcmp(tag, "mul") == 0) {
+        const viewing_matrix4* a = named_matrix4(f, st);
+        const viewing_matrix4* b = named_matrix4(f, st);
+        const viewing_matrix4 stored = read_matrix4(f);
+        viewing_matrix4 ab;
+        if (!done(f)) return -1;
+        viewing_multiply_matrices(a, b, &ab);
+        same_floats(c, "product", ab.m, stored.m, 16);
+    } else if (strcmp(tag, "clip") == 0) {
+        const viewing_matrix4* v = named_matrix4(f, st);
+        const viewing_matrix4* p = named_matrix4(f, st);
+        const viewing_vector point = read_point(f);
+        const viewing_vector4 stored = read_vector4(f);
+        viewing_vector4 clip, batch[1];
+        if (!done(f)) return -1;
+        viewing_clip_point(v, p, &point, &clip);
+        same_floats(c, "clip", &clip.x, &stored.x, 4);
+        viewing_clip_points(v, p, &point, batch, 1);
+        same_floats(c, "the batch's clip", &batch[0].x, &stored.x, 4);
+    } else if (strcmp(tag, "clip1") == 0) {
+        const viewing_matrix4* m = named_matrix4(f, st);
+        const viewing_vector point = read_point(f);
+        const viewing_vector4 stored = read_vector4(f);
+        viewing_vector4 clip;
+        if (!done(f)) return -1;
+        viewing_clip_point_premultiplied(m, &point, &clip);
+        same_floats(c, "clip", &clip.x, &stored.x, 4);
+    } else if (strcmp(tag, "ndc") == 0) {
+        const viewing_vector4 clip = read_vector4(f);
+        const viewing_vector stored = read_point(f);
+        viewing_vector ndc;
+        if (!done(f)) return -1;
+        viewing_ndc_of(&clip, &ndc);
+        same_point(c, "ndc", &ndc, &stored);
+    } else if (strcmp(tag, "window") == 0) {
+        const viewing_vector ndc = read_point(f);
+        viewing_viewport viewport;
+        viewing_conventions conventions;
+        viewing_vector stored, window, batch[1];
+        viewing_vector4 clip;
+        viewport.x = read_float(f);
+        viewport.y = read_float(f);
+        viewport.width = read_float(f);
+        viewport.height = read_float(f);
+        conventions = read_conventions(f);
+        stored = read_point(f);
+        if (!done(f)) return -1;
+        viewing_window_of(&ndc, &viewport, &conventions, &window);
+        same_point(c, "window", &window, &stored);
+        /* The batch from the clip point (ndc, 1), whose NDC is ndc. */
+        clip.x = ndc.x;
+        clip.y = ndc.y;
+        clip.z = ndc.z;
+        clip.w = 1;
+        viewing_window_points_threads(&clip, 1, &viewport, &conventions, batch, 0);
+        same_point(c, "the batch's window", &batch[0], &stored);
+    } else if (strcmp(tag, "code") == 0) {
+        const viewing_vector4 clip = read_vector4(f);
+        const int32_t depth = read_depth(f);
+        const int32_t stored = read_int(f);
+        if (!done(f)) return -1;
+        if (viewing_clip_code(&clip, depth) != (uint32_t)stored) differ(c, "code");
+    } else if (strcmp(tag, "segment") == 0) {
+        const viewing_vector4 a = read_vector4(f), b = read_vector4(f);
+        const int32_t depth = read_depth(f);
+        const int32_t visible = read_int(f);
+        const viewing_vector4 stored_a = read_vector4(f), stored_b = read_vector4(f);
+        viewing_vector4 a_out, b_out;
+        if (!done(f)) return -1;
+        if (viewing_clip_segment(&a, &b, depth, &a_out, &b_out) != visible) differ(c, "visible");
+        same_floats(c, "a", &a_out.x, &stored_a.x, 4);
+        same_floats(c, "b", &b_out.x, &stored_b.x, 4);
+    } else if (strcmp(tag, "planes") == 0 || strcmp(tag, "sphere") == 0 || strcmp(tag, "box") == 0) {
+        const viewing_matrix4* m = named_matrix4(f, st);
+        const int32_t depth = read_depth(f);
+        viewing_vector4 planes[6];
+        viewing_frustum_planes(m, depth, planes);
+        if (tag[0] == 'p') {
+            viewing_vector4 stored[6];
+            int k;
+            for (k = 0; k < 6; ++k) stored[k] = read_vector4(f);
+            if (!done(f)) return -1;
+            same_floats(c, "planes", &planes[0].x, &stored[0].x, 24);
+        } else if (tag[0] == 's') {
+            const viewing_vector centre = read_point(f);
+            const float radius = read_float(f);
+            const int32_t stored = read_word(f, kContainments, 3);
+            if (!done(f)) return -1;
+            same_word(c, "sphere", viewing_classify_sphere(planes, &centre, &radius), kContainments, stored);
+        } else {
+            const viewing_vector lo = read_point(f), hi = read_point(f);
+            const int32_t stored = read_word(f, kContainments, 3);
+            if (!done(f)) return -1;
+            same_word(c, "box", viewing_classify_box(planes, &lo, &hi), kContainments, stored);
+        }
+    } else {
+        return 0;
+    }
+    return 1;
+}
+
 static char* whole_file(const char* path) {
     FILE* in = fopen(path, "rb");
     char* text = NULL;
@@ -391,6 +606,7 @@ static char* whole_file(const char* path) {
 
 static int check_file(const char* path) {
     static viewing_view_matrix matrices[MAX_MATRICES];
+    static stage st;
     int32_t matrix_count = 0;
     run r;
     check c = {0, 0, 0};
@@ -425,11 +641,16 @@ static int check_file(const char* path) {
         c.line = number;
         f.next = 1;
         known = check_case(f.at[0], &f, matrices, &matrix_count, &r, &c);
+        if (known == 0) {
+            f.next = 1;
+            f.ok = 1;
+            known = check_stage_case(f.at[0], &f, &st, &c);
+        }
         if (known == 0 || known < 0) {
             if (++c.unreadable <= 8) fprintf(stderr, "stored_cases: line %d: unknown or unreadable\n", number);
             continue;
         }
-        if (strcmp(f.at[0], "matrix") == 0) continue;
+        if (strcmp(f.at[0], "matrix") == 0 || strcmp(f.at[0], "mat4") == 0) continue;
         ++cases;
         if (strcmp(f.at[0], "tan") == 0) ++tangents;
     }

@@ -294,76 +294,68 @@ export function unprojectPoint(matrix, sx, sy, fov, width, height) {
   return readFloats(R, 3);
 }
 
+// Runs call on a Batch; then the copies among written go back, and all are freed.
+function batched(written, call) {
+  const batch = new Batch();
+  try {
+    call(batch);
+  } catch (error) {
+    batch.release();
+    throw error;
+  }
+  batch.finish(written);
+}
+
 export function transformPoints(matrix, points, threads = 1) {
   const n = pointCount(points);
   writeMatrix(matrix);
-  const batch = new Batch();
-  try {
+  batched([points], (batch) => {
     const p = batch.array(points, 3 * n, "points", true);
     core._viewing_transform_points_threads(MATRIX, p, n, threadCount(threads));
-  } catch (error) {
-    batch.release();
-    throw error;
-  }
-  batch.finish([points]);
+  });
   return points;
 }
 
-export function projectPoints(matrix, points, fov, width, height, options = {}) {
+// projectPoints and projectPointsToScreen: the same arrays, the points
+// written back by the first only.
+function projectBatch(project, matrix, points, fov, width, height, options, pointsWritten) {
   const n = pointCount(points);
   const { sx = new Float32Array(n), sy = new Float32Array(n), threads = 1 } = options;
   writeMatrix(matrix);
-  const batch = new Batch();
-  try {
+  batched(pointsWritten ? [points, sx, sy] : [sx, sy], (batch) => {
     const r = raster(fov, width, height);
     const p = batch.array(points, 3 * n, "points", true);
     const x = batch.array(sx, n, "sx", false);
     const y = batch.array(sy, n, "sy", false);
-    core._viewing_project_points_threads(MATRIX, p, x, y, n, ...r, threadCount(threads));
-  } catch (error) {
-    batch.release();
-    throw error;
-  }
-  batch.finish([points, sx, sy]);
+    project(MATRIX, p, x, y, n, ...r, threadCount(threads));
+  });
   return { points, sx, sy };
 }
 
+export function projectPoints(matrix, points, fov, width, height, options = {}) {
+  return projectBatch(core._viewing_project_points_threads, matrix, points, fov, width, height, options, true);
+}
+
 export function projectPointsToScreen(matrix, points, fov, width, height, options = {}) {
-  const n = pointCount(points);
-  const { sx = new Float32Array(n), sy = new Float32Array(n), threads = 1 } = options;
-  writeMatrix(matrix);
-  const batch = new Batch();
-  try {
-    const r = raster(fov, width, height);
-    const p = batch.array(points, 3 * n, "points", true);
-    const x = batch.array(sx, n, "sx", false);
-    const y = batch.array(sy, n, "sy", false);
-    core._viewing_project_points_to_screen_threads(MATRIX, p, x, y, n, ...r, threadCount(threads));
-  } catch (error) {
-    batch.release();
-    throw error;
-  }
-  batch.finish([sx, sy]);
+  const { sx, sy } = projectBatch(core._viewing_project_points_to_screen_threads, matrix, points, fov, width, height,
+    options, false);
   return { sx, sy };
 }
 
 export function unprojectPoints(matrix, sx, sy, fov, width, height, options = {}) {
-  if (!(sx instanceof Float32Array || sx instanceof HeapFloats)) throw new TypeError("sx must be a Float32Array or a HeapFloats");
+  if (!(sx instanceof Float32Array || sx instanceof HeapFloats)) {
+    throw new TypeError("sx must be a Float32Array or a HeapFloats");
+  }
   const n = sx.length;
   const { directions = new Float32Array(3 * n) } = options;
   writeMatrix(matrix);
-  const batch = new Batch();
-  try {
+  batched([directions], (batch) => {
     const r = raster(fov, width, height);
     const x = batch.array(sx, n, "sx", true);
     const y = batch.array(sy, n, "sy", true);
     const d = batch.array(directions, 3 * n, "directions", false);
     core._viewing_unproject_points(MATRIX, x, y, n, ...r, d);
-  } catch (error) {
-    batch.release();
-    throw error;
-  }
-  batch.finish([directions]);
+  });
   return directions;
 }
 
