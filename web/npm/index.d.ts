@@ -173,3 +173,79 @@ export function orbitCamera(lookAt: Vec3, distance: number, azimuth: number, ele
  * |LookFrom - LookAt| is zero, infinite or NaN.
  */
 export function orbitAngles(lookFrom: Vec3, lookAt: Vec3): { distance: number; azimuth: number; elevation: number } | null;
+
+// The projection stage (viewing/clip.hpp): view points through clip space
+// and NDC to window pixels with depth, for OpenGL's, Direct3D's and Vulkan's
+// conventions. A Matrix4 is 16 floats, row-major (m[4 * row + col]), acting
+// on column vectors; a Vec4 4 floats (x, y, z, w).
+
+export type Matrix4 = Float32Array | readonly number[];
+export type Vec4 = Float32Array | readonly [number, number, number, number] | readonly number[];
+export type Handedness = "Left" | "Right";
+export type DepthRange = "MinusOneToOne" | "ZeroToOne" | "OneToZero";
+export interface Conventions {
+  handedness: Handedness;
+  depth: DepthRange;
+  y: "Up" | "Down";
+}
+export const OPENGL: Readonly<Conventions>;
+export const DIRECT3D: Readonly<Conventions>;
+export const VULKAN: Readonly<Conventions>;
+/** ClipCode's bits: the planes a clip point is outside of. */
+export const CLIP_LEFT: number;
+export const CLIP_RIGHT: number;
+export const CLIP_BOTTOM: number;
+export const CLIP_TOP: number;
+export const CLIP_NEAR: number;
+export const CLIP_FAR: number;
+export const CLIP_ALL: number;
+
+export type UpDomain = "Usable" | "Zero" | "OutOfRange" | "AlongView";
+/** The frame with up in place of WorldUp (0, 1, 0), for which it is computeFrame's bit for bit. */
+export function computeFrameWithUp(lookFrom: Vec3, lookAt: Vec3, up: Vec3): { domain: FrameDomain; matrix: Float32Array; steps: FrameSteps };
+/** Why up does or does not give a frame. */
+export function checkUpVector(lookFrom: Vec3, lookAt: Vec3, up: Vec3): UpDomain;
+
+/** The view matrix as a Matrix4, exact: Left rows (U | m9), (V | m10), (N | m11), (0 0 0 1); Right negates U and N's rows. */
+export function viewMatrix4(view: Matrix, handedness: Handedness): Float32Array;
+/** The transpose's order, as OpenGL and GLM keep a matrix. */
+export function columnMajor(matrix: Matrix4): Float32Array;
+/**
+ * The perspective matrix of the full vertical field fovY (degrees), aspect
+ * width / height, 0 < near < far (far may be +Infinity). Outside that domain
+ * the entries are the formulas' IEEE values.
+ */
+export function perspectiveMatrix(fovY: number, aspect: number, near: number, far: number, conventions: Conventions): Float32Array;
+export function computePerspectiveSteps(fovY: number, aspect: number, near: number, far: number, conventions: Conventions):
+  { t: number; reciprocalT: number; depth: number; matrix: Float32Array };
+/** The orthographic matrix of the box; an equal pair divides by zero. */
+export function orthographicMatrix(left: number, right: number, bottom: number, top: number, near: number, far: number,
+  conventions: Conventions): Float32Array;
+export function computeOrthographicSteps(left: number, right: number, bottom: number, top: number, near: number, far: number,
+  conventions: Conventions): { width: number; height: number; depth: number; matrix: Float32Array };
+/** a b, each entry one sum of four products rounded once. */
+export function multiplyMatrices(a: Matrix4, b: Matrix4): Float32Array;
+/** The clip coordinates of a world point: the view point rounded, then the projection. */
+export function clipPoint(view: Matrix4, projection: Matrix4, p: Vec3): Float32Array;
+/** The same with one premultiplied matrix (ClipPoint's other form). */
+export function clipPointPremultiplied(projectionView: Matrix4, p: Vec3): Float32Array;
+/** (x / w, y / w, z / w); w = 0 gives infinities (NaN for a zero component), w < 0 lands mirrored. */
+export function ndcOf(clip: Vec4): Float32Array;
+/** The window x, y (pixels, y down from viewport's top-left) and depth (0 near, 1 far; reversed for OneToZero). viewport: x, y, width, height. */
+export function windowOf(ndc: Vec3, viewport: Vec4, conventions: Conventions): Float32Array;
+/** The CLIP_* bits of the planes clip is outside of; a NaN component gives CLIP_ALL. */
+export function clipCode(clip: Vec4, depth: DepthRange): number;
+/** The part of the segment inside the frustum (homogeneous Liang-Barsky); where none is visible, a and b as given. */
+export function clipSegment(a: Vec4, b: Vec4, depth: DepthRange): { visible: boolean; a: Float32Array; b: Float32Array };
+/** The six planes left, right, bottom, top, near, far as (a, b, c, d), 24 floats; inside where a x + b y + c z + d >= 0. */
+export function frustumPlanes(projectionView: Matrix4, depth: DepthRange): Float32Array;
+export type Containment = "Inside" | "Intersecting" | "Outside";
+/** Decided in extended precision without rounding; a NaN leaves a plane undecided (Intersecting). */
+export function classifySphere(planes: Float32Array | readonly number[], centre: Vec3, radius: number): Containment;
+export function classifyBox(planes: Float32Array | readonly number[], lo: Vec3, hi: Vec3): Containment;
+/** clipPoint on every point (x, y, z in a row) into clips (4 floats a point; new unless given). */
+export function clipPoints(view: Matrix4, projection: Matrix4, points: BatchFloats,
+  options?: BatchOptions & { clips?: BatchFloats }): BatchFloats;
+/** ndcOf then windowOf on every clip point (4 floats each) into windows (3 floats a point; new unless given). */
+export function windowPoints(clips: BatchFloats, viewport: Vec4, conventions: Conventions,
+  options?: BatchOptions & { windows?: BatchFloats }): BatchFloats;

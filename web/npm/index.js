@@ -38,6 +38,38 @@ const SCALAR = S + 160;
 const FRAME_STEPS = S + 168; // viewing_frame_steps, 23 floats
 const PROJECTION_STEPS = S + 264; // viewing_projection_steps, 72 bytes, doubles at 16, 48, 56
 
+// A second block for the projection stage's structs.
+const T = core._malloc(576);
+const M4A = T; // viewing_matrix4, 64 bytes
+const M4B = T + 64;
+const M4R = T + 128;
+const V4A = T + 192; // viewing_vector4, 16 bytes
+const V4B = T + 208;
+const V4C = T + 224;
+const V4D = T + 240;
+const PLANES = T + 256; // six viewing_vector4
+const VIEWPORT = T + 352; // viewing_viewport
+const CONVENTIONS = T + 368; // viewing_conventions, three int32s
+const STEPS4 = T + 384; // viewing_perspective_steps or viewing_orthographic_steps, 88 bytes
+const ARGS = T + 480; // up to eight floats
+
+const HANDS = ["Left", "Right"];
+const DEPTHS = ["MinusOneToOne", "ZeroToOne", "OneToZero"];
+const NDC_YS = ["Up", "Down"];
+const UP_DOMAINS = ["Usable", "Zero", "OutOfRange", "AlongView"];
+const CONTAINMENTS = ["Inside", "Intersecting", "Outside"];
+
+export const OPENGL = Object.freeze({ handedness: "Right", depth: "MinusOneToOne", y: "Up" });
+export const DIRECT3D = Object.freeze({ handedness: "Left", depth: "ZeroToOne", y: "Up" });
+export const VULKAN = Object.freeze({ handedness: "Right", depth: "ZeroToOne", y: "Down" });
+export const CLIP_LEFT = 1;
+export const CLIP_RIGHT = 2;
+export const CLIP_BOTTOM = 4;
+export const CLIP_TOP = 8;
+export const CLIP_NEAR = 16;
+export const CLIP_FAR = 32;
+export const CLIP_ALL = 0x3f;
+
 // Views of the heap, made again after the memory has grown.
 let views = null;
 function heap() {
@@ -357,6 +389,195 @@ export function unprojectPoints(matrix, sx, sy, fov, width, height, options = {}
     core._viewing_unproject_points(MATRIX, x, y, n, ...r, d);
   });
   return directions;
+}
+
+// The projection stage (viewing/clip.hpp).
+
+function code(names, word, name) {
+  const i = names.indexOf(word);
+  if (i < 0) throw new RangeError(`${name} must be one of ${names.join(", ")}`);
+  return i;
+}
+
+function writeConventions(conventions) {
+  if (typeof conventions !== "object" || conventions === null) throw new TypeError("conventions must be an object");
+  const i32 = heap().i32;
+  i32[CONVENTIONS / 4] = code(HANDS, conventions.handedness, "conventions.handedness");
+  i32[CONVENTIONS / 4 + 1] = code(DEPTHS, conventions.depth, "conventions.depth");
+  i32[CONVENTIONS / 4 + 2] = code(NDC_YS, conventions.y, "conventions.y");
+  return CONVENTIONS;
+}
+
+// The floats of a call's pointer arguments, at ARGS in order.
+function writeArgs(values, names) {
+  values.forEach((x, i) => writeFloat(ARGS + 4 * i, x, names[i]));
+  return values.map((_, i) => ARGS + 4 * i);
+}
+
+function writeCameraAndUp(lookFrom, lookAt, up) {
+  writeCamera(lookFrom, lookAt);
+  writeFloats(A, up, 3, "up");
+}
+
+export function computeFrameWithUp(lookFrom, lookAt, up) {
+  writeCameraAndUp(lookFrom, lookAt, up);
+  const domain = core._viewing_compute_frame_with_up(CAMERA, A, MATRIX, FRAME_STEPS);
+  return { domain: DOMAINS[domain], matrix: readFloats(MATRIX, 12), steps: frameSteps() };
+}
+
+export function checkUpVector(lookFrom, lookAt, up) {
+  writeCameraAndUp(lookFrom, lookAt, up);
+  return UP_DOMAINS[core._viewing_check_up_vector(CAMERA, A)];
+}
+
+export function viewMatrix4(view, handedness) {
+  writeMatrix(view);
+  core._viewing_view_matrix4(MATRIX, code(HANDS, handedness, "handedness"), M4R);
+  return readFloats(M4R, 16);
+}
+
+export function columnMajor(matrix) {
+  writeFloats(M4A, matrix, 16, "matrix");
+  core._viewing_column_major(M4A, M4R);
+  return readFloats(M4R, 16);
+}
+
+export function perspectiveMatrix(fovY, aspect, near, far, conventions) {
+  const args = writeArgs([fovY, aspect, near, far], ["fovY", "aspect", "near", "far"]);
+  core._viewing_perspective_matrix(...args, writeConventions(conventions), M4R);
+  return readFloats(M4R, 16);
+}
+
+export function computePerspectiveSteps(fovY, aspect, near, far, conventions) {
+  const args = writeArgs([fovY, aspect, near, far], ["fovY", "aspect", "near", "far"]);
+  core._viewing_compute_perspective_steps(...args, writeConventions(conventions), STEPS4);
+  const f64 = heap().f64;
+  return {
+    t: f64[STEPS4 / 8],
+    reciprocalT: readFloat(STEPS4 + 8),
+    depth: f64[(STEPS4 + 16) / 8],
+    matrix: readFloats(STEPS4 + 24, 16),
+  };
+}
+
+const ORTHO_NAMES = ["left", "right", "bottom", "top", "near", "far"];
+
+export function orthographicMatrix(left, right, bottom, top, near, far, conventions) {
+  const args = writeArgs([left, right, bottom, top, near, far], ORTHO_NAMES);
+  core._viewing_orthographic_matrix(...args, writeConventions(conventions), M4R);
+  return readFloats(M4R, 16);
+}
+
+export function computeOrthographicSteps(left, right, bottom, top, near, far, conventions) {
+  const args = writeArgs([left, right, bottom, top, near, far], ORTHO_NAMES);
+  core._viewing_compute_orthographic_steps(...args, writeConventions(conventions), STEPS4);
+  const f64 = heap().f64;
+  return {
+    width: f64[STEPS4 / 8],
+    height: f64[(STEPS4 + 8) / 8],
+    depth: f64[(STEPS4 + 16) / 8],
+    matrix: readFloats(STEPS4 + 24, 16),
+  };
+}
+
+export function multiplyMatrices(a, b) {
+  writeFloats(M4A, a, 16, "a");
+  writeFloats(M4B, b, 16, "b");
+  core._viewing_multiply_matrices(M4A, M4B, M4R);
+  return readFloats(M4R, 16);
+}
+
+export function clipPoint(view, projection, p) {
+  writeFloats(M4A, view, 16, "view");
+  writeFloats(M4B, projection, 16, "projection");
+  writeFloats(A, p, 3, "p");
+  core._viewing_clip_point(M4A, M4B, A, V4A);
+  return readFloats(V4A, 4);
+}
+
+export function clipPointPremultiplied(projectionView, p) {
+  writeFloats(M4A, projectionView, 16, "projectionView");
+  writeFloats(A, p, 3, "p");
+  core._viewing_clip_point_premultiplied(M4A, A, V4A);
+  return readFloats(V4A, 4);
+}
+
+export function ndcOf(clip) {
+  writeFloats(V4A, clip, 4, "clip");
+  core._viewing_ndc_of(V4A, R);
+  return readFloats(R, 3);
+}
+
+function writeViewport(viewport) {
+  writeFloats(VIEWPORT, viewport, 4, "viewport");
+  return VIEWPORT;
+}
+
+export function windowOf(ndc, viewport, conventions) {
+  writeFloats(A, ndc, 3, "ndc");
+  core._viewing_window_of(A, writeViewport(viewport), writeConventions(conventions), R);
+  return readFloats(R, 3);
+}
+
+export function clipCode(clip, depth) {
+  writeFloats(V4A, clip, 4, "clip");
+  return core._viewing_clip_code(V4A, code(DEPTHS, depth, "depth")) >>> 0;
+}
+
+export function clipSegment(a, b, depth) {
+  writeFloats(V4A, a, 4, "a");
+  writeFloats(V4B, b, 4, "b");
+  const visible = core._viewing_clip_segment(V4A, V4B, code(DEPTHS, depth, "depth"), V4C, V4D) === 1;
+  return { visible, a: readFloats(V4C, 4), b: readFloats(V4D, 4) };
+}
+
+export function frustumPlanes(projectionView, depth) {
+  writeFloats(M4A, projectionView, 16, "projectionView");
+  core._viewing_frustum_planes(M4A, code(DEPTHS, depth, "depth"), PLANES);
+  return readFloats(PLANES, 24);
+}
+
+export function classifySphere(planes, centre, radius) {
+  writeFloats(PLANES, planes, 24, "planes");
+  writeFloats(A, centre, 3, "centre");
+  writeFloat(ARGS, radius, "radius");
+  return CONTAINMENTS[core._viewing_classify_sphere(PLANES, A, ARGS)];
+}
+
+export function classifyBox(planes, lo, hi) {
+  writeFloats(PLANES, planes, 24, "planes");
+  writeFloats(A, lo, 3, "lo");
+  writeFloats(B, hi, 3, "hi");
+  return CONTAINMENTS[core._viewing_classify_box(PLANES, A, B)];
+}
+
+export function clipPoints(view, projection, points, options = {}) {
+  const n = pointCount(points);
+  const { clips = new Float32Array(4 * n), threads = 1 } = options;
+  writeFloats(M4A, view, 16, "view");
+  writeFloats(M4B, projection, 16, "projection");
+  batched([clips], (batch) => {
+    const p = batch.array(points, 3 * n, "points", true);
+    const c = batch.array(clips, 4 * n, "clips", false);
+    core._viewing_clip_points_threads(M4A, M4B, p, c, n, threadCount(threads));
+  });
+  return clips;
+}
+
+export function windowPoints(clips, viewport, conventions, options = {}) {
+  if (!(clips instanceof Float32Array || clips instanceof HeapFloats) || clips.length % 4 !== 0) {
+    throw new TypeError("clips must be a Float32Array or a HeapFloats of x, y, z, w for each point");
+  }
+  const n = clips.length / 4;
+  const { windows = new Float32Array(3 * n), threads = 1 } = options;
+  writeViewport(viewport);
+  writeConventions(conventions);
+  batched([windows], (batch) => {
+    const c = batch.array(clips, 4 * n, "clips", true);
+    const w = batch.array(windows, 3 * n, "windows", false);
+    core._viewing_window_points_threads(c, n, VIEWPORT, CONVENTIONS, w, threadCount(threads));
+  });
+  return windows;
 }
 
 export function sinDegrees(x) {

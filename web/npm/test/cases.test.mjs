@@ -54,20 +54,22 @@ function double(field) {
 const stored = (() => {
   const byTag = new Map();
   const matrices = [];
+  const matrices4 = [];
   readFileSync(casesPath, "utf8")
     .split("\n")
     .forEach((line, index) => {
       if (line === "" || line.startsWith("#")) return;
       const [tag, ...fields] = line.split(" ").filter((f) => f !== "");
-      if (tag === "matrix") {
-        assert.equal(Number(fields[0]), matrices.length, `line ${index + 1}: matrices in order`);
-        matrices.push(floats(fields.slice(1)));
+      if (tag === "matrix" || tag === "mat4") {
+        const list = tag === "matrix" ? matrices : matrices4;
+        assert.equal(Number(fields[0]), list.length, `line ${index + 1}: matrices in order`);
+        list.push(floats(fields.slice(1)));
         return;
       }
       if (!byTag.has(tag)) byTag.set(tag, []);
       byTag.get(tag).push({ line: index + 1, fields });
     });
-  return { byTag, matrices };
+  return { byTag, matrices, matrices4 };
 })();
 
 // Differences noted, the first few kept for the message.
@@ -94,7 +96,8 @@ class Differences {
 const hasNaN = (a) => a.some((x) => Number.isNaN(x));
 const asNumbers = (a) => Array.from(a);
 const f32 = (a) => a; // a Float32Array passes as it is
-const domains = ["Usable", "SamePoint", "Vertical", "OutOfRange"];
+const matrix4 = (k) => stored.matrices4[Number(k)];
+const conventionsOf = ([handedness, depth, y]) => ({ handedness, depth, y });
 
 // The single-point functions, one row a tag: how a case's fields split, and
 // the check of one case given how its inputs are passed (as Float32Arrays
@@ -165,7 +168,7 @@ const single = {
     const m = stored.matrices[Number(f[0])], [fov, sx, sy] = floats([f[1], f[4], f[5]]);
     const direction = viewing.unprojectPoint(m, sx, sy, fov, Number(f[2]), Number(f[3]));
     d.floats(line, "direction", direction, floats(f.slice(6)));
-    return pass === f32 ? new Float32Array(0) : Float32Array.of(fov, sx, sy);
+    return Float32Array.of(fov, sx, sy);
   },
   sind: (d, line, f) => {
     d.value(line, "sin", viewing.sinDegrees(double(f[0])), double(f[1]));
@@ -181,6 +184,90 @@ const single = {
     d.floats(line, "LookFrom", camera.lookFrom, floats(f.slice(6)));
     d.floats(line, "LookAt", camera.lookAt, at);
     return Float32Array.of(...at, distance, azimuth, elevation);
+  },
+  // The projection stage: conventions as three words, Matrix4s named by number.
+  upframe: (d, line, f, pass) => {
+    const from = floats(f.slice(0, 3)), at = floats(f.slice(3, 6)), up = floats(f.slice(6, 9));
+    const r = viewing.computeFrameWithUp(pass(from), pass(at), pass(up));
+    d.value(line, "class", r.domain, f[9]);
+    d.value(line, "up class", viewing.checkUpVector(pass(from), pass(at), pass(up)), f[10]);
+    d.floats(line, "matrix", r.matrix, floats(f.slice(11)));
+    return floats(f.slice(0, 9));
+  },
+  view4: (d, line, f, pass) => {
+    const v = floats(f.slice(0, 12)), stored = floats(f.slice(13));
+    const m = viewing.viewMatrix4(pass(v), f[12]);
+    d.floats(line, "matrix4", m, stored);
+    const column = viewing.columnMajor(m);
+    d.floats(line, "column major", Float32Array.from({ length: 16 }, (_, i) => column[4 * (i % 4) + Math.floor(i / 4)]), stored);
+    return v;
+  },
+  persp: (d, line, f) => {
+    const [fov, aspect, near, far] = floats(f.slice(0, 4)), conventions = conventionsOf(f.slice(4, 7));
+    const stored = floats(f.slice(8));
+    d.floats(line, "perspective", viewing.perspectiveMatrix(fov, aspect, near, far, conventions), stored);
+    const steps = viewing.computePerspectiveSteps(fov, aspect, near, far, conventions);
+    d.value(line, "t", steps.t, double(f[7]));
+    d.floats(line, "steps' perspective", steps.matrix, stored);
+    return floats(f.slice(0, 4));
+  },
+  ortho: (d, line, f) => {
+    const args = Array.from(floats(f.slice(0, 6))), conventions = conventionsOf(f.slice(6, 9));
+    const stored = floats(f.slice(9));
+    d.floats(line, "orthographic", viewing.orthographicMatrix(...args, conventions), stored);
+    d.floats(line, "steps' orthographic", viewing.computeOrthographicSteps(...args, conventions).matrix, stored);
+    return floats(f.slice(0, 6));
+  },
+  mul: (d, line, f, pass) => {
+    d.floats(line, "product", viewing.multiplyMatrices(pass(matrix4(f[0])), pass(matrix4(f[1]))), floats(f.slice(2)));
+    return Float32Array.of(...matrix4(f[0]), ...matrix4(f[1]));
+  },
+  clip: (d, line, f, pass) => {
+    const p = floats(f.slice(2, 5));
+    d.floats(line, "clip", viewing.clipPoint(pass(matrix4(f[0])), pass(matrix4(f[1])), pass(p)), floats(f.slice(5)));
+    return Float32Array.of(...matrix4(f[0]), ...matrix4(f[1]), ...p);
+  },
+  clip1: (d, line, f, pass) => {
+    const p = floats(f.slice(1, 4));
+    d.floats(line, "clip", viewing.clipPointPremultiplied(pass(matrix4(f[0])), pass(p)), floats(f.slice(4)));
+    return Float32Array.of(...matrix4(f[0]), ...p);
+  },
+  ndc: (d, line, f, pass) => {
+    const clip = floats(f.slice(0, 4));
+    d.floats(line, "ndc", viewing.ndcOf(pass(clip)), floats(f.slice(4)));
+    return clip;
+  },
+  window: (d, line, f, pass) => {
+    const ndc = floats(f.slice(0, 3)), viewport = floats(f.slice(3, 7));
+    d.floats(line, "window", viewing.windowOf(pass(ndc), pass(viewport), conventionsOf(f.slice(7, 10))), floats(f.slice(10)));
+    return floats(f.slice(0, 7));
+  },
+  code: (d, line, f, pass) => {
+    const clip = floats(f.slice(0, 4));
+    d.value(line, "code", viewing.clipCode(pass(clip), f[4]), Number(f[5]));
+    return clip;
+  },
+  segment: (d, line, f, pass) => {
+    const a = floats(f.slice(0, 4)), b = floats(f.slice(4, 8));
+    const r = viewing.clipSegment(pass(a), pass(b), f[8]);
+    d.value(line, "visible", r.visible, f[9] === "1");
+    d.floats(line, "a", r.a, floats(f.slice(10, 14)));
+    d.floats(line, "b", r.b, floats(f.slice(14, 18)));
+    return floats(f.slice(0, 8));
+  },
+  planes: (d, line, f, pass) => {
+    d.floats(line, "planes", viewing.frustumPlanes(pass(matrix4(f[0])), f[1]), floats(f.slice(2)));
+    return matrix4(f[0]);
+  },
+  sphere: (d, line, f, pass) => {
+    const planes = viewing.frustumPlanes(pass(matrix4(f[0])), f[1]), centre = floats(f.slice(2, 5));
+    d.value(line, "sphere", viewing.classifySphere(planes, pass(centre), floats([f[5]])[0]), f[6]);
+    return Float32Array.of(...matrix4(f[0]), ...floats(f.slice(2, 6)));
+  },
+  box: (d, line, f, pass) => {
+    const planes = viewing.frustumPlanes(pass(matrix4(f[0])), f[1]);
+    d.value(line, "box", viewing.classifyBox(planes, pass(floats(f.slice(2, 5))), pass(floats(f.slice(5, 8)))), f[8]);
+    return Float32Array.of(...matrix4(f[0]), ...floats(f.slice(2, 8)));
   },
 };
 
@@ -212,11 +299,13 @@ for (const [tag, checkCase] of Object.entries(single)) {
   });
 }
 
-// Runs of cases with one matrix and raster, one batch call a run.
-function runs(tag) {
+// Runs of cases with the same leading fields (the matrix and raster, say),
+// one batch call a run: fields 0 to end, or begin to end.
+function runs(tag, fields) {
+  const [begin, end] = Array.isArray(fields) ? fields : [0, fields];
   const out = [];
   for (const c of stored.byTag.get(tag)) {
-    const key = tag === "xform" ? c.fields[0] : c.fields.slice(0, 4).join(" ");
+    const key = c.fields.slice(begin, end).join(" ");
     if (out.length === 0 || out[out.length - 1].key !== key) out.push({ key, cases: [] });
     out[out.length - 1].cases.push(c);
   }
@@ -238,7 +327,7 @@ for (const [where, place] of Object.entries(placements)) {
     const d = new Differences();
     let count = 0;
     for (const threads of [1, 0]) {
-      for (const { cases } of runs("xform")) {
+      for (const { cases } of runs("xform", 1)) {
         const m = stored.matrices[Number(cases[0].fields[0])];
         const points = place(floats(cases.flatMap((c) => c.fields.slice(1, 4))));
         viewing.transformPoints(m, points.arg, threads);
@@ -246,7 +335,7 @@ for (const [where, place] of Object.entries(placements)) {
         points.free();
         count += cases.length;
       }
-      for (const { cases } of runs("proj")) {
+      for (const { cases } of runs("proj", 4)) {
         const f = cases[0].fields, m = stored.matrices[Number(f[0])], fov = floats([f[1]])[0];
         const input = floats(cases.flatMap((c) => c.fields.slice(4, 7)));
         const points = place(input), sx = place(new Float32Array(cases.length)), sy = place(new Float32Array(cases.length));
@@ -263,7 +352,7 @@ for (const [where, place] of Object.entries(placements)) {
         count += cases.length;
       }
     }
-    for (const { cases } of runs("ray")) {
+    for (const { cases } of runs("ray", 4)) {
       const f = cases[0].fields, m = stored.matrices[Number(f[0])], fov = floats([f[1]])[0];
       const sx = place(floats(cases.map((c) => c.fields[4]))), sy = place(floats(cases.map((c) => c.fields[5])));
       const directions = place(new Float32Array(3 * cases.length));
@@ -271,6 +360,27 @@ for (const [where, place] of Object.entries(placements)) {
       cases.forEach((c, i) => d.floats(c.line, "direction", directions.read(directions.arg).subarray(3 * i, 3 * i + 3), floats(c.fields.slice(6))));
       [sx, sy, directions].forEach((a) => a.free());
       count += cases.length;
+    }
+    for (const threads of [1, 0]) {
+      for (const { cases } of runs("clip", 2)) {
+        const [view, projection] = [matrix4(cases[0].fields[0]), matrix4(cases[0].fields[1])];
+        const points = place(floats(cases.flatMap((c) => c.fields.slice(2, 5))));
+        const clips = place(new Float32Array(4 * cases.length));
+        viewing.clipPoints(view, projection, points.arg, { clips: clips.arg, threads });
+        cases.forEach((c, i) => d.floats(c.line, "clip", clips.read(clips.arg).subarray(4 * i, 4 * i + 4), floats(c.fields.slice(5))));
+        [points, clips].forEach((a) => a.free());
+        count += cases.length;
+      }
+      // From clip points (ndc, 1), whose NDC are ndc bit for bit.
+      for (const { cases } of runs("window", [3, 10])) {
+        const f = cases[0].fields;
+        const clips = place(floats(cases.flatMap((c) => [...c.fields.slice(0, 3), "0x1p+0"])));
+        const windows = place(new Float32Array(3 * cases.length));
+        viewing.windowPoints(clips.arg, floats(f.slice(3, 7)), conventionsOf(f.slice(7, 10)), { windows: windows.arg, threads });
+        cases.forEach((c, i) => d.floats(c.line, "window", windows.read(windows.arg).subarray(3 * i, 3 * i + 3), floats(c.fields.slice(10))));
+        [clips, windows].forEach((a) => a.free());
+        count += cases.length;
+      }
     }
     d.check(count);
   });

@@ -35,7 +35,8 @@ const domain: viewing.FrameDomain = viewing.checkFrameDomain([0, 0, 0], [0, 1, 0
 const heap = viewing.allocateFloats(6);
 const { sx } = viewing.projectPoints(m, heap, 60, 320, 200, { threads: 0 });
 const angles = viewing.orbitAngles([3, 3, -3], [1, 1, 1]);
-console.log(domain, sx, angles?.azimuth, viewing.sinDegrees(30), viewing.unprojectPoint(m, 0.5, 0.5, 60, 320, 200));
+const clip = viewing.clipPoint(viewing.viewMatrix4(m, "Right"), viewing.perspectiveMatrix(60, 1, 0.5, 100, viewing.OPENGL), [0, 0, 0]);
+console.log(domain, sx, angles?.azimuth, viewing.sinDegrees(30), viewing.unprojectPoint(m, 0.5, 0.5, 60, 320, 200), clip);
 heap.free();
 `);
     execFileSync("tsc", ["--strict", "--noEmit", "--module", "nodenext", "--moduleResolution", "nodenext", "--target", "es2022", "main.ts"],
