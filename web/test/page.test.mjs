@@ -156,11 +156,18 @@ describe('the page in a browser', { skip }, () => {
   const frames = () => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
 
   // The page's texts for the camera it shows equal the console's for its fields.
+  // The result block as the program prints it: the program says a frame's
+  // skew after the block, the page beside the frame.
+  async function printedResult() {
+    const skewed = !(await page.$eval('#skew', (e) => e.hidden));
+    return await text('result') + (skewed ? `\n${await text('skew')}\n` : '');
+  }
+
   async function assertLikeConsole() {
     const texts = await fields();
     const plain = consoleFor(texts);
     assert.equal(plain.status, 0, plain.err);
-    assert.equal(await text('result'), plain.out);
+    assert.equal(await printedResult(), plain.out);
     const withMatrix = consoleFor(texts, ['--matrix']);
     const matrix = await text('matrix');
     assert.ok(withMatrix.out.endsWith(matrix), `--matrix prints\n${withMatrix.out}\nthe page\n${matrix}`);
@@ -328,7 +335,7 @@ describe('the page in a browser', { skip }, () => {
       const texts = await fields();
       const orbit = orbitLookFrom(state.angles, texts.slice(3));
       assert.deepEqual(texts.slice(0, 3), orbit.from, `--orbit ${state.angles}`);
-      assert.equal(await text('result'), orbit.out);
+      assert.equal(await printedResult(), orbit.out);
       assert.equal(state.text, `Around Look At: azimuth ${state.angles[0]}°, elevation ${state.angles[1]}°, ` +
         `distance ${state.angles[2]}, as viewframe --orbit ${state.angles.join(' ')} --at 1 1 1`);
       assert.match(page.url(), new RegExp(`\\?from=${texts.slice(0, 3).join(',').replace(/[.+]/g, '\\$&')}&at=1,1,1&`));
