@@ -2,8 +2,12 @@
 // (batch_count.sh): ProjectPoints, ProjectPointsToScreen and TransformPoints
 // on 2^16 points of the projection benchmark's scene, each path given on the
 // command line forced in turn (all this processor has when none is given).
-// The checksums it prints show that two builds gave the same bits.
+// The checksums it prints show that two builds gave the same bits. With
+// --time first it times the three instead (the median of 15 rounds, points
+// per second): a timing that needs no Google Benchmark, as under node.
 
+#include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -55,6 +59,36 @@ VIEWING_COUNT(Screen, viewing::batch::ProjectPointsToScreenWith(path, &m, work.d
 VIEWING_COUNT(Transform, viewing::batch::TransformPointsWith(path, &m, work.data(), kPoints, nullptr))
 #undef VIEWING_COUNT
 
+// The median over 15 rounds of run() on kPoints points, in points per second.
+template <typename Run>
+double Rate(const Run& run) {
+    std::vector<double> seconds;
+    for (int round = 0; round < 15; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int repeat = 0; repeat < 16; ++repeat) run();
+        seconds.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / 16);
+    }
+    std::sort(seconds.begin(), seconds.end());
+    return kPoints / seconds[seconds.size() / 2];
+}
+
+void Time(BatchPath path, const viewing::ViewMatrix& m, const std::vector<viewing::Vector>& points) {
+    std::vector<viewing::Vector> work = points;
+    std::vector<float> sx(kPoints), sy(kPoints);
+    const double project = Rate([&] {
+        viewing::batch::ProjectPointsWith(path, &m, work.data(), sx.data(), sy.data(), kPoints, &kFov, kWidth, kHeight,
+                                          nullptr);
+    });
+    const double screen = Rate([&] {
+        viewing::batch::ProjectPointsToScreenWith(path, &m, points.data(), sx.data(), sy.data(), kPoints, &kFov, kWidth,
+                                                  kHeight, nullptr);
+    });
+    const double transform =
+        Rate([&] { viewing::batch::TransformPointsWith(path, &m, work.data(), kPoints, nullptr); });
+    std::printf("%-8s points/s: ProjectPoints %.3g ProjectPointsToScreen %.3g TransformPoints %.3g\n",
+                viewing::batch::PathName(path), project, screen, transform);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -63,17 +97,26 @@ int main(int argc, char** argv) {
     viewing::ComputeViewMatrix(&camera, &m);
     const std::vector<viewing::Vector> points = ScenePoints();
     std::vector<float> sx(kPoints), sy(kPoints);
+    const bool time = argc > 1 && std::strcmp(argv[1], "--time") == 0;
+    const int first = time ? 2 : 1;
     std::vector<BatchPath> paths;
     for (BatchPath p : viewing::batch::AvailablePaths()) {
-        bool asked = argc == 1;
-        for (int i = 1; i < argc; ++i) asked = asked || std::strcmp(argv[i], viewing::batch::PathName(p)) == 0;
+        bool asked = argc == first;
+        for (int i = first; i < argc; ++i) asked = asked || std::strcmp(argv[i], viewing::batch::PathName(p)) == 0;
         if (asked) paths.push_back(p);
     }
     for (BatchPath p : paths) {
-        std::printf("%-7s Project %016llx Screen %016llx Transform %016llx\n", viewing::batch::PathName(p),
-                    static_cast<unsigned long long>(CountProject(p, m, points, sx, sy)),
-                    static_cast<unsigned long long>(CountScreen(p, m, points, sx, sy)),
-                    static_cast<unsigned long long>(CountTransform(p, m, points, sx, sy)));
+        if (time) {
+            Time(p, m, points);
+            continue;
+        }
+        // One call at a time: each leaves sx and sy to the next.
+        const std::uint64_t project = CountProject(p, m, points, sx, sy);
+        const std::uint64_t screen = CountScreen(p, m, points, sx, sy);
+        const std::uint64_t transform = CountTransform(p, m, points, sx, sy);
+        std::printf("%-8s Project %016llx Screen %016llx Transform %016llx\n", viewing::batch::PathName(p),
+                    static_cast<unsigned long long>(project), static_cast<unsigned long long>(screen),
+                    static_cast<unsigned long long>(transform));
     }
     return 0;
 }

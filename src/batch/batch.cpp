@@ -34,6 +34,10 @@ const Kernel* KernelOf(BatchPath path) {
     case BatchPath::Neon:
         return &kNeonKernel;
 #endif
+#if defined(__wasm__)
+    case BatchPath::WasmSimd:
+        return &kWasmSimdKernel;
+#endif
     default:
         return nullptr;
     }
@@ -59,8 +63,8 @@ bool ProcessorHas(BatchPath path) {
 #endif
 }
 
-const BatchPath kAllPaths[] = {BatchPath::Scalar, BatchPath::Double, BatchPath::Sse2,
-                               BatchPath::Avx2,   BatchPath::Avx512, BatchPath::Neon};
+const BatchPath kAllPaths[] = {BatchPath::Scalar, BatchPath::Double, BatchPath::Sse2,    BatchPath::Avx2,
+                               BatchPath::Avx512, BatchPath::Neon,   BatchPath::WasmSimd};
 
 // The constants of one call; the bounds are those proved in bound.hpp.
 Setup MakeSetup(const ViewMatrix* matrix, const formulas::RasterScales* scales) {
@@ -145,6 +149,8 @@ const char* PathName(BatchPath path) {
         return "Avx512";
     case BatchPath::Neon:
         return "Neon";
+    case BatchPath::WasmSimd:
+        return "WasmSimd";
     }
     return "?";
 }
@@ -164,7 +170,7 @@ std::vector<BatchPath> AvailablePaths() {
 }
 
 BatchPath FastestPath() {
-    for (BatchPath p : {BatchPath::Avx512, BatchPath::Avx2, BatchPath::Sse2, BatchPath::Neon}) {
+    for (BatchPath p : {BatchPath::Avx512, BatchPath::Avx2, BatchPath::Sse2, BatchPath::Neon, BatchPath::WasmSimd}) {
         if (IsAvailable(p)) return p;
     }
     // One double at a time beats the software extended type, not the x87.

@@ -54,5 +54,8 @@ extern const Kernel kAvx512Kernel;
 #if defined(__aarch64__)
 extern const Kernel kNeonKernel;
 #endif
+#if defined(__wasm__)
+extern const Kernel kWasmSimdKernel;
+#endif
 
 }  // namespace viewing::batch

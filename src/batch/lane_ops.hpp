@@ -9,11 +9,12 @@
 // library calls.
 //
 // Lanes are GCC/Clang vector extensions: the compiler maps them to SSE2,
-// AVX2, AVX-512 or NEON registers according to the flags; an intrinsic
+// AVX2, AVX-512, NEON or WebAssembly SIMD registers according to the flags; an intrinsic
 // stands in only where the compiler would not find the one instruction.
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -21,6 +22,9 @@
 #endif
 #if defined(__aarch64__)
 #include <arm_neon.h>
+#endif
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
 #endif
 
 #include "viewing/vector.hpp"
@@ -122,16 +126,18 @@ void Apart(V a, V b, V c, V* x, V* y, V* z) {
 #endif
 }
 
-// kLanes points' coordinates apart, as floats.
-void LoadPoints(const Vector* points, Floats* x, Floats* y, Floats* z) {
+// kLanes points' coordinates apart, as floats, or as doubles widened as they
+// are loaded (the conversion takes its operand from memory) and taken apart
+// in the registers of doubles. (A template: a kernel that takes only one
+// form leaves the other unused.)
+template <typename V>
+void LoadPoints(const Vector* points, V* x, V* y, V* z) {
     const float* const f = reinterpret_cast<const float*>(points);
-    Apart(Load(f), Load(f + kLanes), Load(f + 2 * kLanes), x, y, z);
-}
-// As doubles, widened as they are loaded (the conversion takes its operand
-// from memory) and taken apart in the registers of doubles.
-void LoadPoints(const Vector* points, Doubles* x, Doubles* y, Doubles* z) {
-    const float* const f = reinterpret_cast<const float*>(points);
-    Apart(Widen(Load(f)), Widen(Load(f + kLanes)), Widen(Load(f + 2 * kLanes)), x, y, z);
+    if constexpr (std::is_same_v<V, Floats>) {
+        Apart(Load(f), Load(f + kLanes), Load(f + 2 * kLanes), x, y, z);
+    } else {
+        Apart(Widen(Load(f)), Widen(Load(f + kLanes)), Widen(Load(f + 2 * kLanes)), x, y, z);
+    }
 }
 
 template <int... K>
@@ -213,6 +219,9 @@ unsigned LaneBits(Mask m) {
 #endif
 #if defined(__SSE2__)
         if constexpr (sizeof(Mask) == 16 && sizeof(m[0]) == 8) return _mm_movemask_pd((__m128d)m);
+#endif
+#if defined(__wasm_simd128__)
+        if constexpr (sizeof(Mask) == 16 && sizeof(m[0]) == 4) return wasm_i32x4_bitmask((v128_t)m);
 #endif
         unsigned bits = 0;
         for (int i = 0; i < kLanes; ++i) bits |= unsigned(m[i] & 1) << i;
