@@ -890,6 +890,35 @@ describe('the page in a browser', { skip }, () => {
     }
   });
 
+  // The world picture's legend stays readable however narrow the picture
+  // is drawn: in the picture where its type comes out at 9 px or more, else
+  // below it in the page's own type, with the same entries.
+  test('the world picture\'s legend is readable from 320 px wide', async () => {
+    for (const width of [320, 360, 700, 1400]) {
+      await page.setViewport({ width, height: 900 });
+      await open('?from=3,3,-3&at=1,1,1&point=0,0,0');
+      const seen = await page.evaluate(() => {
+        const world = document.getElementById('world');
+        const inside = [...world.querySelectorAll('svg .legend text')];
+        const below = [...document.querySelectorAll('#world-legend li')];
+        const shown = (e) => e.getClientRects().length > 0;
+        return {
+          entries: inside.map((e) => e.textContent),
+          below: below.map((e) => e.textContent),
+          insidePx: inside.filter(shown).map((e) => e.getBoundingClientRect().height),
+          belowPx: below.filter(shown).map((e) => parseFloat(getComputedStyle(e).fontSize)),
+        };
+      });
+      assert.ok(seen.entries.length >= 4, `${width}: ${seen.entries}`);
+      assert.deepEqual(seen.below, seen.entries, `${width} px`);
+      // One legend is shown, not both, and its type is readable.
+      assert.ok((seen.insidePx.length === 0) !== (seen.belowPx.length === 0), `${width}: ${JSON.stringify(seen)}`);
+      for (const px of seen.insidePx) assert.ok(px >= 9, `${width} px: the legend inside at ${px} px`);
+      for (const px of seen.belowPx) assert.ok(px >= 12, `${width} px: the legend below at ${px} px`);
+    }
+    await page.setViewport({ width: 860, height: 900 });
+  });
+
   test('labelled, and readable 320 px wide', async () => {
     await page.setViewport({ width: 320, height: 700 });
     await open('?from=3,3,-3&at=1,1,1');
