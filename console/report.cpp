@@ -119,11 +119,12 @@ Report MakeReport(const viewing::Camera& camera, const Request& request) {
         report.world = viewing::scene::MakeWorldScene(report.camera, report.matrix, request.fov, point,
                                                       request.has_observer ? &request.observer : nullptr);
         if (report.world->domain != viewing::FrameDomain::Usable) {
+            const std::string message = viewing::text::WorldDomainMessage(report.world->domain, request.has_observer);
             if (request.has_observer) {
-                report.refusal = {report.world->domain, viewing::text::ObserverDomainMessage(report.world->domain)};
+                report.refusal = {report.world->domain, message};
                 return report;
             }
-            report.world_complaint = viewing::text::WorldPictureDomainMessage(report.world->domain);
+            report.world_complaint = message;
             report.world.reset();
         }
     }

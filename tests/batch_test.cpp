@@ -132,6 +132,10 @@ TEST(BatchPaths, ScalarFirstAndTheFastestAvailable) {
     EXPECT_TRUE(IsAvailable(BatchPath::Neon));
     EXPECT_EQ(FastestPath(), BatchPath::Neon);
 #endif
+#if defined(__wasm__)
+    EXPECT_TRUE(IsAvailable(BatchPath::Double));
+    EXPECT_EQ(FastestPath(), IsAvailable(BatchPath::WasmSimd) ? BatchPath::WasmSimd : BatchPath::Double);
+#endif
 }
 
 // Results on a float rounding boundary, or within a few units of 2^-64 of

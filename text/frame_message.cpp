@@ -61,4 +61,8 @@ std::string WorldPictureDomainMessage(viewing::FrameDomain domain) {
            "far out for float arithmetic";
 }
 
+std::string WorldDomainMessage(viewing::FrameDomain domain, bool observer_given) {
+    return observer_given ? ObserverDomainMessage(domain) : WorldPictureDomainMessage(domain);
+}
+
 }  // namespace viewing::text

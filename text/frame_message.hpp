@@ -23,4 +23,8 @@ std::string ObserverDomainMessage(viewing::FrameDomain domain);
 // the picture's limit, not one of an observer the user gave.
 std::string WorldPictureDomainMessage(viewing::FrameDomain domain);
 
+// The one of the two above that a world picture without a frame for its
+// observer gets: the observer's where the user placed it, else the picture's.
+std::string WorldDomainMessage(viewing::FrameDomain domain, bool observer_given);
+
 }  // namespace viewing::text

@@ -144,7 +144,7 @@ PageWorld MakePageWorld(const PageInput& in) {
     world.scene = viewing::scene::MakeWorldScene(in.camera, in.matrix, in.fov, in.Point(),
                                                  in.observer.given ? &in.observer.fields.value : nullptr);
     if (world.scene.domain != viewing::FrameDomain::Usable) {
-        world.complaint = viewing::text::ObserverDomainMessage(world.scene.domain);
+        world.complaint = viewing::text::WorldDomainMessage(world.scene.domain, in.observer.given);
     }
     return world;
 }

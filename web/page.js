@@ -156,7 +156,37 @@
   // An SVG document in a page: its own XML declaration has no place there.
   function show(box, svg) {
     box.innerHTML = svg.slice(svg.indexOf('<svg'));
+    if (box === world) showLegend();
   }
+
+  // The world picture's legend once more below it, for when the picture is
+  // drawn too narrow for its own: its 13 units of type are read at 9 px and
+  // more only where the picture is 560 px wide or wider.
+  const legendList = element('world-legend');
+  const kLegibleWidth = 560;
+  function showLegend() {
+    const svgNs = 'http://www.w3.org/2000/svg';
+    legendList.replaceChildren(...[...world.querySelectorAll('svg .legend text')].map((label) => {
+      const item = document.createElement('li');
+      const swatch = document.createElementNS(svgNs, 'svg');
+      swatch.setAttribute('viewBox', '0 0 30 12');
+      const key = label.previousElementSibling.cloneNode();
+      if (key.tagName === 'circle') {
+        key.setAttribute('cx', '15');
+        key.setAttribute('cy', '6');
+      } else {
+        key.setAttribute('d', 'M3 6h24');
+      }
+      swatch.appendChild(key);
+      item.append(swatch, label.textContent);
+      return item;
+    }));
+    narrowLegend();
+  }
+  function narrowLegend() {
+    world.classList.toggle('narrow', world.clientWidth > 0 && world.clientWidth < kLegibleWidth);
+  }
+  new ResizeObserver(narrowLegend).observe(world);
 
   // The ray through the centre of the picture's pixel under the pointer.
   function pick(event) {

@@ -83,7 +83,7 @@ py::tuple WorldView(const py::array& matrix, float fx, float fy, float fz, float
     const viewing::scene::WorldScene world = viewing::scene::MakeWorldScene(
         camera, MatrixOf(matrix), fov, point.is_none() ? nullptr : &p, observer.is_none() ? nullptr : &o);
     if (world.domain != viewing::FrameDomain::Usable) {
-        throw py::value_error(viewing::text::ObserverDomainMessage(world.domain));
+        throw py::value_error(viewing::text::WorldDomainMessage(world.domain, !observer.is_none()));
     }
     const viewing::scene::SceneView view = viewing::scene::ViewWorld(world);
     const auto k = static_cast<py::ssize_t>(view.lines.size());

@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <type_traits>
 #include <vector>
 
@@ -35,6 +34,10 @@ const Kernel* KernelOf(BatchPath path) {
     case BatchPath::Neon:
         return &kNeonKernel;
 #endif
+#if defined(__wasm__)
+    case BatchPath::WasmSimd:
+        return &kWasmSimdKernel;
+#endif
     default:
         return nullptr;
     }
@@ -60,18 +63,15 @@ bool ProcessorHas(BatchPath path) {
 #endif
 }
 
-const BatchPath kAllPaths[] = {BatchPath::Scalar, BatchPath::Double, BatchPath::Sse2,
-                               BatchPath::Avx2,   BatchPath::Avx512, BatchPath::Neon};
+const BatchPath kAllPaths[] = {BatchPath::Scalar, BatchPath::Double, BatchPath::Sse2,    BatchPath::Avx2,
+                               BatchPath::Avx512, BatchPath::Neon,   BatchPath::WasmSimd};
 
 // The constants of one call; the bounds are those proved in bound.hpp.
 Setup MakeSetup(const ViewMatrix* matrix, const formulas::RasterScales* scales) {
     Setup s{};
     for (int i = 0; i < 12; ++i) s.m[i] = matrix->m[i];
     const double c2 = 2 * kBoundPerSize;
-    // Each row's bound from its largest element and its shift, and the
-    // sizes S below the limit keep S G + M <= 2^126 in every row (the factor
-    // makes up for the quotients' and the size's roundings).
-    double limit = std::numeric_limits<double>::infinity();
+    // Each row's bound from its largest element and its shift.
     for (int r = 0; r < 3; ++r) {
         const double largest = std::fmax(std::fmax(std::fabs(double(s.m[3 * r])), std::fabs(double(s.m[3 * r + 1]))),
                                          std::fabs(double(s.m[3 * r + 2])));
@@ -80,13 +80,7 @@ Setup MakeSetup(const ViewMatrix* matrix, const formulas::RasterScales* scales) 
         s.shift_bound[r] = std::fmax(c2 * shift, kLeastBound);
         s.refined_row_bound[r] = 2 * kRefinedBoundPerSize * largest;
         s.refined_shift_bound[r] = std::fmax(2 * kRefinedBoundPerSize * shift, kLeastBound);
-        if (shift > 0x1p126) {
-            limit = 0;
-        } else if (largest > 0) {
-            limit = std::fmin(limit, (0x1p126 - shift) / largest);
-        }
     }
-    s.largest_size = limit * (1 - 0x1p-40);
     // One bound for the three rows where it costs no decisions (the camera
     // near the origin): the rows' largest elements and shifts, each at least
     // the row's own.
@@ -155,6 +149,8 @@ const char* PathName(BatchPath path) {
         return "Avx512";
     case BatchPath::Neon:
         return "Neon";
+    case BatchPath::WasmSimd:
+        return "WasmSimd";
     }
     return "?";
 }
@@ -174,7 +170,7 @@ std::vector<BatchPath> AvailablePaths() {
 }
 
 BatchPath FastestPath() {
-    for (BatchPath p : {BatchPath::Avx512, BatchPath::Avx2, BatchPath::Sse2, BatchPath::Neon}) {
+    for (BatchPath p : {BatchPath::Avx512, BatchPath::Avx2, BatchPath::Sse2, BatchPath::Neon, BatchPath::WasmSimd}) {
         if (IsAvailable(p)) return p;
     }
     // One double at a time beats the software extended type, not the x87.

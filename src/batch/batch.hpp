@@ -17,12 +17,13 @@
 namespace viewing::batch {
 
 enum class BatchPath {
-    Scalar,  // the model's arithmetic, point by point
-    Double,  // the bounded double evaluation, one point at a time
-    Sse2,    // two points at a time
-    Avx2,    // four, with AVX2 and FMA
-    Avx512,  // eight, with AVX-512 F, VL and DQ
-    Neon,    // two, on aarch64
+    Scalar,    // the model's arithmetic, point by point
+    Double,    // the bounded double evaluation, one point at a time
+    Sse2,      // two points at a time
+    Avx2,      // four, with AVX2 and FMA
+    Avx512,    // eight, with AVX-512 F, VL and DQ
+    Neon,      // two, on aarch64
+    WasmSimd,  // two, in WebAssembly SIMD (where the build has it)
 };
 
 const char* PathName(BatchPath path);

@@ -19,16 +19,17 @@ namespace viewing::batch {
 
 // Points are taken 64 at a time: the kernel decides all of them, a bit each
 // in one 64-bit word, then looks again at the undecided ones, so that its
-// loops make no calls. The coordinates are taken apart and put back together
-// in loops of their own: interleaved with the arithmetic, they measured
-// slower.
+// loops make no calls. The coordinates are widened to doubles as they are
+// loaded and taken apart in the registers of doubles, in the loop of the
+// arithmetic; the views, decided as floats, are put back together from the
+// block.
 inline constexpr std::size_t kBlock = 64;
 
 struct Block {
-    alignas(64) double vx[kBlock];  // the view coordinates of the block's points (floats)
-    alignas(64) double vy[kBlock];
-    alignas(64) double vz[kBlock];
-    alignas(64) float fx[kBlock];  // the points' coordinates apart
+    alignas(64) float vx[kBlock];  // the view coordinates of the block's points
+    alignas(64) float vy[kBlock];
+    alignas(64) float vz[kBlock];
+    alignas(64) float fx[kBlock];  // the points' coordinates apart, where the kernel takes them so
     alignas(64) float fy[kBlock];
     alignas(64) float fz[kBlock];
     alignas(64) std::uint32_t lanes[kBlock];  // the undecided points
@@ -52,6 +53,9 @@ extern const Kernel kAvx512Kernel;
 #endif
 #if defined(__aarch64__)
 extern const Kernel kNeonKernel;
+#endif
+#if defined(__wasm__)
+extern const Kernel kWasmSimdKernel;
 #endif
 
 }  // namespace viewing::batch

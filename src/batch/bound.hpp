@@ -67,27 +67,22 @@ namespace viewing::batch {
 //    2^-53 (|v| + B) < b: lo < v - b <= X <= v + b < hi, as b > 0 (b is at
 //    least kLeastBound / 2, below). Likewise for a screen coordinate, with s
 //    for v, SX for X and b = c (|s| + 2H) > 2^-52 |s|.
-// 8. A view coordinate, by the cells of its bits. For a double w, let
-//    K(w) = (bits(w) + 2^28) with the low 29 bits cleared, the bits taken as
-//    an unsigned 64-bit integer. Where K(w) is the bits of a float F (as a
-//    double) with 2^-126 <= |F| <= FLT_MAX, w has the sign of F and
-//    |w| lies in [|F| - h-, |F| + h+), h+ half the float spacing above |F|
-//    and h- at most half that below: 2^28 double spacings of |F|'s binade
-//    are half its float spacing; below a power of two the double spacing
-//    halves with the float spacing; below 2^-126, 2^28 of them are 2^-151,
-//    less than half the spacing 2^-149 of the subnormals; FLT_MAX + h+ is
-//    where floats overflow. Every real strictly between two such w rounds
-//    to F. So where K(lo) = K(hi) = bits(F), X rounds to F, and the kernel
-//    takes F; K(lo) is F's double, the next pass's input.
-//    No other cell passes. The kernel takes only points whose size S is
-//    below Setup::largest_size, so that every row's T is at most 2^126 and
-//    |lo|, |hi| < 2^127 (with step 4a's bound too, B < 2^-48 2^126): K is
-//    at most 2^127's, and finite. Below 2^-126
-//    - 2^-151 a cell holds 2^29 doubles spaced at most 2^-179 apart, less
-//    than 2^-150 in all, while hi - lo > 2B - 2^-178 > 2^-150 (B is at least
-//    kLeastBound): lo and hi are never in one such cell. K keeps the sign
-//    bit (the carry of + 2^28 never reaches it from a finite w), so lo and
-//    hi of different signs, as around an X of 0, differ.
+// 8. A view coordinate, by floats. The model rounds X to float once, to
+//    nearest, with gradual underflow and overflow to infinity; the kernel
+//    rounds lo and hi to float the same way. That rounding is monotonic,
+//    so where lo and hi round to floats that compare equal, X, between
+//    them, rounds to that float too, and the kernel takes lo's, the next
+//    pass's input. Every finite point's terms are below 2^259 (step 2),
+//    whatever its size; where lo and hi lie beyond the float range
+//    together, the model's float is that infinity too. The zeros: only
+//    reals of magnitude at most 2^-150 round to a zero; were lo and hi
+//    both that small, each would err from v -+ B by at most 2^-203, so
+//    hi - lo >= 2B - 2^-202 > 2^-150 (B is at least kLeastBound), a
+//    contradiction. So -0 never meets +0 in the comparison (which holds
+//    them equal). A point with an infinite or NaN
+//    coordinate has an infinite or NaN size S, and so B (S G is infinite
+//    where G > 0 and NaN where G = 0): v - B and v + B are then a NaN, or
+//    infinities of opposite signs, and the ordered comparison fails.
 // 9. A screen coordinate, by floats: rounding to float is monotonic, so
 //    where lo and hi round to floats that compare equal, SX rounds to that
 //    float too. An ordered comparison: a NaN s makes lo NaN, and an
@@ -95,9 +90,9 @@ namespace viewing::batch {
 //    passes; -0 and +0 compare equal but never both occur, as hi - lo is
 //    about 2B, more than 2^-49 (|hw|, |hh| >= 1). An s beyond the float range
 //    with lo and hi beyond it too is decided as the model's infinity.
-// Nothing else infinite or NaN passes: with the matrix and the scales
-// finite (the batch sends any other setup to the scalar path), S is
-// infinite or NaN exactly where a coordinate is, and fails the size test.
+// Nothing else infinite or NaN passes: the matrix and the scales are finite
+// (the batch sends any other setup to the scalar path), so only a point's
+// own infinite or NaN coordinate makes one, and step 8 keeps it undecided.
 //
 // The second look, at the points the bound above leaves undecided: the same
 // row with its rounding errors kept.
@@ -118,8 +113,9 @@ namespace viewing::batch {
 //     as in steps 7 and 8: the rounding of v -+ B moves it by at most
 //     2^-53 (|v| + B), and B (1 - 2^-53) >= 2 b (1 - 2^-50) exceeds
 //     |v - X| + 2^-53 |v| by the margins of c_v and c_t, so again
-//     lo < X < hi. B is at least kLeastBound, as step 8 needs; the size
-//     test is the same, so |lo|, |hi| < 2^127.
+//     lo < X < hi. B is at least kLeastBound, as step 8 needs; a
+//     non-finite coordinate makes B non-finite (|v| and S) and fails
+//     as in step 8.
 // Every bound below is stored doubled, as the decision uses it.
 inline constexpr double kBoundPerSize = 0x1.9p-52;
 inline constexpr double kLeastBound = 0x1p-140;          // step 8
@@ -137,7 +133,6 @@ struct Setup {
     double shift_bound[3];          // 2c M, each row's, at least kLeastBound
     double refined_row_bound[3];    // 2 c_t G
     double refined_shift_bound[3];  // 2 c_t M, at least kLeastBound
-    double largest_size;            // the sizes S below it keep every row's T under 2^126
     bool shared_bound;              // row_bound[0], shift_bound[0] bound every row (step 4a)
     // The screen (ProjectPoints only).
     float kx, ky;

@@ -46,7 +46,7 @@ void RecomputeScreens(const Setup& setup, Block* b, std::size_t count, float* sx
     const formulas::RasterScales s = ScalesOfSetup(setup);
     for (std::size_t k = 0; k < count; ++k) {
         const std::uint32_t i = b->lanes[k];
-        const Vector view{float(b->vx[i]), float(b->vy[i]), float(b->vz[i])};
+        const Vector view{b->vx[i], b->vy[i], b->vz[i]};
         const formulas::ScreenPoint<Extended> screen = formulas::ScreenOf<Extended>(s, view);
         sx[i] = screen.sx;
         sy[i] = screen.sy;

@@ -28,13 +28,28 @@ namespace {
 
 static_assert(kBlock % kLanes == 0);
 
+// Where the points' coordinates are taken apart as floats in a loop of their
+// own, into the block, before the arithmetic (measured faster on the wide
+// paths); elsewhere they are widened and taken apart in the arithmetic's loop.
+constexpr bool kApartFirst = kLanes >= 4;
+
+// Group i's coordinates as doubles.
+void GroupPoints(const Vector* points, const Block* b, std::size_t i, Doubles* x, Doubles* y, Doubles* z) {
+    if constexpr (kApartFirst) {
+        *x = Widen(Load(&b->fx[i]));
+        *y = Widen(Load(&b->fy[i]));
+        *z = Widen(Load(&b->fz[i]));
+    } else {
+        LoadPoints(points + i, x, y, z);
+    }
+}
+
 struct Constants {
     Doubles m[12];
-    Doubles kx, ky, hw, hh;
+    Doubles kx, minus_ky, hw, hh;
     Doubles row_bound[3], shift_bound[3];
     Doubles refined_row_bound[3], refined_shift_bound[3], refined_view_bound;
     Doubles screen_bound, hw_bound, hh_bound;
-    Doubles largest_size;
     explicit Constants(const Setup& s) {
         for (int i = 0; i < 12; ++i) m[i] = Splat(s.m[i]);
         for (int r = 0; r < 3; ++r) {
@@ -45,58 +60,45 @@ struct Constants {
         }
         refined_view_bound = Splat(2 * kRefinedBoundPerView);
         kx = Splat(s.kx);
-        ky = Splat(s.ky);
+        minus_ky = Splat(-double(s.ky));
         hw = Splat(s.hw);
         hh = Splat(s.hh);
         screen_bound = Splat(s.screen_bound);
         hw_bound = Splat(s.hw_bound);
         hh_bound = Splat(s.hh_bound);
-        largest_size = Splat(s.largest_size);
     }
 };
 
 // For a v within bound / 2 of the model's X (steps 7, 11): the lanes where
-// v - bound and v + bound lie in one float's cell, which X then rounds to
-// (step 8), that float in *rounded (as a double). The caller keeps out the
-// cells that are not a normal float's.
-DoubleMask Decide(Doubles v, Doubles bound, Doubles* rounded) {
-    constexpr std::uint64_t kHalf = std::uint64_t{1} << 28;
-    constexpr std::uint64_t kCell = ~((std::uint64_t{1} << 29) - 1);
-    const ULongs lo = (((ULongs)(v - bound)) + kHalf) & kCell;
-    const ULongs hi = (((ULongs)(v + bound)) + kHalf) & kCell;
-    *rounded = (Doubles)lo;
-    return Equal(lo, hi);
-}
-
-// For a v within bound / 2 of the model's X (step 7): the lanes where
 // v - bound and v + bound round to equal floats, which X then rounds to
-// (step 9), the lower in *rounded. An ordered comparison, so that NaN never
-// passes.
-FloatMask DecideFloat(Doubles v, Doubles bound, Floats* rounded) {
+// (steps 8, 9), the lower in *rounded. An ordered comparison, so that NaN
+// never passes.
+FloatMask Decide(Doubles v, Doubles bound, Floats* rounded) {
     *rounded = Narrow(v - bound);
     return EqualFloats(*rounded, Narrow(v + bound));
 }
 
 // S = (|x| + |y|) + |z|: at least the largest magnitude, at most two
-// roundings below the sum (step 4); NaN or infinite where a coordinate is.
+// roundings below the sum (step 4); NaN or infinite where a coordinate is,
+// which makes the bound so too (step 8).
 Doubles Size(Doubles x, Doubles y, Doubles z) { return (Abs(x) + Abs(y)) + Abs(z); }
 
-// The view coordinates of kLanes points, rounded to float (held in doubles)
-// where decided. Each row is x m0 + (y m1 + (z m2 + m9)), three roundings
-// of double from the shift up, within b = c (S G + M) of the model's row
-// (steps 1-4) for the size S; the bound B = 2b is one fused operation more,
-// for each row or, where kShared, for all three (step 4a). Points whose size
-// is not below the largest stay undecided (step 8).
+// The view coordinates of kLanes points, rounded to float where decided.
+// Each row is x m0 + (y m1 + (z m2 + m9)), three roundings of double from
+// the shift up, within b = c (S G + M) of the model's row (steps 1-4) for
+// the size S; the bound B = 2b is one fused operation more, for each row
+// or, where kShared, for all three (step 4a).
 template <bool kShared>
-DoubleMask ViewLanes(const Constants& c, Doubles x, Doubles y, Doubles z, Doubles view[3]) {
+FloatMask ViewLanes(const Constants& c, Doubles x, Doubles y, Doubles z, Floats view[3]) {
     const Doubles size = Size(x, y, z);
-    DoubleMask decided = Less(size, c.largest_size);
+    FloatMask decided{};
     const Doubles shared = FusedMultiplyAdd(size, c.row_bound[0], c.shift_bound[0]);
     for (int r = 0; r < 3; ++r) {
         const Doubles* m = &c.m[3 * r];
         const Doubles v = FusedMultiplyAdd(x, m[0], FusedMultiplyAdd(y, m[1], FusedMultiplyAdd(z, m[2], c.m[9 + r])));
         const Doubles bound = kShared || r == 0 ? shared : FusedMultiplyAdd(size, c.row_bound[r], c.shift_bound[r]);
-        decided &= Decide(v, bound, &view[r]);
+        const FloatMask row = Decide(v, bound, &view[r]);
+        decided = r == 0 ? row : decided & row;
     }
     return decided;
 }
@@ -113,10 +115,10 @@ Doubles TwoSum(Doubles a, Doubles b, Doubles* error) {
 // The view coordinates again, each row summed with its rounding errors kept:
 // within 1.0005 2^-53 |v| + 2.0001 2^-64 T of the model's row (step 10), so
 // within b = c_v |v| + c_t (S G + M) (step 11); B = 2b is two fused
-// operations more. The same size test as ViewLanes.
-DoubleMask RefinedViewLanes(const Constants& c, Doubles x, Doubles y, Doubles z, Doubles view[3]) {
+// operations more.
+FloatMask RefinedViewLanes(const Constants& c, Doubles x, Doubles y, Doubles z, Floats view[3]) {
     const Doubles size = Size(x, y, z);
-    DoubleMask decided = Less(size, c.largest_size);
+    FloatMask decided{};
     for (int r = 0; r < 3; ++r) {
         const Doubles* m = &c.m[3 * r];
         Doubles e1, e2, e3;
@@ -126,7 +128,8 @@ DoubleMask RefinedViewLanes(const Constants& c, Doubles x, Doubles y, Doubles z,
         const Doubles v = s3 + ((e1 + e2) + e3);
         const Doubles bound = FusedMultiplyAdd(
             Abs(v), c.refined_view_bound, FusedMultiplyAdd(size, c.refined_row_bound[r], c.refined_shift_bound[r]));
-        decided &= Decide(v, bound, &view[r]);
+        const FloatMask row = Decide(v, bound, &view[r]);
+        decided = r == 0 ? row : decided & row;
     }
     return decided;
 }
@@ -136,15 +139,16 @@ DoubleMask RefinedViewLanes(const Constants& c, Doubles x, Doubles y, Doubles z,
 // it decides, its float is the model's, as is the first look's), their bits
 // cleared from open, which it returns. Out of line, so that the first look
 // keeps the constants in registers.
-[[gnu::noinline]] std::uint64_t Refine(const Constants& c, Block* b, std::uint64_t open) {
+[[gnu::noinline]] std::uint64_t Refine(const Constants& c, const Vector* points, Block* b, std::uint64_t open) {
     for (std::size_t i = 0; i < kBlock; i += kLanes) {
         if ((open >> i & kAllLanes) == 0) continue;
-        const Doubles x = Widen(Load(&b->fx[i])), y = Widen(Load(&b->fy[i])), z = Widen(Load(&b->fz[i]));
-        Doubles refined[3];
-        const DoubleMask again = RefinedViewLanes(c, x, y, z, refined);
-        Store(&b->vx[i], Select(again, refined[0], LoadDoubles(&b->vx[i])));
-        Store(&b->vy[i], Select(again, refined[1], LoadDoubles(&b->vy[i])));
-        Store(&b->vz[i], Select(again, refined[2], LoadDoubles(&b->vz[i])));
+        Doubles x, y, z;
+        GroupPoints(points, b, i, &x, &y, &z);
+        Floats refined[3];
+        const FloatMask again = RefinedViewLanes(c, x, y, z, refined);
+        Store(&b->vx[i], Select(again, refined[0], Load(&b->vx[i])));
+        Store(&b->vy[i], Select(again, refined[1], Load(&b->vy[i])));
+        Store(&b->vz[i], Select(again, refined[2], Load(&b->vz[i])));
         open &= ~(std::uint64_t{LaneBits(again)} << i);
     }
     return open;
@@ -152,16 +156,16 @@ DoubleMask RefinedViewLanes(const Constants& c, Doubles x, Doubles y, Doubles z,
 
 // The screen of kLanes view points, rounded to float where decided. With
 // r = 1 / z, each coordinate's quotient and half are one fused operation on
-// the exact product: s = (kx x) r + hw and s = -(ky y) r + hh, each within
+// the exact product: s = (kx x) r + hw and s = ((-ky) y) r + hh, each within
 // b = c (|s| + 2H) of the model's (steps 5-6); the bound B = 2b is one fused
 // operation more.
-FloatMask ScreenLanes(const Constants& c, const Doubles view[3], Floats* sx, Floats* sy) {
-    const Doubles r = 1.0 / view[2];
-    const Doubles px = FusedMultiplyAdd(c.kx * view[0], r, c.hw);
-    const Doubles py = FusedMultiplyAdd(-(c.ky * view[1]), r, c.hh);
+FloatMask ScreenLanes(const Constants& c, Floats vx, Floats vy, Floats vz, Floats* sx, Floats* sy) {
+    const Doubles r = 1.0 / Widen(vz);
+    const Doubles px = FusedMultiplyAdd(c.kx * Widen(vx), r, c.hw);
+    const Doubles py = FusedMultiplyAdd(c.minus_ky * Widen(vy), r, c.hh);
     const Doubles bx = FusedMultiplyAdd(Abs(px), c.screen_bound, c.hw_bound);
     const Doubles by = FusedMultiplyAdd(Abs(py), c.screen_bound, c.hh_bound);
-    return DecideFloat(px, bx, sx) & DecideFloat(py, by, sy);
+    return Decide(px, bx, sx) & Decide(py, by, sy);
 }
 
 static_assert(kBlock == 64, "a block's decisions are the bits of one 64-bit word");
@@ -199,19 +203,20 @@ void TransformBlock(const Setup& setup, const Constants& c, const Vector* points
         if (stats != nullptr) stats->view_fallbacks += n;
         return;
     }
-    // The coordinates apart first, so that the loop below takes them
-    // straight from memory.
-    for (std::size_t i = 0; i < kBlock; i += kLanes) {
-        Floats fx, fy, fz;
-        LoadPoints(points + i, &fx, &fy, &fz);
-        Store(&b->fx[i], fx);
-        Store(&b->fy[i], fy);
-        Store(&b->fz[i], fz);
+    if constexpr (kApartFirst) {
+        for (std::size_t i = 0; i < kBlock; i += kLanes) {
+            Floats fx, fy, fz;
+            LoadPoints(points + i, &fx, &fy, &fz);
+            Store(&b->fx[i], fx);
+            Store(&b->fy[i], fy);
+            Store(&b->fz[i], fz);
+        }
     }
     std::uint64_t decided = 0;
     for (std::size_t i = 0; i < kBlock; i += kLanes) {
-        const Doubles x = Widen(Load(&b->fx[i])), y = Widen(Load(&b->fy[i])), z = Widen(Load(&b->fz[i]));
-        Doubles view[3];
+        Doubles x, y, z;
+        GroupPoints(points, b, i, &x, &y, &z);
+        Floats view[3];
         decided |= std::uint64_t{LaneBits(ViewLanes<kShared>(c, x, y, z, view))} << i;
         Store(&b->vx[i], view[0]);
         Store(&b->vy[i], view[1]);
@@ -219,7 +224,7 @@ void TransformBlock(const Setup& setup, const Constants& c, const Vector* points
     }
     std::uint64_t open = ~decided & FirstPoints(n);
     if (open != 0) [[unlikely]]
-        open = Refine(c, b, open);
+        open = Refine(c, points, b, open);
     if (open != 0) [[unlikely]] {
         const std::size_t count = Undecided(open, b);
         RecomputeViews(setup, points, b, count);
@@ -235,12 +240,12 @@ void ScreenBlock(const Setup& setup, const Constants& c, std::size_t n, Block* _
                  float* __restrict sx, float* __restrict sy, BatchStats* stats) {
     std::uint64_t decided = 0;
     for (std::size_t i = 0; i < kBlock; i += kLanes) {
-        const Doubles view[3] = {LoadDoubles(&b->vx[i]), LoadDoubles(&b->vy[i]), LoadDoubles(&b->vz[i])};
+        const Floats vx = Load(&b->vx[i]), vy = Load(&b->vy[i]), vz = Load(&b->vz[i]);
         Floats x, y;
-        decided |= std::uint64_t{LaneBits(ScreenLanes(c, view, &x, &y))} << i;
+        decided |= std::uint64_t{LaneBits(ScreenLanes(c, vx, vy, vz, &x, &y))} << i;
         Store(&sx[i], x);
         Store(&sy[i], y);
-        if constexpr (kViews) StorePoints(points + i, Narrow(view[0]), Narrow(view[1]), Narrow(view[2]));
+        if constexpr (kViews) StorePoints(points + i, vx, vy, vz);
     }
     const std::uint64_t open = ~decided & FirstPoints(n);
     if (open != 0) [[unlikely]] {
@@ -253,8 +258,7 @@ void ScreenBlock(const Setup& setup, const Constants& c, std::size_t n, Block* _
 // The last pass of TransformPoints: the block's views into the points.
 void WriteViews(const Block* b, Vector* points) {
     for (std::size_t i = 0; i < kBlock; i += kLanes) {
-        StorePoints(points + i, Narrow(LoadDoubles(&b->vx[i])), Narrow(LoadDoubles(&b->vy[i])),
-                    Narrow(LoadDoubles(&b->vz[i])));
+        StorePoints(points + i, Load(&b->vx[i]), Load(&b->vy[i]), Load(&b->vz[i]));
     }
 }
 

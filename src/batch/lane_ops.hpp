@@ -9,11 +9,12 @@
 // library calls.
 //
 // Lanes are GCC/Clang vector extensions: the compiler maps them to SSE2,
-// AVX2, AVX-512 or NEON registers according to the flags; an intrinsic
+// AVX2, AVX-512, NEON or WebAssembly SIMD registers according to the flags; an intrinsic
 // stands in only where the compiler would not find the one instruction.
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -21,6 +22,9 @@
 #endif
 #if defined(__aarch64__)
 #include <arm_neon.h>
+#endif
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
 #endif
 
 #include "viewing/vector.hpp"
@@ -64,39 +68,81 @@ Doubles FusedMultiplyAdd(Doubles a, Doubles b, Doubles c) {
 
 Doubles Abs(Doubles v) { return (Doubles)((Longs)v & (Longs{} + INT64_MAX)); }
 
-// 3N floats of N points, x y z x y z ..., into the N x, y and z.
-template <int J, int... K>
-Floats Coordinate(TwoFloats ab, TwoFloats cc, std::integer_sequence<int, K...>) {
-    return __builtin_shufflevector(ab, cc, (3 * K + J)...);
+// kLanes consecutive elements, any alignment.
+template <typename Lanes, typename Element>
+void Store(Element* to, Lanes v) {
+    static_assert(sizeof v == kLanes * sizeof *to);
+    __builtin_memcpy(to, &v, sizeof v);
 }
-template <int... K>
-TwoFloats Join(Floats a, Floats b, std::integer_sequence<int, K...>) {
-    return __builtin_shufflevector(a, b, K..., (kLanes + K)...);
+Floats Load(const float* f) {
+    Floats v;
+    __builtin_memcpy(&v, f, sizeof v);
+    return v;
+}
+
+// One instruction where GCC would widen each half and join them.
+Doubles Widen(Floats f) {
+#if defined(__AVX512F__) && VIEWING_LANES == 8
+    // (The masked form: GCC 12's plain one warns of its undefined start.)
+    return (Doubles)_mm512_maskz_cvtps_pd(0xFF, (__m256)f);
+#elif defined(__AVX__) && VIEWING_LANES == 4
+    return (Doubles)_mm256_cvtps_pd((__m128)f);
+#elif defined(__aarch64__) && VIEWING_LANES == 2
+    return (Doubles)vcvt_f64_f32((float32x2_t)f);
+#else
+    return __builtin_convertvector(f, Doubles);
+#endif
+}
+// Each lane rounded to float, to nearest (exact where it holds a float).
+Floats Narrow(Doubles d) { return __builtin_convertvector(d, Floats); }
+
+// The N x, y and z of N points from the three registers a, b, c of their
+// 3N coordinates, x y z x y z ..., floats or doubles: in two two-source
+// permutations each, the first from a and b, the second taking what is left
+// from c.
+template <int J, typename V, int... K>
+V Coordinate(V a, V b, V c, std::integer_sequence<int, K...>) {
+    const V ab = __builtin_shufflevector(a, b, (3 * K + J < 2 * kLanes ? 3 * K + J : K)...);
+    return __builtin_shufflevector(ab, c, (3 * K + J < 2 * kLanes ? K : 3 * K + J - kLanes)...);
 }
 constexpr auto kLaneIndex = std::make_integer_sequence<int, kLanes>{};
 
-void LoadPoints(const Vector* points, Floats* x, Floats* y, Floats* z) {
-    Floats a, b, c;
-    __builtin_memcpy(&a, points, sizeof a);
-    __builtin_memcpy(&b, reinterpret_cast<const float*>(points) + kLanes, sizeof b);
-    __builtin_memcpy(&c, reinterpret_cast<const float*>(points) + 2 * kLanes, sizeof c);
+template <typename V>
+void Apart(V a, V b, V c, V* x, V* y, V* z) {
 #if VIEWING_LANES == 4
     // a = x0 y0 z0 x1, b = y1 z1 x2 y2, c = z2 x3 y3 z3: each coordinate's
     // four lie in four different lanes, so two blends and a permutation
-    // within the register gather them (no register has a two-source
-    // permutation of floats before AVX-512).
-    const Floats bx = __builtin_shufflevector(__builtin_shufflevector(a, b, 0, 1, 6, 3), c, 0, 5, 2, 3);
-    const Floats by = __builtin_shufflevector(__builtin_shufflevector(b, a, 0, 5, 2, 3), c, 0, 1, 6, 3);
-    const Floats bz = __builtin_shufflevector(__builtin_shufflevector(c, b, 0, 5, 2, 3), a, 0, 1, 6, 3);
+    // gather them (AVX2 has no two-source permutation across its halves).
+    const V bx = __builtin_shufflevector(__builtin_shufflevector(a, b, 0, 1, 6, 3), c, 0, 5, 2, 3);
+    const V by = __builtin_shufflevector(__builtin_shufflevector(b, a, 0, 5, 2, 3), c, 0, 1, 6, 3);
+    const V bz = __builtin_shufflevector(__builtin_shufflevector(c, b, 0, 5, 2, 3), a, 0, 1, 6, 3);
     *x = __builtin_shufflevector(bx, bx, 0, 3, 2, 1);
     *y = __builtin_shufflevector(by, by, 1, 0, 3, 2);
     *z = __builtin_shufflevector(bz, bz, 2, 1, 0, 3);
 #else
-    const TwoFloats ab = Join(a, b, kLaneIndex), cc = Join(c, c, kLaneIndex);
-    *x = Coordinate<0>(ab, cc, kLaneIndex);
-    *y = Coordinate<1>(ab, cc, kLaneIndex);
-    *z = Coordinate<2>(ab, cc, kLaneIndex);
+    *x = Coordinate<0>(a, b, c, kLaneIndex);
+    *y = Coordinate<1>(a, b, c, kLaneIndex);
+    *z = Coordinate<2>(a, b, c, kLaneIndex);
 #endif
+}
+
+// kLanes points' coordinates apart, as floats, or as doubles widened as they
+// are loaded (the conversion takes its operand from memory) and taken apart
+// in the registers of doubles. (A template: a kernel that takes only one
+// form leaves the other unused.)
+template <typename V>
+void LoadPoints(const Vector* points, V* x, V* y, V* z) {
+    const float* const f = reinterpret_cast<const float*>(points);
+    if constexpr (std::is_same_v<V, Floats>) {
+        Apart(Load(f), Load(f + kLanes), Load(f + 2 * kLanes), x, y, z);
+    } else {
+        Apart(Widen(Load(f)), Widen(Load(f + kLanes)), Widen(Load(f + 2 * kLanes)), x, y, z);
+    }
+}
+
+template <int... K>
+TwoFloats Join(Floats a, Floats b, std::integer_sequence<int, K...>) {
+    return __builtin_shufflevector(a, b, K..., (kLanes + K)...);
 }
 
 // Float g of the interleaved x y z ... from xy (x then y) and zz (z twice).
@@ -120,7 +166,7 @@ Floats Settled(Floats v) {
 
 void StorePoints(Vector* points, Floats x, Floats y, Floats z) {
 #if VIEWING_LANES == 4
-    // The load's permutations and blends, undone.
+    // The permutations and blends of the load, undone.
     const Floats px = Settled(__builtin_shufflevector(x, x, 0, 3, 2, 1));
     const Floats py = Settled(__builtin_shufflevector(y, y, 1, 0, 3, 2));
     const Floats pz = Settled(__builtin_shufflevector(z, z, 2, 1, 0, 3));
@@ -137,71 +183,14 @@ void StorePoints(Vector* points, Floats x, Floats y, Floats z) {
     __builtin_memcpy(out + 2 * kLanes, &c, sizeof c);
 }
 
-// kLanes consecutive elements, any alignment.
-template <typename Lanes, typename Element>
-void Store(Element* to, Lanes v) {
-    static_assert(sizeof v == kLanes * sizeof *to);
-    __builtin_memcpy(to, &v, sizeof v);
-}
-Floats Load(const float* f) {
-    Floats v;
-    __builtin_memcpy(&v, f, sizeof v);
-    return v;
-}
-Doubles LoadDoubles(const double* d) {
-    Doubles v;
-    __builtin_memcpy(&v, d, sizeof v);
-    return v;
-}
-
-// One instruction where GCC would widen each half and join them.
-Doubles Widen(Floats f) {
-#if defined(__AVX512F__) && VIEWING_LANES == 8
-    // (The masked form: GCC 12's plain one warns of its undefined start.)
-    return (Doubles)_mm512_maskz_cvtps_pd(0xFF, (__m256)f);
-#elif defined(__AVX__) && VIEWING_LANES == 4
-    return (Doubles)_mm256_cvtps_pd((__m128)f);
-#elif defined(__aarch64__) && VIEWING_LANES == 2
-    return (Doubles)vcvt_f64_f32((float32x2_t)f);
-#else
-    return __builtin_convertvector(f, Doubles);
-#endif
-}
-// Each lane rounded to float, to nearest (exact where it holds a float).
-Floats Narrow(Doubles d) { return __builtin_convertvector(d, Floats); }
-
 // The lanes where a comparison holds: a mask register where the instruction
 // set has them (AVX-512), elsewhere all ones or all zeros in each lane. Masks
 // combine with &.
 #if defined(__AVX512F__) && VIEWING_LANES == 8
-typedef __mmask8 DoubleMask;  // of Doubles
-typedef __mmask8 FloatMask;   // of Floats
+typedef __mmask8 FloatMask;  // of Floats
 #else
-typedef Longs DoubleMask;
 typedef Ints FloatMask;
 #endif
-
-// Where a < b; ordered, so never where either is NaN.
-DoubleMask Less(Doubles a, Doubles b) {
-#if defined(__AVX512F__) && VIEWING_LANES == 8
-    return _mm512_cmp_pd_mask((__m512d)a, (__m512d)b, _CMP_LT_OQ);
-#else
-    return (Longs)(a < b);
-#endif
-}
-
-// Where a and b are equal. SSE2 has no 64-bit comparison, and GCC would
-// compare lane by lane in general registers.
-DoubleMask Equal(ULongs a, ULongs b) {
-#if defined(__AVX512F__) && VIEWING_LANES == 8
-    return _mm512_cmpeq_epu64_mask((__m512i)a, (__m512i)b);
-#elif defined(__SSE2__) && !defined(__SSE4_1__) && VIEWING_LANES == 2
-    const __m128i halves = _mm_cmpeq_epi32((__m128i)a, (__m128i)b);
-    return (Longs)_mm_and_si128(halves, _mm_shuffle_epi32(halves, _MM_SHUFFLE(2, 3, 0, 1)));
-#else
-    return (Longs)(a == b);
-#endif
-}
 
 // Where the floats a and b compare equal; ordered, so never where either is
 // NaN (and -0 equals +0).
@@ -231,6 +220,9 @@ unsigned LaneBits(Mask m) {
 #if defined(__SSE2__)
         if constexpr (sizeof(Mask) == 16 && sizeof(m[0]) == 8) return _mm_movemask_pd((__m128d)m);
 #endif
+#if defined(__wasm_simd128__)
+        if constexpr (sizeof(Mask) == 16 && sizeof(m[0]) == 4) return wasm_i32x4_bitmask((v128_t)m);
+#endif
         unsigned bits = 0;
         for (int i = 0; i < kLanes; ++i) bits |= unsigned(m[i] & 1) << i;
         return bits;
@@ -241,9 +233,9 @@ unsigned LaneBits(Mask m) {
 constexpr unsigned kAllLanes = (1u << kLanes) - 1;
 
 // a in the lanes of m, b in the others.
-Doubles Select(DoubleMask m, Doubles a, Doubles b) {
+Floats Select(FloatMask m, Floats a, Floats b) {
 #if defined(__AVX512F__) && VIEWING_LANES == 8
-    return (Doubles)_mm512_mask_blend_pd(m, (__m512d)b, (__m512d)a);
+    return (Floats)_mm256_mask_blend_ps(m, (__m256)b, (__m256)a);
 #else
     // A select on the lanes that are not zero, not a blend of bits: GCC's
     // comparisons of one-lane vectors on aarch64 can leave 1 for true.

@@ -156,11 +156,18 @@ describe('the page in a browser', { skip }, () => {
   const frames = () => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
 
   // The page's texts for the camera it shows equal the console's for its fields.
+  // The result block as the program prints it: the program says a frame's
+  // skew after the block, the page beside the frame.
+  async function printedResult() {
+    const skewed = !(await page.$eval('#skew', (e) => e.hidden));
+    return await text('result') + (skewed ? `\n${await text('skew')}\n` : '');
+  }
+
   async function assertLikeConsole() {
     const texts = await fields();
     const plain = consoleFor(texts);
     assert.equal(plain.status, 0, plain.err);
-    assert.equal(await text('result'), plain.out);
+    assert.equal(await printedResult(), plain.out);
     const withMatrix = consoleFor(texts, ['--matrix']);
     const matrix = await text('matrix');
     assert.ok(withMatrix.out.endsWith(matrix), `--matrix prints\n${withMatrix.out}\nthe page\n${matrix}`);
@@ -328,7 +335,7 @@ describe('the page in a browser', { skip }, () => {
       const texts = await fields();
       const orbit = orbitLookFrom(state.angles, texts.slice(3));
       assert.deepEqual(texts.slice(0, 3), orbit.from, `--orbit ${state.angles}`);
-      assert.equal(await text('result'), orbit.out);
+      assert.equal(await printedResult(), orbit.out);
       assert.equal(state.text, `Around Look At: azimuth ${state.angles[0]}°, elevation ${state.angles[1]}°, ` +
         `distance ${state.angles[2]}, as viewframe --orbit ${state.angles.join(' ')} --at 1 1 1`);
       assert.match(page.url(), new RegExp(`\\?from=${texts.slice(0, 3).join(',').replace(/[.+]/g, '\\$&')}&at=1,1,1&`));
@@ -881,6 +888,35 @@ describe('the page in a browser', { skip }, () => {
     } finally {
       rmSync(dir, { recursive: true, force: true });
     }
+  });
+
+  // The world picture's legend stays readable however narrow the picture
+  // is drawn: in the picture where its type comes out at 9 px or more, else
+  // below it in the page's own type, with the same entries.
+  test('the world picture\'s legend is readable from 320 px wide', async () => {
+    for (const width of [320, 360, 700, 1400]) {
+      await page.setViewport({ width, height: 900 });
+      await open('?from=3,3,-3&at=1,1,1&point=0,0,0');
+      const seen = await page.evaluate(() => {
+        const world = document.getElementById('world');
+        const inside = [...world.querySelectorAll('svg .legend text')];
+        const below = [...document.querySelectorAll('#world-legend li')];
+        const shown = (e) => e.getClientRects().length > 0;
+        return {
+          entries: inside.map((e) => e.textContent),
+          below: below.map((e) => e.textContent),
+          insidePx: inside.filter(shown).map((e) => e.getBoundingClientRect().height),
+          belowPx: below.filter(shown).map((e) => parseFloat(getComputedStyle(e).fontSize)),
+        };
+      });
+      assert.ok(seen.entries.length >= 4, `${width}: ${seen.entries}`);
+      assert.deepEqual(seen.below, seen.entries, `${width} px`);
+      // One legend is shown, not both, and its type is readable.
+      assert.ok((seen.insidePx.length === 0) !== (seen.belowPx.length === 0), `${width}: ${JSON.stringify(seen)}`);
+      for (const px of seen.insidePx) assert.ok(px >= 9, `${width} px: the legend inside at ${px} px`);
+      for (const px of seen.belowPx) assert.ok(px >= 12, `${width} px: the legend below at ${px} px`);
+    }
+    await page.setViewport({ width: 860, height: 900 });
   });
 
   test('labelled, and readable 320 px wide', async () => {
