@@ -6,8 +6,9 @@
  * plain structs of floats and fixed-width integers laid out as the C++ ones.
  * Each function is the C++ function of the same name and gives its bits:
  * the contracts, conventions and undefined cases are those documented in
- * vector.hpp, view_matrix.hpp, projection.hpp, clip.hpp and orbit.hpp, and are not
- * repeated here. Where the C++ returns a class, the C returns its code.
+ * vector.hpp, view_matrix.hpp, projection.hpp, clip.hpp and orbit.hpp, and
+ * are not repeated here. Where the C++ takes or returns an enum, the C takes
+ * or returns its int32_t code; a bool is 1 or 0.
  */
 
 #include <stddef.h>
