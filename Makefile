@@ -9,7 +9,7 @@ configure = cmake --preset $(1)$(if $(WERROR), -DVIEWING_WERROR=$(WERROR))
 PYTHON ?= /usr/bin/python3
 VENV ?= build/venv
 
-.PHONY: build run test test-matrix sanitize fuzz bench python install-check deb web serve test-web format format-check clean
+.PHONY: build run test test-matrix sanitize fuzz bench python install-check deb web serve test-web npm test-npm format format-check clean
 
 build:
 	$(call configure,$(PRESET)) -DVIEWING_PYTHON=$(PYTHON)
@@ -80,13 +80,15 @@ install-check:
 deb:
 	JOBS=$(JOBS) bash tests/package/deb.sh
 
-# The page, built with Debian's emscripten into build/web.
-web:
-	@command -v emcmake >/dev/null 2>&1 || { echo "make web: emscripten is missing (apt-get install emscripten)" >&2; exit 1; }
+# The page, built with Debian's emscripten into build/web; the npm package
+# shares its build tree (and so the library's objects).
+web_build = @command -v emcmake >/dev/null 2>&1 || { echo "make $@: emscripten is missing (apt-get install emscripten)" >&2; exit 1; } ; \
 	. cmake/emscripten-env.sh && emcmake cmake -S . -B build/web-build -DCMAKE_BUILD_TYPE=Release \
 	  -DVIEWING_BUILD_TESTS=OFF -DVIEWING_BUILD_BENCH=OFF -DCMAKE_CROSSCOMPILING_EMULATOR=node \
-	  -DVIEWING_WEB_DIR="$(CURDIR)/build/web" && \
-	  cmake --build build/web-build -j $(JOBS) --target viewframe_web
+	  -DVIEWING_WEB_DIR="$(CURDIR)/build/web" -DVIEWING_NPM_DIR="$(CURDIR)/build/npm/package" && \
+	  cmake --build build/web-build -j $(JOBS) --target $(1)
+web:
+	$(call web_build,viewframe_web)
 
 serve: web
 	@echo "Serving build/web on http://127.0.0.1:8000/ (Ctrl-C stops)"
@@ -95,6 +97,18 @@ serve: web
 # The page in headless Chromium against the console program's output.
 test-web: web build
 	bash web/test/run.sh
+
+# The npm package of the WebAssembly build, packed by npm pack into
+# build/npm/viewing-VERSION.tgz.
+npm:
+	$(call web_build,viewing_npm)
+	rm -f build/npm/viewing-*.tgz
+	cd build/npm && npm pack --silent ./package
+
+# The package against the stored cases and the console program, and its
+# tarball installed offline into an empty project.
+test-npm: npm build
+	node --test web/npm/test/*.test.mjs
 
 # The C++ sources in the style of .clang-format (the generated tables keep
 # their generators' layout behind a clang-format off line).

@@ -98,6 +98,16 @@ if(CMAKE_THREAD_LIBS_INIT)
     set(VIEWING_PC_LIBS " ${CMAKE_THREAD_LIBS_INIT}")
   endif()
 endif()
+# A static viewing also brings the C++ runtime to a consumer linked by a C
+# compiler (through the C interface); a shared one names it itself.
+if(NOT viewing_shared)
+  set(viewing_runtime_libs ${CMAKE_CXX_IMPLICIT_LINK_LIBRARIES})
+  list(REMOVE_DUPLICATES viewing_runtime_libs)
+  list(REMOVE_ITEM viewing_runtime_libs c gcc gcc_s gcc_eh)
+  foreach(lib IN LISTS viewing_runtime_libs)
+    string(APPEND VIEWING_PC_LIBS " -l${lib}")
+  endforeach()
+endif()
 configure_file(${PROJECT_SOURCE_DIR}/cmake/viewing.pc.in ${PROJECT_BINARY_DIR}/viewing.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/viewing.pc DESTINATION ${viewing_pc_dir} COMPONENT dev)
 

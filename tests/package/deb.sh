@@ -90,13 +90,17 @@ read -r -a flags <<<"$(PKG_CONFIG_PATH="$(dirname "$pc")" pkg-config --cflags --
 # The system's own directories, which pkg-config leaves out of the flags.
 if grep -q -- '-[IL]' <<<"${flags[*]}"; then fail "pkg-config gives '${flags[*]}', with the system's directories"; fi
 c++ -std=c++17 tests/consumer/main.cpp "${flags[@]}" -o "$consumer/pkg-config"
-for how in consumer pkg-config; do
+dpkg -L libviewing-dev | grep -q '/include/viewing/viewing\.h$' || fail "libviewing-dev lacks viewing.h"
+cc -std=c99 -Wall -Wextra -pedantic -Werror tests/consumer/stored_cases.c "${flags[@]}" -o "$consumer/c-pkg-config"
+got=$("$consumer/c-pkg-config" tests/data/cases.txt) || fail "the C consumer failed on the stored cases"
+[ "$got" = "$expected_u" ] || fail "the C consumer printed '$got', expected '$expected_u'"
+for how in consumer c_consumer pkg-config c-pkg-config; do
   got=$("$consumer/$how")
   [ "$got" = "$expected_u" ] || fail "the consumer ($how) printed '$got', expected '$expected_u'"
   used=$(ldd "$consumer/$how" | awk '$1 == "libviewing.so.1" {print $3}')
   [ "$(realpath "$used")" = "$library" ] || fail "the consumer ($how) uses '$used', not libviewing1's library"
 done
-echo "deb: a consumer built against libviewing-dev prints $got"
+echo "deb: a C++ and a C consumer built against libviewing-dev print $got; the C one reproduces the stored cases"
 
 trap - EXIT
 dpkg -P viewframe libviewing-dev libviewing1 >/dev/null
