@@ -97,15 +97,22 @@ std::string Feedback(const Graded& g) {
     return text;
 }
 
-// Where some mistake explains every wrong answer of a problem that one
-// explains, each answer names only such mistakes: one mistake made, not
-// every one that happens to agree on one number.
-void Narrow(std::vector<Graded>* graded, std::size_t first) {
-    std::vector<Mistake> common(kMistakes.begin(), kMistakes.end());
-    for (std::size_t i = first; i < graded->size(); ++i) {
-        const std::vector<Mistake>& named = (*graded)[i].mistakes;
-        if (named.empty()) continue;
-        std::erase_if(common, [&](Mistake m) { return std::find(named.begin(), named.end(), m) == named.end(); });
+// Keeps in each answer's list only the mistakes that explain the problem
+// best: those that give every number answered (right ones too), or else
+// those named for every wrong answer that has one named; where none does
+// either, the student made more than one, and each list stays as it is.
+void Narrow(std::vector<Graded>* graded, std::size_t first, const std::vector<bool>& fits_all) {
+    std::vector<Mistake> common;
+    for (std::size_t m = 0; m < kMistakes.size(); ++m) {
+        if (fits_all[m]) common.push_back(kMistakes[m]);
+    }
+    if (common.empty()) {
+        common.assign(kMistakes.begin(), kMistakes.end());
+        for (std::size_t i = first; i < graded->size(); ++i) {
+            const std::vector<Mistake>& named = (*graded)[i].mistakes;
+            if (named.empty()) continue;
+            std::erase_if(common, [&](Mistake m) { return std::find(named.begin(), named.end(), m) == named.end(); });
+        }
     }
     if (common.empty()) return;
     for (std::size_t i = first; i < graded->size(); ++i) {
@@ -132,6 +139,9 @@ std::vector<Graded> Grade(const ExerciseSet& set, const std::vector<StudentAnswe
         const std::vector<Answer> key = Key(problem);
         std::vector<std::optional<std::vector<float>>> mistaken;
         for (const Mistake m : kMistakes) mistaken.push_back(KeyWithMistake(problem, m));
+        std::vector<bool> fits_all(kMistakes.size(), false);
+        bool any_wrong = false;
+        for (std::size_t m = 0; m < kMistakes.size(); ++m) fits_all[m] = mistaken[m].has_value();
         for (std::size_t i = 0; i < key.size(); ++i) {
             Graded g;
             g.problem = static_cast<int>(p + 1);
@@ -149,6 +159,10 @@ std::vector<Graded> Grade(const ExerciseSet& set, const std::vector<StudentAnswe
             g.answered = ReadNumber(g.given, &value);
             const double exact = key[i].value;
             g.right = g.answered && Within(value, exact, g.tolerance);
+            any_wrong = any_wrong || (g.answered && !g.right);
+            for (std::size_t m = 0; m < kMistakes.size(); ++m) {
+                fits_all[m] = fits_all[m] && (!g.answered || Within(value, (*mistaken[m])[i], g.tolerance));
+            }
             if (g.answered && !g.right) {
                 for (std::size_t m = 0; m < kMistakes.size(); ++m) {
                     if (!mistaken[m]) continue;
@@ -160,7 +174,7 @@ std::vector<Graded> Grade(const ExerciseSet& set, const std::vector<StudentAnswe
             }
             graded.push_back(g);
         }
-        Narrow(&graded, graded.size() - key.size());
+        if (any_wrong) Narrow(&graded, graded.size() - key.size(), fits_all);
     }
     for (Graded& g : graded) g.feedback = Feedback(g);
     for (std::size_t a = 0; a < answers.size(); ++a) {

@@ -53,9 +53,10 @@ struct Graded {
 // key does not ask. An answer is right where |given - exact| is at most the
 // tolerance, allowing a relative 2^-20 of it for the decimal's rounding to
 // binary; a mistake is named where the given value is within the tolerance
-// of what it gives and that is not within the tolerance of the key, and,
-// where some mistake is named for every wrong answer of the problem that
-// has one named, only such mistakes.
+// of what it gives and that is not within the tolerance of the key; of
+// those, only the ones that give every number of the problem answered, or
+// else the ones named for every wrong answer that has one named, where
+// there are such.
 std::vector<Graded> Grade(const ExerciseSet& set, const std::vector<StudentAnswer>& answers,
                           const GradeOptions& options);
 

@@ -11,7 +11,7 @@ namespace {
 std::string Document(const std::string& title, const std::string& body) {
     return "\\documentclass[a4paper]{article}\n\\usepackage{tikz}\n\\usepackage[margin=2cm]{geometry}\n" +
            std::string(kTikzStyles) + "\\title{" + text::EscapeLatex(title) +
-           "}\n\\date{}\n\\begin{document}\n\\maketitle\n" + body + "\\end{document}\n";
+           "}\n\\author{}\n\\date{}\n\\begin{document}\n\\maketitle\n" + body + "\\end{document}\n";
 }
 
 // A statement's lines as paragraphs (NoFrame's cameras one a line).

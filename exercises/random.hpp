@@ -24,7 +24,7 @@ public:
     // the 2^32 mod bound values that would favour some results.
     std::uint32_t Below(std::uint32_t bound);
 
-    // Uniform in [lo, hi], lo <= hi.
+    // Uniform in [lo, hi], lo <= hi and hi - lo below 2^32 - 1.
     std::int32_t Between(std::int32_t lo, std::int32_t hi);
 
 private:
