@@ -17,12 +17,7 @@ std::string Document(const std::string& title, const std::string& body) {
 // A statement's lines as paragraphs (NoFrame's cameras one a line).
 std::string Paragraphs(const std::string& text) {
     std::string out;
-    std::size_t at = 0;
-    while (at <= text.size()) {
-        const std::size_t end = std::min(text.find('\n', at), text.size());
-        out += text::EscapeLatex(text.substr(at, end - at)) + "\n\n";
-        at = end + 1;
-    }
+    for (const std::string& line : Lines(text)) out += text::EscapeLatex(line) + "\n\n";
     return out;
 }
 

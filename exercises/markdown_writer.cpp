@@ -5,6 +5,20 @@
 #include "exercises/writer.hpp"
 
 namespace viewing::exercises {
+namespace {
+
+// A statement's lines as paragraphs (NoFrame's cameras one a line).
+std::string Paragraphs(const std::string& text) {
+    std::string out;
+    for (const std::string& line : Lines(text)) {
+        if (!out.empty()) out += '\n';
+        out += line;
+        out += '\n';
+    }
+    return out;
+}
+
+}  // namespace
 
 std::vector<File> MarkdownFiles(const ExerciseSet& set) {
     const std::string seed = std::to_string(set.options.seed);
@@ -17,8 +31,8 @@ std::vector<File> MarkdownFiles(const ExerciseSet& set) {
         const Problem& p = set.problems[i];
         const std::string heading =
             "\n## Problem " + std::to_string(i + 1) + ": " + std::string(KindTitle(p.kind)) + "\n\n";
-        sheet += heading + Statement(p) + "\n";
-        solutions += heading + Statement(p) + "\n\n";
+        sheet += heading + Paragraphs(Statement(p));
+        solutions += heading + Paragraphs(Statement(p)) + "\n";
         if (const std::optional<SolutionPicture> picture = PictureOf(p)) {
             const std::string path = "pictures/problem-" + std::to_string(i + 1) + ".svg";
             solutions += "![" + picture->title + "](" + path + ")\n\n";

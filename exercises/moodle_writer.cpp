@@ -26,12 +26,7 @@ std::string ClozeNumber(float value) {
 
 std::string Html(const std::string& text) {
     std::string html;
-    std::size_t at = 0;
-    while (at <= text.size()) {
-        const std::size_t end = std::min(text.find('\n', at), text.size());
-        html += "<p>" + text::EscapeXml(text.substr(at, end - at)) + "</p>";
-        at = end + 1;
-    }
+    for (const std::string& line : Lines(text)) html += "<p>" + text::EscapeXml(line) + "</p>";
     return html;
 }
 

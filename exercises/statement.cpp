@@ -1,5 +1,6 @@
 #include "exercises/statement.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <string_view>
@@ -176,6 +177,17 @@ std::string WorkedSolution(const Problem& p) {
         }
     }
     return text + "\nKey:\n" + KeyLines(Key(p));
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        lines.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return lines;
 }
 
 std::string Printed(const Answer& answer) {

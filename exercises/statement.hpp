@@ -17,6 +17,9 @@ std::string Statement(const Problem& problem);
 // point's or the stage's steps after it), then the key.
 std::string WorkedSolution(const Problem& problem);
 
+// text cut at its line breaks, for the writers that set each line apart.
+std::vector<std::string> Lines(const std::string& text);
+
 // The answer as the console prints it: two decimals (the result block's
 // format, without its padding), or a whole number.
 std::string Printed(const Answer& answer);

@@ -347,5 +347,29 @@ TEST(StoredSheets, WrittenByteForByte) {
     }
 }
 
+// The README's sheet and graded answers are what the program prints.
+TEST(Readme, TheSheetAndTheGradedAnswers) {
+    const std::string readme = ReadWhole(VIEWING_README_PATH);
+    auto between = [&](const std::string& from, const std::string& to) {
+        const std::size_t start = readme.find(from);
+        EXPECT_NE(start, std::string::npos) << from;
+        const std::size_t end = readme.find(to, start + from.size());
+        return start == std::string::npos ? std::string()
+                                          : readme.substr(start + from.size(), end - start - from.size());
+    };
+    const ExerciseSet set = GenerateSet({7, 3, {Kind::Frame, Kind::Screen, Kind::NoFrame}});
+    EXPECT_EQ(between("$ cat sheets/7/sheet.md\n", "```\n"), WriteSet(set, Format::Markdown).at(0).content);
+
+    const std::string answers_text = between("$ cat sheets/7/ada.txt\n", "$ viewframe-exercises --grade");
+    std::vector<StudentAnswer> answers;
+    std::string error;
+    ASSERT_TRUE(ReadAnswers(answers_text, &answers, &error)) << error;
+    const std::vector<Graded> graded = Grade(set, answers, {});
+    EXPECT_EQ(between("$ viewframe-exercises --grade sheets/7/set.json sheets/7/ada.txt\n", "$ echo $?"),
+              GradeText(graded));
+    const std::string json = GradeJsonLines(graded);
+    EXPECT_EQ(between("--json | head -n 1\n", "```\n"), json.substr(0, json.find('\n') + 1));
+}
+
 }  // namespace
 }  // namespace viewing::exercises
