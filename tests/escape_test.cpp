@@ -65,6 +65,11 @@ TEST(EscapeUtf8, LimitCutsBetweenCharacters) {
 
 TEST(EscapeXml, TheFiveEntities) { EXPECT_EQ(EscapeXml("a<b>&\"c'"), "a&lt;b&gt;&amp;&quot;c&apos;"); }
 
+TEST(EscapeLatex, TheSpecialCharactersTypesetAsThemselves) {
+    EXPECT_EQ(EscapeLatex("a#b$c%d&e_f{g}h"), "a\\#b\\$c\\%d\\&e\\_f\\{g\\}h");
+    EXPECT_EQ(EscapeLatex("\\^~ (1, 2)"), "\\textbackslash{}\\textasciicircum{}\\textasciitilde{} (1, 2)");
+}
+
 TEST(JsonString, QuotedWithTheControlsEscaped) {
     const struct {
         std::string_view text;

@@ -8,10 +8,8 @@
 #include "text/rules.hpp"
 
 namespace viewing::text {
-namespace {
 
-// Name, formula in words, value, in columns.
-std::string Step(std::string_view name, std::string_view words, const std::string& value) {
+std::string StepLine(std::string_view name, std::string_view words, const std::string& value) {
     constexpr std::size_t kNameWidth = 6, kWordsWidth = 36;
     std::string line(name);
     line.resize(std::max(line.size(), kNameWidth), ' ');
@@ -20,6 +18,8 @@ std::string Step(std::string_view name, std::string_view words, const std::strin
     line += value + "\n";
     return line;
 }
+
+namespace {
 
 // The axes of the steps as a matrix's rows, for SkewOf.
 viewing::ViewMatrix AxesOf(const viewing::FrameSteps& s) {
@@ -30,39 +30,39 @@ viewing::ViewMatrix AxesOf(const viewing::FrameSteps& s) {
 
 std::string DerivationText(const viewing::FrameSteps& s) {
     std::string text = "The frame step by step, in the library's own floats:\n";
-    text += Step("D", "Look From - Look At", ShortestVector(s.difference));
-    text += Step("|D|", "length of D: sqrt(D . D)", ShortestFloat(s.length));
-    text += Step("N", "-D / |D|: unit, toward Look At", ShortestVector(s.n_normalized));
-    text += Step("N", "renormalized by the dot product", ShortestVector(s.n));
-    text += Step("d", "WorldUp . N, WorldUp = (0, 1, 0)", ShortestFloat(s.up_dot_n));
-    text += Step("V'", "WorldUp - d N: less its part on N", ShortestVector(s.v_projected));
-    text += Step("V", "V' / |V'|", ShortestVector(s.v));
-    text += Step("U", "V x N, normalized", ShortestVector(s.u));
+    text += StepLine("D", "Look From - Look At", ShortestVector(s.difference));
+    text += StepLine("|D|", "length of D: sqrt(D . D)", ShortestFloat(s.length));
+    text += StepLine("N", "-D / |D|: unit, toward Look At", ShortestVector(s.n_normalized));
+    text += StepLine("N", "renormalized by the dot product", ShortestVector(s.n));
+    text += StepLine("d", "WorldUp . N, WorldUp = (0, 1, 0)", ShortestFloat(s.up_dot_n));
+    text += StepLine("V'", "WorldUp - d N: less its part on N", ShortestVector(s.v_projected));
+    text += StepLine("V", "V' / |V'|", ShortestVector(s.v));
+    text += StepLine("U", "V x N, normalized", ShortestVector(s.u));
     const FrameSkew skew = SkewOf(AxesOf(s));
-    text += Step("U.V", "|U . V|: 0 where orthogonal", ShortestDouble(skew.uv));
-    text += Step("V.N", "|V . N|: 0 where orthogonal", ShortestDouble(skew.vn));
-    text += Step("U.N", "|U . N|: 0 where orthogonal", ShortestDouble(skew.un));
-    text += Step("m[9]", "-(U . Look From): translation on U", ShortestFloat(s.translation[0]));
-    text += Step("m[10]", "-(V . Look From): translation on V", ShortestFloat(s.translation[1]));
-    text += Step("m[11]", "-(N . Look From): translation on N", ShortestFloat(s.translation[2]));
+    text += StepLine("U.V", "|U . V|: 0 where orthogonal", ShortestDouble(skew.uv));
+    text += StepLine("V.N", "|V . N|: 0 where orthogonal", ShortestDouble(skew.vn));
+    text += StepLine("U.N", "|U . N|: 0 where orthogonal", ShortestDouble(skew.un));
+    text += StepLine("m[9]", "-(U . Look From): translation on U", ShortestFloat(s.translation[0]));
+    text += StepLine("m[10]", "-(V . Look From): translation on V", ShortestFloat(s.translation[1]));
+    text += StepLine("m[11]", "-(N . Look From): translation on N", ShortestFloat(s.translation[2]));
     return text;
 }
 
 std::string ProjectionDerivationText(const viewing::ProjectionSteps& s) {
     std::string text = "The point's projection step by step, in the library's own values:\n";
-    text += Step("hw", "width / 2, in integers", std::to_string(s.hw));
-    text += Step("hh", "height / 2, in integers", std::to_string(s.hh));
-    text += Step("a", "width / height, in integers", ShortestFloat(s.aspect));
-    text += Step("t", "tan(fov / 2), a double", ShortestDouble(s.t));
-    text += Step("kx", "hw / t: pixels per unit of x'/z'", ShortestFloat(s.kx));
-    text += Step("ky", "hh a / t: pixels per unit of y'/z'", ShortestFloat(s.ky));
-    text += Step("x'", "U . Point + m[9]: along U", ShortestFloat(s.view.x));
-    text += Step("y'", "V . Point + m[10]: along V", ShortestFloat(s.view.y));
-    text += Step("z'", "N . Point + m[11]: depth along N", ShortestFloat(s.view.z));
-    text += Step("qx", "kx x' / z', shown rounded to double", ShortestDouble(s.quotient_x));
-    text += Step("qy", "ky y' / z', shown rounded to double", ShortestDouble(s.quotient_y));
-    text += Step("sx", "qx + hw, rounded once", ShortestFloat(s.sx));
-    text += Step("sy", "hh - qy, rounded once", ShortestFloat(s.sy));
+    text += StepLine("hw", "width / 2, in integers", std::to_string(s.hw));
+    text += StepLine("hh", "height / 2, in integers", std::to_string(s.hh));
+    text += StepLine("a", "width / height, in integers", ShortestFloat(s.aspect));
+    text += StepLine("t", "tan(fov / 2), a double", ShortestDouble(s.t));
+    text += StepLine("kx", "hw / t: pixels per unit of x'/z'", ShortestFloat(s.kx));
+    text += StepLine("ky", "hh a / t: pixels per unit of y'/z'", ShortestFloat(s.ky));
+    text += StepLine("x'", "U . Point + m[9]: along U", ShortestFloat(s.view.x));
+    text += StepLine("y'", "V . Point + m[10]: along V", ShortestFloat(s.view.y));
+    text += StepLine("z'", "N . Point + m[11]: depth along N", ShortestFloat(s.view.z));
+    text += StepLine("qx", "kx x' / z', shown rounded to double", ShortestDouble(s.quotient_x));
+    text += StepLine("qy", "ky y' / z', shown rounded to double", ShortestDouble(s.quotient_y));
+    text += StepLine("sx", "qx + hw, rounded once", ShortestFloat(s.sx));
+    text += StepLine("sy", "hh - qy, rounded once", ShortestFloat(s.sy));
     return text;
 }
 

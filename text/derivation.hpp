@@ -4,11 +4,16 @@
 // in the shortest form that reads back as the library's own float.
 
 #include <string>
+#include <string_view>
 
 #include "viewing/projection.hpp"
 #include "viewing/view_matrix.hpp"
 
 namespace viewing::text {
+
+// One line of a derivation: name, the formula in words, the value, in
+// columns, ending in a line break.
+std::string StepLine(std::string_view name, std::string_view words, const std::string& value);
 
 // One line per step, in the order the library computes the frame: name,
 // the formula in words, the value.

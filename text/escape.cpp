@@ -138,6 +138,36 @@ std::string EscapeXml(std::string_view text) {
     return out;
 }
 
+std::string EscapeLatex(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '#':
+        case '$':
+        case '%':
+        case '&':
+        case '_':
+        case '{':
+        case '}':
+            out += '\\';
+            out += c;
+            break;
+        case '\\':
+            out += "\\textbackslash{}";
+            break;
+        case '^':
+            out += "\\textasciicircum{}";
+            break;
+        case '~':
+            out += "\\textasciitilde{}";
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
 std::string JsonString(std::string_view text) {
     std::string out = "\"";
     for (const char c : text) {

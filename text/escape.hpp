@@ -1,7 +1,7 @@
 #pragma once
 // Text for each place it is written into: bytes as a terminal can show them,
 // to name a token or a file in a message; UTF-8 text as a page shows it; XML
-// character data and attribute values; JSON strings.
+// character data and attribute values; LaTeX paragraphs; JSON strings.
 
 #include <cstddef>
 #include <string>
@@ -30,6 +30,10 @@ std::string EscapeUtf8(std::string_view text, std::size_t limit = std::string_vi
 
 // & < > " ' as entities, every other byte as it is.
 std::string EscapeXml(std::string_view text);
+
+// text as LaTeX typesets it in a paragraph: # $ % & _ { } as \#, \$, ...,
+// and \ ^ ~ as \textbackslash{}, \textasciicircum{}, \textasciitilde{}.
+std::string EscapeLatex(std::string_view text);
 
 // text as a JSON string, in double quotes: " and \ escaped, a line break as
 // \n, the other C0 controls as \u00NN, every other byte as it is (UTF-8
