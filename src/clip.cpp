@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 #include "arithmetic/extended.hpp"
 #include "arithmetic/fp_environment.hpp"
@@ -58,6 +59,16 @@ void OrthographicMatrix(const float* left, const float* right, const float* bott
     OrthographicSteps steps;
     ComputeOrthographicSteps(left, right, bottom, top, near, far, conventions, &steps);
     *matrix = steps.matrix;
+}
+
+void RasterAspect(std::int32_t width, std::int32_t height, float* aspect) {
+    const ModelFpEnvironment environment;
+    *aspect = formulas::RasterAspectOf<Extended>(width, height);
+}
+
+void OrthographicBoxOf(const float* aspect, const float* height, OrthographicBox* box) {
+    const ModelFpEnvironment environment;
+    *box = formulas::OrthographicBoxFrom<Extended>(*aspect, *height);
 }
 
 void MultiplyMatrices(const Matrix4* a, const Matrix4* b, Matrix4* ab) {

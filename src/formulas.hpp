@@ -354,6 +354,24 @@ OrthographicSteps OrthographicOf(float left, float right, float bottom, float to
     return steps;
 }
 
+// width / height of a raster, one rounding.
+template <typename T>
+float RasterAspectOf(std::int32_t width, std::int32_t height) {
+    return static_cast<float>(T(width) / T(height));
+}
+
+// The box of height by aspect: each half one rounding, the other side its
+// negation.
+template <typename T>
+OrthographicBox OrthographicBoxFrom(float aspect, float height) {
+    OrthographicBox box;
+    box.top = static_cast<float>(T(height) / T(2.0f));
+    box.bottom = -box.top;
+    box.right = static_cast<float>((T(aspect) * T(height)) / T(2.0f));
+    box.left = -box.right;
+    return box;
+}
+
 template <typename T>
 Matrix4 Product(const Matrix4& a, const Matrix4& b) {
     Matrix4 ab;

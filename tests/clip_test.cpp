@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <utility>
@@ -227,6 +228,56 @@ TEST(OrthographicMatrix, Entries) {
         ExpectSameMatrix(steps.matrix, p, std::string(c.name) + " steps");
         EXPECT_EQ(steps.width, double(c.right) - c.left);
         EXPECT_EQ(steps.depth, double(c.far) - c.near);
+    }
+}
+
+// The quotient in extended, once rounded: not the integer one, nor the
+// float division of the rounded sizes.
+TEST(RasterAspect, OneRoundingOfTheQuotient) {
+    const struct {
+        std::int32_t width, height;
+        float aspect;
+    } kCases[] = {
+        {800, 600, 0x1.555556p+0f},
+        {320, 200, 0x1.99999ap+0f},  // the integer quotient is 1
+        {1920, 1080, 0x1.c71c72p+0f},
+        {1, 3, 0x1.555556p-2f},
+        // float(2147483646) / 63 in floats gives 0x1.041042p+25.
+        {2147483646, 63, 0x1.04104p+25f},
+        {2147483645, 33, 0x1.f07c1ep+25f},
+        {5, 0, kInf},
+        {-5, 0, -kInf},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        float aspect = 0;
+        RasterAspect(c.width, c.height, &aspect);
+        EXPECT_SAME_FLOAT(aspect, c.aspect);
+    }
+    float aspect = 0;
+    RasterAspect(0, 0, &aspect);
+    EXPECT_TRUE(std::isnan(aspect));
+}
+
+TEST(OrthographicBoxOf, HalvesAndTheirNegations) {
+    const struct {
+        float aspect, height;
+        OrthographicBox box;
+    } kCases[] = {
+        {0x1.555556p+0f, 3, {-2, 2, -1.5f, 1.5f}},
+        {0x1.555556p+0f, 2.5f, {-0x1.aaaaacp+0f, 0x1.aaaaacp+0f, -1.25f, 1.25f}},
+        {0x1.555556p+0f, 0.1f, {-0x1.111112p-4f, 0x1.111112p-4f, -0x1.99999ap-5f, 0x1.99999ap-5f}},
+        {1, 0x1p-149f, {-0.0f, 0.0f, -0.0f, 0.0f}},  // a half of the least subnormal rounds to even
+        {2, kInf, {-kInf, kInf, -kInf, kInf}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::to_string(c.aspect) + " " + std::to_string(c.height));
+        OrthographicBox box;
+        OrthographicBoxOf(&c.aspect, &c.height, &box);
+        EXPECT_SAME_FLOAT(box.left, c.box.left);
+        EXPECT_SAME_FLOAT(box.right, c.box.right);
+        EXPECT_SAME_FLOAT(box.bottom, c.box.bottom);
+        EXPECT_SAME_FLOAT(box.top, c.box.top);
     }
 }
 

@@ -24,6 +24,7 @@
 // IEEE value its formula gives, or the named class stated.
 
 #include <cstddef>
+#include <cstdint>
 #include <type_traits>
 
 #include "viewing/export.hpp"
@@ -118,6 +119,21 @@ VIEWING_API void OrthographicMatrix(const float* left, const float* right, const
 VIEWING_API void ComputeOrthographicSteps(const float* left, const float* right, const float* bottom, const float* top,
                                           const float* near, const float* far, const Conventions* conventions,
                                           OrthographicSteps* steps);
+
+// The aspect of a raster for a projection matrix: width / height in
+// extended precision, rounded once to float (320 x 200 gives 1.6; not the
+// integer quotient ProjectPoint scales by). A height of 0 gives the IEEE
+// quotient: an infinity of the width's sign, NaN for 0 / 0.
+VIEWING_API void RasterAspect(std::int32_t width, std::int32_t height, float* aspect);
+
+// The orthographic box of a height, its width by an aspect:
+//   bottom = -(height / 2), top = height / 2,
+//   right = (aspect height) / 2, left = -right,
+// each rounded once to float, so that the box is symmetric to the bit.
+struct OrthographicBox {
+    float left, right, bottom, top;
+};
+VIEWING_API void OrthographicBoxOf(const float* aspect, const float* height, OrthographicBox* box);
 
 // ab = a b: (ab)rc = (((ar0 b0c + ar1 b1c) + ar2 b2c) + ar3 b3c), rounded
 // once. ab may be a or b.
