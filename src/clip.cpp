@@ -129,6 +129,20 @@ bool ClipSegment(const Vector4* a, const Vector4* b, DepthRange depth, Vector4* 
     return visible;
 }
 
+bool ClipSegmentRange(const Vector4* a, const Vector4* b, DepthRange depth, float* entry, float* exit) {
+    const ModelFpEnvironment environment;
+    float first, last;
+    const bool visible = formulas::ClipRange<Extended>(*a, *b, depth, &first, &last);
+    *entry = first;
+    *exit = last;
+    return visible;
+}
+
+void SegmentPoint(const Vector4* a, const Vector4* b, const float* t, Vector4* point) {
+    const ModelFpEnvironment environment;
+    *point = formulas::Between<Extended>(*a, *b, *t);
+}
+
 void FrustumPlanes(const Matrix4* projection_view, DepthRange depth, Vector4 planes[6]) {
     const ModelFpEnvironment environment;
     Vector4 formed[6];

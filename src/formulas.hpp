@@ -452,10 +452,11 @@ Vector4 Between(Vector4 a, Vector4 b, float t) {
             static_cast<float>(T(a.z) + u * (T(b.z) - T(a.z))), static_cast<float>(T(a.w) + u * (T(b.w) - T(a.w)))};
 }
 
+// The entry and exit parameters of the visible part of a b, from 0 and 1;
+// whether any part is visible.
 template <typename T>
-bool ClippedSegment(Vector4 a, Vector4 b, DepthRange depth, Vector4* a_out, Vector4* b_out) {
+bool ClipRange(Vector4 a, Vector4 b, DepthRange depth, float* entry_out, float* exit_out) {
     float entry = 0.0f, exit = 1.0f;
-    bool entered = false, exited = false;
     bool visible = true;
     for (int k = 0; k < 6 && visible; ++k) {
         const T da = Boundary<T>(a, k, depth), db = Boundary<T>(b, k, depth);
@@ -470,16 +471,24 @@ bool ClippedSegment(Vector4 a, Vector4 b, DepthRange depth, Vector4* a_out, Vect
                 visible = false;
             } else if (a_out_of_k && t > entry) {
                 entry = t;
-                entered = true;
             } else if (b_out_of_k && t < exit) {
                 exit = t;
-                exited = true;
             }
         }
     }
-    visible = visible && entry <= exit;
-    *a_out = visible && entered ? Between<T>(a, b, entry) : a;
-    *b_out = visible && exited ? Between<T>(a, b, exit) : b;
+    *entry_out = entry;
+    *exit_out = exit;
+    return visible && entry <= exit;
+}
+
+// An end is moved only where a plane raised the entry above 0 or lowered the
+// exit below 1.
+template <typename T>
+bool ClippedSegment(Vector4 a, Vector4 b, DepthRange depth, Vector4* a_out, Vector4* b_out) {
+    float entry, exit;
+    const bool visible = ClipRange<T>(a, b, depth, &entry, &exit);
+    *a_out = visible && entry > 0.0f ? Between<T>(a, b, entry) : a;
+    *b_out = visible && exit < 1.0f ? Between<T>(a, b, exit) : b;
     return visible;
 }
 

@@ -517,6 +517,45 @@ TEST(ClipSegment, InsideOutsideCrossing) {
     }
 }
 
+// The parameters as the planes leave them, and the ends they give: one
+// world segment (w = 1) cut where its clip image is cut.
+TEST(ClipSegmentRange, ParametersOfTheMovedEnds) {
+    struct Case {
+        const char* name;
+        Vector4 a, b;
+        bool visible;
+        float entry, exit;
+    };
+    const Case cases[] = {
+        {"inside", {0.1f, -0.3f, 0.7f, 1}, {-0.9f, 0.3f, 0.2f, 1}, true, 0, 1},
+        {"through left and right", {-3, 0, 0.5f, 1}, {5, 0, 0.5f, 1}, true, 0.25f, 0.5f},
+        {"left only", {-2, 0, 0.5f, 1}, {0, 0, 0.5f, 1}, true, 0.5f, 1},
+        // The entry 4/7 stays above the exit 1/5: nothing visible.
+        {"past a corner", {-3, 0.5f, 0.5f, 1}, {0.5f, 3, 0.5f, 1}, false, 0x1.24924ap-1f, 0.2f},
+        {"beyond one plane", {2, 0, 0.5f, 1}, {3, 0.5f, 0.5f, 1}, false, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        float entry = -1, exit = -1;
+        EXPECT_EQ(ClipSegmentRange(&c.a, &c.b, DepthRange::ZeroToOne, &entry, &exit), c.visible);
+        EXPECT_SAME_FLOAT(entry, c.entry);
+        EXPECT_SAME_FLOAT(exit, c.exit);
+        if (!c.visible) continue;
+        Vector4 a_out, b_out, a_at, b_at;
+        ClipSegment(&c.a, &c.b, DepthRange::ZeroToOne, &a_out, &b_out);
+        SegmentPoint(&c.a, &c.b, &entry, &a_at);
+        SegmentPoint(&c.a, &c.b, &exit, &b_at);
+        ExpectSame4(a_out, a_at);
+        ExpectSame4(b_out, b_at);
+    }
+    // One rounding per component: -2 + (1/6 rounded) 6 = -1 + 2^-25 rounds to -1.
+    const Vector4 a{-2, 0, 0.5f, 1}, b{4, 0, 0.5f, 1};
+    const float t = 0x1.555556p-3f;
+    Vector4 p;
+    SegmentPoint(&a, &b, &t, &p);
+    ExpectSame4(p, {-1, 0, 0.5f, 1});
+}
+
 // The moved ends are a + t (b - a) with t rounded to float, and the outputs
 // may be the inputs.
 TEST(ClipSegment, MovedEndsInPlace) {

@@ -190,6 +190,16 @@ VIEWING_API unsigned ClipCode(const Vector4* clip, DepthRange depth);
 // The outputs may be the inputs.
 VIEWING_API bool ClipSegment(const Vector4* a, const Vector4* b, DepthRange depth, Vector4* a_out, Vector4* b_out);
 
+// The parameters of ClipSegment's visible part: *entry (from 0) and *exit
+// (from 1) as the planes raised and lowered them, whatever is visible; the
+// return is ClipSegment's. Its moved ends are SegmentPoint at these.
+VIEWING_API bool ClipSegmentRange(const Vector4* a, const Vector4* b, DepthRange depth, float* entry, float* exit);
+
+// a + t (b - a), each component rounded once: a point of a segment by its
+// parameter. On world points with w = 1 it gives the world points of
+// ClipSegment's ends from ClipSegmentRange's parameters.
+VIEWING_API void SegmentPoint(const Vector4* a, const Vector4* b, const float* t, Vector4* point);
+
 // The six planes of the frustum of a projection (times view) matrix, in the
 // order left, right, bottom, top, near, far, as (a, b, c, d): a point is on
 // the inner side where a x + b y + c z + d >= 0. From its rows:
