@@ -12,6 +12,7 @@
 #include "text/point_lines.hpp"
 #include "text/result_block.hpp"
 #include "text/rules.hpp"
+#include "text/stage_lines.hpp"
 
 namespace viewframe {
 namespace {
@@ -45,12 +46,24 @@ std::string TextOf(const Report& report, const Request& request) {
         text.append("\n").append(viewing::text::DerivationText(report.steps));
         if (report.point_steps) text.append("\n").append(viewing::text::ProjectionDerivationText(*report.point_steps));
     }
+    if (report.stage && request.explain) {
+        text.append("\n").append(viewing::text::StageDerivationText(*report.stage));
+        if (report.stage_point) {
+            text.append("\n").append(viewing::text::StagePointDerivationText(*report.stage, *report.stage_point));
+        }
+    }
     if (request.matrix) text.append("\n").append(viewing::text::MatrixText(report.matrix));
+    if (report.stage && request.matrix4) text.append("\n").append(viewing::text::Matrix4Text(*report.stage));
     if (report.ray) {
         text.append("\n").append(viewing::text::RayLine(*report.ray)).append("\n");
         text += viewing::text::PixelNote(request.pixel_x, request.pixel_y, request.raster_width, request.raster_height);
     }
-    if (request.has_point) text.append("\n").append(report.point_lines);
+    if (report.stage) text.append("\n").append(viewing::text::StageLine(*report.stage));
+    if (request.has_point) {
+        text.append("\n").append(report.point_lines);
+        if (report.stage_point) text.append(viewing::text::StagePointLines(*report.stage_point));
+    }
+    if (report.stage_segment) text.append("\n").append(viewing::text::StageSegmentLines(*report.stage_segment));
     return text;
 }
 
@@ -61,7 +74,7 @@ int WriteAdditions(const Report& report, const Request& request, const TerminalF
     const bool view = request.view != ViewStyle::None;
     const bool world_view = request.world_view != ViewStyle::None && report.world;
     if (!request.explain && !request.matrix && !view && request.svg_path.empty() && !request.has_pixel &&
-        !request.has_point && !WantsWorld(request)) {
+        !request.has_point && !WantsWorld(request) && !report.stage) {
         return 0;
     }
     std::string text = TextOf(report, request);
@@ -133,6 +146,15 @@ Report MakeReport(const viewing::Camera& camera, const Request& request) {
         viewing::UnprojectPoint(&report.matrix, request.pixel_x, request.pixel_y, &request.fov, request.raster_width,
                                 request.raster_height, &direction);
         report.ray = direction;
+    }
+    if (request.stage) {
+        report.stage = viewing::text::MakeStage(request.stage_settings, report.matrix, request.fov,
+                                                request.raster_width, request.raster_height);
+        if (request.has_point) report.stage_point = viewing::text::PointThroughStage(*report.stage, request.point);
+        if (request.has_segment) {
+            report.stage_segment =
+                viewing::text::SegmentThroughStage(*report.stage, request.segment_a, request.segment_b);
+        }
     }
     if (request.has_point) {
         report.point_lines = viewing::text::ProjectedPointLines(report.matrix, request.point, request.fov,

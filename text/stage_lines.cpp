@@ -18,12 +18,10 @@ std::string Shortest4(const viewing::Vector4& v) {
 
 viewing::Vector Xyz(const viewing::Vector4& v) { return {v.x, v.y, v.z}; }
 
-// "The point is outside ..." or "inside", for code.
-std::string OutsideSentence(std::string_view what, unsigned code) {
-    if (code == 0) return "";
+// "the left plane", "the right and top planes".
+std::string PlanesPhrase(unsigned code) {
     const bool one = (code & (code - 1)) == 0;
-    return "The " + std::string(what) + " is outside the " + PlaneWords(code) + (one ? " plane" : " planes") +
-           ": it is clipped.\n";
+    return "the " + PlaneWords(code) + (one ? " plane" : " planes");
 }
 
 // A float as a literal that reads back as the same float in C++ (suffix f)
@@ -93,7 +91,8 @@ std::string StagePointLines(const StagePoint& point) {
     std::string text = "Clip   = " + Shortest4(point.clip) + "\n";
     text += "NDC    = " + ShortestVector(point.ndc) + "\n";
     text += "Window = " + ShortestVector(point.window) + "\n";
-    return text + OutsideSentence("point", point.code);
+    if (point.code != 0) text += "The point is outside " + PlanesPhrase(point.code) + ": it is clipped.\n";
+    return text;
 }
 
 std::string StageLine(const Stage& stage) {
@@ -122,7 +121,7 @@ std::string StageSegmentLines(const StageSegment& s) {
     for (int i = 0; i < 2; ++i) {
         text += i == 0 ? "  first end:  " : "  second end: ";
         text += "clip " + Shortest4(s.clip[i]) + ", ";
-        text += s.code[i] == 0 ? "inside\n" : "outside the " + PlaneWords(s.code[i]) + "\n";
+        text += s.code[i] == 0 ? "inside\n" : "outside " + PlanesPhrase(s.code[i]) + "\n";
     }
     if (!s.visible) return text + "No part of the segment is visible.\n";
     text += "Visible from " + ShortestVector(Xyz(s.visible_world[0])) + " to " +
