@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "console/whole_file.hpp"
+#include "scene/ndc_picture.hpp"
 #include "scene/svg_picture.hpp"
 #include "scene/terminal_picture.hpp"
 #include "scene/world_picture.hpp"
@@ -97,6 +98,12 @@ int WriteAdditions(const Report& report, const Request& request, const TerminalF
         text.append("\n").append(viewing::scene::DrawWorldTerminalPicture(*report.world, columns, rows,
                                                                           StyleOf(request.world_view, terminal)));
     }
+    if (report.ndc && request.ndc_view != ViewStyle::None) {
+        const int rows = rows_below(view || world_view ? 1 : rows_above + screen.rows() + 1);
+        text.append("\n").append(viewing::scene::NdcFacesLine(*report.ndc, *report.stage)).append("\n");
+        text.append(
+            viewing::scene::DrawNdcTerminalPicture(*report.ndc, columns, rows, StyleOf(request.ndc_view, terminal)));
+    }
     if (!out.Write(text)) return Complain(err, viewing::text::WriteErrorMessage(out.error()));
 
     if (!request.svg_path.empty()) {
@@ -110,6 +117,11 @@ int WriteAdditions(const Report& report, const Request& request, const TerminalF
         const std::string svg = viewing::scene::WorldSvgPicture(
             *report.world, viewing::scene::WorldPictureTitle(report.camera, request.fov));
         if (WriteSvg(request.world_svg_path, svg, err) != 0) return 1;
+    }
+    if (report.ndc && !request.ndc_svg_path.empty()) {
+        const std::string svg = viewing::scene::NdcSvgPicture(
+            *report.ndc, *report.stage, viewing::scene::NdcPictureTitle(report.camera, request.fov, *report.stage));
+        if (WriteSvg(request.ndc_svg_path, svg, err) != 0) return 1;
     }
     return 0;
 }
@@ -128,9 +140,22 @@ Report MakeReport(const viewing::Camera& camera, const Request& request) {
     if (request.view != ViewStyle::None || !request.svg_path.empty()) {
         report.scene = viewing::scene::MakeScene(report.camera.LookAt, point);
     }
+    if (request.stage) {
+        report.stage = viewing::text::MakeStage(request.stage_settings, report.matrix, request.fov,
+                                                request.raster_width, request.raster_height);
+        if (request.has_point) report.stage_point = viewing::text::PointThroughStage(*report.stage, request.point);
+        if (request.has_segment) {
+            report.stage_segment =
+                viewing::text::SegmentThroughStage(*report.stage, request.segment_a, request.segment_b);
+        }
+    }
+    const viewing::Vector* const observer = request.has_observer ? &request.observer : nullptr;
     if (WantsWorld(request)) {
-        report.world = viewing::scene::MakeWorldScene(report.camera, report.matrix, request.fov, point,
-                                                      request.has_observer ? &request.observer : nullptr);
+        report.world =
+            report.stage
+                ? viewing::scene::MakeWorldScene(report.camera, report.matrix, request.fov, point, observer,
+                                                 *report.stage, report.stage_segment ? &*report.stage_segment : nullptr)
+                : viewing::scene::MakeWorldScene(report.camera, report.matrix, request.fov, point, observer);
         if (report.world->domain != viewing::FrameDomain::Usable) {
             const std::string message = viewing::text::WorldDomainMessage(report.world->domain, request.has_observer);
             if (request.has_observer) {
@@ -141,20 +166,15 @@ Report MakeReport(const viewing::Camera& camera, const Request& request) {
             report.world.reset();
         }
     }
+    if (report.stage && WantsNdc(request)) {
+        report.ndc = viewing::scene::MakeNdcScene(*report.stage, report.camera, point,
+                                                  report.stage_segment ? &*report.stage_segment : nullptr, nullptr);
+    }
     if (request.has_pixel) {
         viewing::Vector direction;
         viewing::UnprojectPoint(&report.matrix, request.pixel_x, request.pixel_y, &request.fov, request.raster_width,
                                 request.raster_height, &direction);
         report.ray = direction;
-    }
-    if (request.stage) {
-        report.stage = viewing::text::MakeStage(request.stage_settings, report.matrix, request.fov,
-                                                request.raster_width, request.raster_height);
-        if (request.has_point) report.stage_point = viewing::text::PointThroughStage(*report.stage, request.point);
-        if (request.has_segment) {
-            report.stage_segment =
-                viewing::text::SegmentThroughStage(*report.stage, request.segment_a, request.segment_b);
-        }
     }
     if (request.has_point) {
         report.point_lines = viewing::text::ProjectedPointLines(report.matrix, request.point, request.fov,

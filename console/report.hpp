@@ -14,6 +14,7 @@
 #include "console/options.hpp"
 #include "console/stream.hpp"
 #include "console/terminal.hpp"
+#include "scene/ndc_scene.hpp"
 #include "scene/scene.hpp"
 #include "scene/world_scene.hpp"
 #include "text/stage.hpp"
@@ -52,6 +53,7 @@ struct Report {
     std::optional<viewing::text::Stage> stage;                 // where the request asks for the stage
     std::optional<viewing::text::StagePoint> stage_point;      // of --point through it
     std::optional<viewing::text::StageSegment> stage_segment;  // of --segment
+    std::optional<viewing::scene::NdcScene> ndc;               // for --ndc-view and --ndc-svg
     Refusal refusal;                                           // a refused report is not written
 };
 
