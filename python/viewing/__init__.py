@@ -420,7 +420,8 @@ def plot_frame(look_from, look_at, ax=None):
     return _plot.plot_frame(look_from, look_at, ax=ax)
 
 
-def plot_world(look_from, look_at, point=None, observer=None, ax=None, fov=60):
+def plot_world(look_from, look_at, point=None, observer=None, ax=None, fov=60, near=None, far=None, ortho=None,
+               convention=None, reversed_z=False, segment=None, raster=(800, 600)):
     """The camera in its world, as the program's --world-svg draws it: the
     scene, Look From, U, V and N as arrows of length 1, the frustum out to
     Look At's depth and its image rectangle, Look At, and with point (three
@@ -430,10 +431,46 @@ def plot_world(look_from, look_at, point=None, observer=None, ax=None, fov=60):
     looking at the midpoint of look_from and look_at. The same segments as
     the SVG's, one line collection a class; fov is the camera's, as for
     plot. Draws into ax (a 2D Axes, as for plot; a new figure's where None) and returns the figure.
+
+    With any of near, far, ortho, convention, reversed_z or segment the
+    projection stage is drawn as the program draws it with --near, --far,
+    --ortho, --convention, --reversed-z and --segment: the frustum cut by
+    its near and far planes (an orthographic one, of box height ortho, as
+    its box; a far of infinity drawn out of the picture, with a note), a
+    point outside it marked clipped, and segment (two points, (2, 3)) with
+    its visible part and its clipped parts apart. near 0.1 (numpy.float32)
+    and far 100 where not given; the stage's fov_y is fov and its aspect
+    raster_aspect(*raster) (raster: (width, height), by the program's
+    --raster rules). The values follow the program's rules (ValueError,
+    with its words), as perspective_matrix's do.
+
     An observer without a frame raises ValueError with the program's
     message; a camera without one as view_matrix does."""
     from viewing import _plot
-    return _plot.plot_world(look_from, look_at, point=point, observer=observer, ax=ax, fov=fov)
+    return _plot.plot_world(look_from, look_at, point=point, observer=observer, ax=ax, fov=fov, near=near, far=far,
+                            ortho=ortho, convention=convention, reversed_z=reversed_z, segment=segment,
+                            raster=raster)
+
+
+def plot_ndc(look_from, look_at, near=np.float32(0.1), far=100, point=None, observer=None, ax=None, fov=60,
+             ortho=None, convention="direct3d", reversed_z=False, segment=None, raster=(800, 600)):
+    """What the projection makes of the world, as the program's --ndc-svg
+    draws it: the cube of NDC (x and y from -1 to 1, z over the
+    convention's depth range; near face, far face and the edges between
+    them) with the part of the scene inside the frustum, clipped in clip
+    space and divided, Look At, the point (marked clipped outside the
+    frustum) and the segment, in the world picture's classes and colours,
+    with a note of which face is near and which far. The stage as
+    plot_world takes it (near and far here positional, with the program's
+    defaults); observer (three numbers, NDC) where it stands, by default
+    on the near side, to the right and above, looking at the cube's centre.
+    Draws into ax (a 2D Axes, as for plot; a new figure's where None) and
+    returns the figure. A camera without a frame raises ValueError as
+    view_matrix does; an observer without one with the program's
+    message."""
+    from viewing import _plot
+    return _plot.plot_ndc(look_from, look_at, near, far, point=point, observer=observer, ax=ax, fov=fov, ortho=ortho,
+                          convention=convention, reversed_z=reversed_z, segment=segment, raster=raster)
 
 
 # The projection stage: 4x4 matrices (row-major (4, 4) float32 arrays acting
