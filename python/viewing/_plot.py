@@ -191,7 +191,8 @@ def plot_ndc(look_from, look_at, near=_DEFAULT_NEAR, far=_DEFAULT_FAR, point=Non
     ax = _axes(ax, False, "plot_ndc")
     view, _, _, faces = ndc_view(look_from, look_at, near, far, point, observer, fov, ortho, convention, reversed_z,
                                  segment, raster)
-    view = view[:9] + (list(view[9]) + [faces],)
+    # A line a clause: the whole is wider than the picture.
+    view = view[:9] + (list(view[9]) + faces.split("; "),)
     return _draw_observed(ax, view, f"Look From {_triple(look_from)}  Look At {_triple(look_at)}, in NDC "
                           f"({convention}), seen from {_triple(view[8][0])}").figure
 

@@ -326,7 +326,8 @@ def test_the_ndc_cube_is_the_programs(tmp_path, options, stage):
     fig = viewing.plot_ndc(*camera, near, far, **stage)
     segments, parts = drawn(fig)
     assert sorted(parts) == sorted(view[1])
-    assert faces in [t.get_text() for t in fig.axes[0].texts]
+    texts = [t.get_text() for t in fig.axes[0].texts]
+    assert all(clause in texts for clause in faces.split("; ")) and "NDC cube: near face z = " in faces
 
 
 @pytest.mark.parametrize("call, message", [
