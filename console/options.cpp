@@ -8,9 +8,11 @@
 #include <string_view>
 
 #include "text/escape.hpp"
+#include "text/float_text.hpp"
 #include "text/messages.hpp"
 #include "text/number_token.hpp"
 #include "text/rules.hpp"
+#include "text/stage.hpp"
 #include "viewing/orbit.hpp"
 
 namespace viewframe {
@@ -56,6 +58,7 @@ public:
         float azimuth = 0, elevation = 0, distance = 0;
         // A second value of an option would replace the first unseen.
         std::set<std::string_view, std::less<>> seen;
+        std::string_view far_text;  // judged against the near distance once both are read
         while (i_ < argc_ && parsed.error.empty()) {
             const std::string_view arg = argv_[i_++];
             std::string_view name = arg, value;
@@ -86,8 +89,13 @@ public:
                 r.explain = no_value();
             } else if (name == "--matrix") {
                 r.matrix = no_value();
-            } else if (name == "--view" || name == "--world-view") {
-                ViewStyle& style = name == "--view" ? r.view : r.world_view;
+            } else if (name == "--matrix4") {
+                r.matrix4 = r.stage = no_value();
+            } else if (name == "--reversed-z") {
+                r.stage_settings.reversed_z = r.stage = no_value();
+            } else if (name == "--view" || name == "--world-view" || name == "--ndc-view") {
+                ViewStyle& style = name == "--view" ? r.view : name == "--world-view" ? r.world_view : r.ndc_view;
+                r.stage = r.stage || name == "--ndc-view";
                 if (!has_value) {
                     style = ViewStyle::Auto;
                 } else if (value == "braille") {
@@ -98,11 +106,42 @@ public:
                     error = std::string(name) + ": " + viewing::text::QuotedBytes(value) +
                             " is not a style (braille or ascii)";
                 }
-            } else if (name == "--svg" || name == "--world-svg") {
+            } else if (name == "--svg" || name == "--world-svg" || name == "--ndc-svg") {
                 if (Value(name, has_value, &value, &error)) {
                     if (value.empty()) error = std::string(name) + ": the file name is empty";
-                    (name == "--svg" ? r.svg_path : r.world_svg_path) = value;
+                    (name == "--svg" ? r.svg_path : name == "--world-svg" ? r.world_svg_path : r.ndc_svg_path) = value;
+                    r.stage = r.stage || name == "--ndc-svg";
                 }
+            } else if (name == "--near" || name == "--ortho") {
+                r.stage = true;
+                float& field = name == "--near" ? r.stage_settings.near : r.stage_settings.height;
+                r.stage_settings.orthographic = r.stage_settings.orthographic || name == "--ortho";
+                if (Value(name, has_value, &value, &error) && ReadNumber(name, value, &field, &error)) {
+                    const std::string why =
+                        name == "--near" ? viewing::text::NearComplaint(field) : viewing::text::HeightComplaint(field);
+                    if (!why.empty()) error = std::string(name) + ": " + viewing::text::QuotedBytes(value) + " " + why;
+                }
+            } else if (name == "--far") {
+                r.stage = true;
+                if (Value(name, has_value, &value, &error)) {
+                    far_text = value;
+                    const viewing::text::WholeNumber number = viewing::text::ReadFar(value, &r.stage_settings.far);
+                    if (number != viewing::text::WholeNumber::Number) {
+                        error = "--far: " + viewing::text::WholeNumberMessage(number, value);
+                    }
+                }
+            } else if (name == "--convention") {
+                r.stage = true;
+                if (Value(name, has_value, &value, &error) &&
+                    !viewing::text::ReadConvention(value, &r.stage_settings.convention)) {
+                    error = "--convention: " + viewing::text::ConventionComplaint(value);
+                }
+            } else if (name == "--segment" && no_value()) {
+                r.stage = r.has_segment = true;
+                Numbers(
+                    name,
+                    {&r.segment_a.x, &r.segment_a.y, &r.segment_a.z, &r.segment_b.x, &r.segment_b.y, &r.segment_b.z},
+                    "six", &error);
             } else if (name == "--fov") {
                 if (Value(name, has_value, &value, &error) && ReadNumber(name, value, &r.fov, &error) &&
                     !viewing::text::IsPictureFov(r.fov)) {
@@ -155,6 +194,20 @@ public:
             parsed.error = "--observer needs --world-view or --world-svg";
         } else if (parsed.error.empty() && SameFile(r.svg_path, r.world_svg_path)) {
             parsed.error = "--svg and --world-svg name the same file " + viewing::text::QuotedBytes(r.svg_path);
+        } else if (parsed.error.empty() &&
+                   (SameFile(r.ndc_svg_path, r.svg_path) || SameFile(r.ndc_svg_path, r.world_svg_path))) {
+            parsed.error = std::string("--ndc-svg and ") +
+                           (SameFile(r.ndc_svg_path, r.svg_path) ? "--svg" : "--world-svg") + " name the same file " +
+                           viewing::text::QuotedBytes(r.ndc_svg_path);
+        } else if (parsed.error.empty()) {
+            const viewing::text::StageSettings& stage = r.stage_settings;
+            if (const std::string why = viewing::text::FarComplaint(stage.far, stage.near, stage.orthographic);
+                !why.empty()) {
+                parsed.error = "--far: " +
+                               (far_text.empty() ? viewing::text::ShortestFloat(stage.far) + " (the default)"
+                                                 : viewing::text::QuotedBytes(far_text)) +
+                               " " + why;
+            }
         }
         // The orbit's Look From, around the Look At given.
         if (orbit && at) viewing::OrbitCamera(&o.camera.LookAt, &distance, &azimuth, &elevation, &o.camera);

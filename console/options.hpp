@@ -7,6 +7,7 @@
 #include <string>
 
 #include "text/rules.hpp"
+#include "text/stage.hpp"
 #include "viewing/view_matrix.hpp"
 
 namespace viewframe {
@@ -31,7 +32,19 @@ struct Request {
     viewing::Vector point = {};
     std::int32_t raster_width = viewing::text::kDefaultRasterWidth,
                  raster_height = viewing::text::kDefaultRasterHeight;  // --raster
+    // The projection stage: shown where any of its options is given.
+    bool stage = false;
+    viewing::text::StageSettings stage_settings;  // --near, --far, --ortho, --convention, --reversed-z
+    bool matrix4 = false;
+    bool has_segment = false;  // --segment
+    viewing::Vector segment_a = {}, segment_b = {};
+    ViewStyle ndc_view = ViewStyle::None;  // --ndc-view: the NDC cube
+    std::string ndc_svg_path;              // empty: no NDC SVG
 };
+
+inline bool WantsNdc(const Request& request) {
+    return request.ndc_view != ViewStyle::None || !request.ndc_svg_path.empty();
+}
 
 inline bool WantsWorld(const Request& request) {
     return request.world_view != ViewStyle::None || !request.world_svg_path.empty();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "console/whole_file.hpp"
+#include "scene/ndc_picture.hpp"
 #include "scene/svg_picture.hpp"
 #include "scene/terminal_picture.hpp"
 #include "scene/world_picture.hpp"
@@ -12,6 +13,7 @@
 #include "text/point_lines.hpp"
 #include "text/result_block.hpp"
 #include "text/rules.hpp"
+#include "text/stage_lines.hpp"
 
 namespace viewframe {
 namespace {
@@ -45,12 +47,24 @@ std::string TextOf(const Report& report, const Request& request) {
         text.append("\n").append(viewing::text::DerivationText(report.steps));
         if (report.point_steps) text.append("\n").append(viewing::text::ProjectionDerivationText(*report.point_steps));
     }
+    if (report.stage && request.explain) {
+        text.append("\n").append(viewing::text::StageDerivationText(*report.stage));
+        if (report.stage_point) {
+            text.append("\n").append(viewing::text::StagePointDerivationText(*report.stage, *report.stage_point));
+        }
+    }
     if (request.matrix) text.append("\n").append(viewing::text::MatrixText(report.matrix));
+    if (report.stage && request.matrix4) text.append("\n").append(viewing::text::Matrix4Text(*report.stage));
     if (report.ray) {
         text.append("\n").append(viewing::text::RayLine(*report.ray)).append("\n");
         text += viewing::text::PixelNote(request.pixel_x, request.pixel_y, request.raster_width, request.raster_height);
     }
-    if (request.has_point) text.append("\n").append(report.point_lines);
+    if (report.stage) text.append("\n").append(viewing::text::StageLine(*report.stage));
+    if (request.has_point) {
+        text.append("\n").append(report.point_lines);
+        if (report.stage_point) text.append(viewing::text::StagePointLines(*report.stage_point));
+    }
+    if (report.stage_segment) text.append("\n").append(viewing::text::StageSegmentLines(*report.stage_segment));
     return text;
 }
 
@@ -61,7 +75,7 @@ int WriteAdditions(const Report& report, const Request& request, const TerminalF
     const bool view = request.view != ViewStyle::None;
     const bool world_view = request.world_view != ViewStyle::None && report.world;
     if (!request.explain && !request.matrix && !view && request.svg_path.empty() && !request.has_pixel &&
-        !request.has_point && !WantsWorld(request)) {
+        !request.has_point && !WantsWorld(request) && !report.stage) {
         return 0;
     }
     std::string text = TextOf(report, request);
@@ -84,6 +98,12 @@ int WriteAdditions(const Report& report, const Request& request, const TerminalF
         text.append("\n").append(viewing::scene::DrawWorldTerminalPicture(*report.world, columns, rows,
                                                                           StyleOf(request.world_view, terminal)));
     }
+    if (report.ndc && request.ndc_view != ViewStyle::None) {
+        const int rows = rows_below(view || world_view ? 1 : rows_above + screen.rows() + 1);
+        text.append("\n").append(viewing::scene::NdcFacesLine(*report.ndc, *report.stage)).append("\n");
+        text.append(
+            viewing::scene::DrawNdcTerminalPicture(*report.ndc, columns, rows, StyleOf(request.ndc_view, terminal)));
+    }
     if (!out.Write(text)) return Complain(err, viewing::text::WriteErrorMessage(out.error()));
 
     if (!request.svg_path.empty()) {
@@ -97,6 +117,11 @@ int WriteAdditions(const Report& report, const Request& request, const TerminalF
         const std::string svg = viewing::scene::WorldSvgPicture(
             *report.world, viewing::scene::WorldPictureTitle(report.camera, request.fov));
         if (WriteSvg(request.world_svg_path, svg, err) != 0) return 1;
+    }
+    if (report.ndc && !request.ndc_svg_path.empty()) {
+        const std::string svg = viewing::scene::NdcSvgPicture(
+            *report.ndc, *report.stage, viewing::scene::NdcPictureTitle(report.camera, request.fov, *report.stage));
+        if (WriteSvg(request.ndc_svg_path, svg, err) != 0) return 1;
     }
     return 0;
 }
@@ -115,9 +140,22 @@ Report MakeReport(const viewing::Camera& camera, const Request& request) {
     if (request.view != ViewStyle::None || !request.svg_path.empty()) {
         report.scene = viewing::scene::MakeScene(report.camera.LookAt, point);
     }
+    if (request.stage) {
+        report.stage = viewing::text::MakeStage(request.stage_settings, report.matrix, request.fov,
+                                                request.raster_width, request.raster_height);
+        if (request.has_point) report.stage_point = viewing::text::PointThroughStage(*report.stage, request.point);
+        if (request.has_segment) {
+            report.stage_segment =
+                viewing::text::SegmentThroughStage(*report.stage, request.segment_a, request.segment_b);
+        }
+    }
+    const viewing::Vector* const observer = request.has_observer ? &request.observer : nullptr;
     if (WantsWorld(request)) {
-        report.world = viewing::scene::MakeWorldScene(report.camera, report.matrix, request.fov, point,
-                                                      request.has_observer ? &request.observer : nullptr);
+        report.world =
+            report.stage
+                ? viewing::scene::MakeWorldScene(report.camera, report.matrix, request.fov, point, observer,
+                                                 *report.stage, report.stage_segment ? &*report.stage_segment : nullptr)
+                : viewing::scene::MakeWorldScene(report.camera, report.matrix, request.fov, point, observer);
         if (report.world->domain != viewing::FrameDomain::Usable) {
             const std::string message = viewing::text::WorldDomainMessage(report.world->domain, request.has_observer);
             if (request.has_observer) {
@@ -127,6 +165,10 @@ Report MakeReport(const viewing::Camera& camera, const Request& request) {
             report.world_complaint = message;
             report.world.reset();
         }
+    }
+    if (report.stage && WantsNdc(request)) {
+        report.ndc = viewing::scene::MakeNdcScene(*report.stage, report.camera, point,
+                                                  report.stage_segment ? &*report.stage_segment : nullptr, nullptr);
     }
     if (request.has_pixel) {
         viewing::Vector direction;

@@ -14,8 +14,10 @@
 #include "console/options.hpp"
 #include "console/stream.hpp"
 #include "console/terminal.hpp"
+#include "scene/ndc_scene.hpp"
 #include "scene/scene.hpp"
 #include "scene/world_scene.hpp"
+#include "text/stage.hpp"
 #include "viewing/projection.hpp"
 #include "viewing/view_matrix.hpp"
 
@@ -47,8 +49,12 @@ struct Report {
     std::string world_complaint;         // where the default observer has no frame: why there is no world picture
     std::optional<viewing::Vector> ray;  // through --pixel
     std::string point_lines;             // of --point
-    std::optional<viewing::ProjectionSteps> point_steps;  // of --point with --explain
-    Refusal refusal;                                      // a refused report is not written
+    std::optional<viewing::ProjectionSteps> point_steps;       // of --point with --explain
+    std::optional<viewing::text::Stage> stage;                 // where the request asks for the stage
+    std::optional<viewing::text::StagePoint> stage_point;      // of --point through it
+    std::optional<viewing::text::StageSegment> stage_segment;  // of --segment
+    std::optional<viewing::scene::NdcScene> ndc;               // for --ndc-view and --ndc-svg
+    Refusal refusal;                                           // a refused report is not written
 };
 
 Report MakeReport(const viewing::Camera& camera, const Request& request);

@@ -45,6 +45,16 @@ std::string_view PartName(Part part) {
         return "ray";
     case Part::Ground:
         return "ground";
+    case Part::NearPlane:
+        return "near-plane";
+    case Part::FarPlane:
+        return "far-plane";
+    case Part::Clipped:
+        return "clipped";
+    case Part::SegmentVisible:
+        return "segment";
+    case Part::SegmentClipped:
+        return "segment-clipped";
     }
     return "grid";
 }

@@ -31,11 +31,18 @@ enum class Part {
     Crossing,  // where the projector crosses the image rectangle's plane
     Ray,       // from Look From along the ray through a pixel
     Ground,    // where that ray meets the ground
+    // The projection stage's:
+    NearPlane,       // the frustum's rectangle at the near distance; the NDC cube's near face
+    FarPlane,        // the same at the far distance
+    Clipped,         // a point outside the frustum
+    SegmentVisible,  // the part of a segment inside the frustum
+    SegmentClipped,  // its parts outside
 };
 
 // Its name, the SVG's class: "grid", "target", "axis-x", "axis-y",
 // "axis-z", "frustum", "image-plane", "projector", "camera-u", "camera-v",
-// "camera-n", "look-from", "look-at", "point", "crossing", "ray", "ground".
+// "camera-n", "look-from", "look-at", "point", "crossing", "ray", "ground",
+// "near-plane", "far-plane", "clipped", "segment", "segment-clipped".
 std::string_view PartName(Part part);
 
 struct Segment {

@@ -20,11 +20,17 @@ std::string_view ColourCode(Part part) {
         return "\x1b[34m";
     case Part::Frustum:
     case Part::ImagePlane:
+    case Part::NearPlane:
+    case Part::FarPlane:
         return "\x1b[33m";
     case Part::Projector:
     case Part::Point:
     case Part::Crossing:
+    case Part::Clipped:
+    case Part::SegmentVisible:
         return "\x1b[35m";
+    case Part::SegmentClipped:
+        return "\x1b[2m";
     case Part::Ray:
     case Part::Ground:
         return "\x1b[36m";
@@ -55,6 +61,8 @@ char MarkerCharacter(Part part) {
         return 'x';
     case Part::Ground:
         return 'o';
+    case Part::Clipped:
+        return '#';
     default:
         return '+';
     }
@@ -128,13 +136,15 @@ public:
     }
 
 private:
-    // The grid in dots, the cross as '+', a projector in colons, an axis
+    // The grid in dots, the cross as '+', a projector in colons, a
+    // segment's clipped parts in tildes, an axis
     // and the rest in the character of its direction, judged on the screen,
     // where a cell is twice as tall as wide.
     static char Character(Part part, double dx, double dy) {
         if (part == Part::Grid) return '.';
         if (part == Part::Target) return '+';
         if (part == Part::Projector) return ':';
+        if (part == Part::SegmentClipped) return '~';
         const double ax = std::fabs(dx), ay = 2 * std::fabs(dy);
         if (2 * ay < ax) return '-';
         if (2 * ax < ay) return '|';

@@ -32,11 +32,34 @@ constexpr Look kLooks[] = {
     {Part::Crossing, "fill:#fff;stroke:#c0c;stroke-width:2.5", "where the projector crosses the image plane"},
     {Part::Ray, "stroke:#088;stroke-width:2", "ray through a pixel, from Look From"},
     {Part::Ground, "fill:#ff0;stroke:#088;stroke-width:2", "where the ray meets the ground"},
+    {Part::NearPlane, "stroke:#d40;stroke-width:3", "near plane"},
+    {Part::FarPlane, "stroke:#940;stroke-width:3;stroke-dasharray:10 4", "far plane"},
+    {Part::Clipped, "fill:#fff;stroke:#c0c;stroke-width:2.5;stroke-dasharray:3 2",
+     "point outside the frustum: clipped"},
+    {Part::SegmentVisible, "stroke:#06c;stroke-width:3", "segment: its visible part"},
+    {Part::SegmentClipped, "stroke:#06c;stroke-width:1.5;stroke-dasharray:2 4", "segment: its parts clipped away"},
 };
+
+// The parts in the style only where a picture has them: the program's
+// pictures without a pixel's ray or the stage never do.
+bool Optional(Part part) {
+    switch (part) {
+    case Part::Ray:
+    case Part::Ground:
+    case Part::NearPlane:
+    case Part::FarPlane:
+    case Part::Clipped:
+    case Part::SegmentVisible:
+    case Part::SegmentClipped:
+        return true;
+    default:
+        return false;
+    }
+}
 
 bool IsMarker(Part part) {
     return part == Part::LookFrom || part == Part::LookAt || part == Part::Point || part == Part::Crossing ||
-           part == Part::Ground;
+           part == Part::Ground || part == Part::Clipped;
 }
 
 bool IsArrow(Part part) { return part == Part::CameraU || part == Part::CameraV || part == Part::CameraN; }
@@ -52,14 +75,13 @@ bool Present(const WorldScene& world, Part part) {
     return false;
 }
 
-// The style of every part; of a pixel's ray and its ground only where world
-// has them, which the program's pictures never do.
+// The style of every part; of an Optional one only where world has it.
 std::string Style(const WorldScene& world) {
     std::string style =
         "line{stroke-width:1;stroke-linecap:round}text{font:16px sans-serif;stroke:none}"
         ".legend text,.note{font:13px sans-serif;fill:#333}.legend rect{fill:#fff;fill-opacity:0.75;stroke:#ccc}";
     for (const Look& look : kLooks) {
-        if ((look.part == Part::Ray || look.part == Part::Ground) && !Present(world, look.part)) continue;
+        if (Optional(look.part) && !Present(world, look.part)) continue;
         const std::string name(PartName(look.part));
         style += "." + name + ",.key-" + name + "{" + look.style + "}";
     }
@@ -86,8 +108,8 @@ std::string World(const viewing::Vector& p) {
 }
 
 // The legend in the window's top-left corner: the parts present in world,
-// one a line.
-std::string Legend(const WorldScene& world, const Window& shown) {
+// one a line, then the extra lines.
+std::string Legend(const WorldScene& world, const Window& shown, const std::vector<std::string>& extra) {
     bool present[sizeof kLooks / sizeof kLooks[0]] = {};
     std::size_t count = 0;
     for (std::size_t i = 0; i < sizeof kLooks / sizeof kLooks[0]; ++i) {
@@ -97,8 +119,8 @@ std::string Legend(const WorldScene& world, const Window& shown) {
     const int x = shown.left + 8, line = 18;
     int y = shown.top + 8;
     std::string svg = "<g class=\"legend\">\n<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) +
-                      "\" width=\"330\" height=\"" + std::to_string(line * static_cast<int>(count) + 10) +
-                      "\" rx=\"4\"/>\n";
+                      "\" width=\"330\" height=\"" +
+                      std::to_string(line * static_cast<int>(count + extra.size()) + 10) + "\" rx=\"4\"/>\n";
     y += 5;
     for (std::size_t i = 0; i < sizeof kLooks / sizeof kLooks[0]; ++i) {
         if (!present[i]) continue;
@@ -111,6 +133,11 @@ std::string Legend(const WorldScene& world, const Window& shown) {
         }
         svg += "<text x=\"" + std::to_string(x + 38) + "\" y=\"" + std::to_string(y + line / 2 + 4) + "\">" +
                text::EscapeXml(kLooks[i].legend) + "</text>\n";
+        y += line;
+    }
+    for (const std::string& words : extra) {
+        svg += "<text x=\"" + std::to_string(x + 6) + "\" y=\"" + std::to_string(y + line / 2 + 4) + "\">" +
+               text::EscapeXml(words) + "</text>\n";
         y += line;
     }
     return svg + "</g>\n";
@@ -129,6 +156,10 @@ std::string WorldPictureTitle(const viewing::Camera& camera, float fov) {
 }
 
 std::string WorldSvgPicture(const WorldScene& world, std::string_view title) {
+    return ObserverSvgPicture(world, title, {});
+}
+
+std::string ObserverSvgPicture(const WorldScene& world, std::string_view title, const ObserverSvgData& data) {
     const SceneView view = ViewWorld(world);
     const Scene& scene = world.scene;
     std::string svg = SvgOpening(view.shown, title, Style(world));
@@ -137,25 +168,41 @@ std::string WorldSvgPicture(const WorldScene& world, std::string_view title) {
         const Segment& s = scene.segments[l.segment];
         svg += "<line class=\"" + SvgClass(l.part) + "\" x1=\"" + text::ShortestFloat(l.x0) + "\" y1=\"" +
                text::ShortestFloat(l.y0) + "\" x2=\"" + text::ShortestFloat(l.x1) + "\" y2=\"" +
-               text::ShortestFloat(l.y1) + "\" data-world=\"" + World(s.a) + " " + World(s.b) + "\"";
+               text::ShortestFloat(l.y1) + "\"";
+        svg +=
+            data.segments.empty() ? " data-world=\"" + World(s.a) + " " + World(s.b) + "\"" : data.segments[l.segment];
         if (IsArrow(l.part) && !l.moved1) svg += " marker-end=\"url(#head-" + std::string(PartName(l.part)) + ")\"";
         svg += "/>\n";
     }
-    for (const RasterMarker& m : view.markers) svg += SvgMarker(m, PartName(m.part), scene.markers[m.marker].at);
+    for (const RasterMarker& m : view.markers) {
+        if (data.markers.empty()) {
+            svg += SvgMarker(m, PartName(m.part), scene.markers[m.marker].at);
+        } else {
+            svg += "<circle class=\"" + std::string(PartName(m.part)) + "\" cx=\"" + text::ShortestFloat(m.x) +
+                   "\" cy=\"" + text::ShortestFloat(m.y) + "\" r=\"5\"" + data.markers[m.marker] + "/>\n";
+        }
+    }
     for (const RasterLabel& l : view.labels) {
         svg += "<text class=\"" + SvgLabelClass(l.part) + "\" x=\"" + text::ShortestFloat(l.x) + "\" y=\"" +
                text::ShortestFloat(l.y) + "\" dx=\"5\" dy=\"-5\">" + text::EscapeXml(std::string(1, l.text)) +
                "</text>\n";
     }
-    svg += Legend(world, view.shown);
-    svg += "<text class=\"note\" x=\"" + std::to_string(view.shown.left + 8) + "\" y=\"" +
-           std::to_string(view.shown.top + view.shown.height - 10) + "\">observer at " +
-           text::ShortestVector(world.observer.LookFrom) + ", looking at " +
+    svg += Legend(world, view.shown, data.legend);
+    const int foot = view.shown.top + view.shown.height;
+    svg += "<text class=\"note\" x=\"" + std::to_string(view.shown.left + 8) + "\" y=\"" + std::to_string(foot - 10) +
+           "\">observer at " + text::ShortestVector(world.observer.LookFrom) + ", looking at " +
            text::ShortestVector(world.observer.LookAt) + "</text>\n";
     // Below the legend's corner, at the foot, above the note.
+    int above = 30;
     if (const std::string_view remark = EmptyViewRemark(view); !remark.empty()) {
         svg += "<text class=\"note\" x=\"" + std::to_string(view.shown.left + 8) + "\" y=\"" +
-               std::to_string(view.shown.top + view.shown.height - 30) + "\">" + std::string(remark) + "</text>\n";
+               std::to_string(foot - above) + "\">" + std::string(remark) + "</text>\n";
+        above += 20;
+    }
+    for (const std::string& note : world.notes) {
+        svg += "<text class=\"note\" x=\"" + std::to_string(view.shown.left + 8) + "\" y=\"" +
+               std::to_string(foot - above) + "\">" + text::EscapeXml(note) + "</text>\n";
+        above += 20;
     }
     svg += "</svg>\n";
     return svg;

@@ -12,6 +12,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "scene/scene_view.hpp"
 #include "scene/terminal_picture.hpp"
@@ -33,6 +34,19 @@ std::string WorldPictureTitle(const viewing::Camera& camera, float fov);
 // The SVG document of kSvgWidth x kSvgHeight; title goes into its <title>,
 // escaped.
 std::string WorldSvgPicture(const WorldScene& world, std::string_view title);
+
+// What a picture of another scene seen by the observer (the NDC cube's)
+// writes in place of the world points: each segment's and each marker's
+// attributes (" data-world=\"...\" ..."), in the scene's order, and lines
+// added to the legend. Empty: the world points, no lines.
+struct ObserverSvgData {
+    std::vector<std::string> segments;
+    std::vector<std::string> markers;
+    std::vector<std::string> legend;
+};
+
+// WorldSvgPicture with data; world's notes go above the observer's line.
+std::string ObserverSvgPicture(const WorldScene& world, std::string_view title, const ObserverSvgData& data);
 
 // The terminal picture, as DrawTerminalPicture draws the camera's.
 std::string DrawWorldTerminalPicture(const WorldScene& world, int cols, int rows, const TerminalStyle& style);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 #include "scene/scene_view.hpp"
 #include "scene/svg_picture.hpp"
@@ -51,6 +52,40 @@ CameraShape ShapeOf(const viewing::Camera& camera, const viewing::ViewMatrix& ma
     viewing::UnprojectPoints(&matrix, sx, sy, 4, &fov, kSvgWidth, kSvgWidth, rays.data());
     for (int i = 0; i < 4; ++i) shape.ends[i] = AlongRay(camera.LookFrom, shape.depth, rays[i]);
     return shape;
+}
+
+// Look From + u U + v V + d N: ((from + u U) + v V) + d N a component at a
+// time, each product and each sum rounded to float.
+Vector FromView(const viewing::Camera& camera, const viewing::ViewMatrix& matrix, float u, float v, float d) {
+    const Vector x = Row(matrix, 0), y = Row(matrix, 1), z = Row(matrix, 2);
+    const auto one = [&](float from, float a, float b, float c) {
+        return Sum(Sum(Sum(from, Product(u, a)), Product(v, b)), Product(d, c));
+    };
+    return {one(camera.LookFrom.x, x.x, y.x, z.x), one(camera.LookFrom.y, x.y, y.y, z.y),
+            one(camera.LookFrom.z, x.z, y.z, z.z)};
+}
+
+float LookAtDepth(const viewing::Camera& camera, const viewing::ViewMatrix& matrix) {
+    Vector at = camera.LookAt;
+    viewing::TransformPoint(&matrix, &at);
+    return at.z;
+}
+
+// The rectangle at view depth d, from the NDC corner (-1, 1) on.
+std::array<Vector, 4> RectangleAt(const viewing::text::Stage& stage, const viewing::Camera& camera, float d) {
+    const float* const p = stage.projection.m;
+    const float s = stage.conventions.handedness == viewing::Handedness::Left ? 1.0f : -1.0f;
+    const float y_sign = p[5] < 0 ? -1.0f : 1.0f;
+    const bool box = stage.settings.orthographic;
+    const float half_u = box ? stage.box.right : static_cast<float>(d / p[0]);
+    const float half_v = box ? stage.box.top : static_cast<float>(d / std::fabs(p[5]));
+    constexpr float kNdcX[4] = {-1, 1, 1, -1}, kNdcY[4] = {1, 1, -1, -1};
+    std::array<Vector, 4> corners;
+    for (int i = 0; i < 4; ++i) {
+        corners[i] =
+            FromView(camera, stage.frame, Product(s * kNdcX[i], half_u), Product(y_sign * kNdcY[i], half_v), d);
+    }
+    return corners;
 }
 
 // The midpoint of Look From and Look At.
@@ -110,8 +145,22 @@ std::string GroundMeetingText(const GroundMeeting& ground) {
     return "The ray does not meet the ground (y = 0)";
 }
 
-WorldScene MakeWorldScene(const viewing::Camera& camera, const viewing::ViewMatrix& matrix, float fov,
-                          const Vector* point, const Vector* observer) {
+StageCorners CornersOf(const viewing::text::Stage& stage, const viewing::Camera& camera) {
+    StageCorners corners;
+    corners.near = RectangleAt(stage, camera, stage.settings.near);
+    corners.far_finite = !std::isinf(stage.settings.far);
+    if (corners.far_finite) corners.far = RectangleAt(stage, camera, stage.settings.far);
+    return corners;
+}
+
+namespace {
+
+// The world of the camera without its frustum: the observer, the scene, the
+// camera's axes and its two points; the frustum and the point are added
+// between the scene and the axes, as add_frustum draws them.
+template <typename AddFrustum>
+WorldScene CameraWorld(const viewing::Camera& camera, const viewing::ViewMatrix& matrix, float fov,
+                       const Vector* observer, AddFrustum add_frustum) {
     WorldScene world;
     const CameraShape shape = ShapeOf(camera, matrix, fov);
     const Vector target = TargetOf(camera);
@@ -128,9 +177,7 @@ WorldScene MakeWorldScene(const viewing::Camera& camera, const viewing::ViewMatr
     Scene& scene = world.scene;
     scene = MakeScene(camera.LookAt);
     const Vector& from = camera.LookFrom;
-    for (const Vector& end : shape.ends) scene.segments.push_back({from, end, Part::Frustum});
-    for (int i = 0; i < 4; ++i) scene.segments.push_back({shape.ends[i], shape.ends[(i + 1) % 4], Part::ImagePlane});
-    if (point != nullptr) scene.segments.push_back({*point, from, Part::Projector});
+    add_frustum(shape, &world);
     constexpr Part kRows[3] = {Part::CameraU, Part::CameraV, Part::CameraN};
     constexpr char kNames[3] = {'U', 'V', 'N'};
     for (int row = 0; row < 3; ++row) {
@@ -139,19 +186,83 @@ WorldScene MakeWorldScene(const viewing::Camera& camera, const viewing::ViewMatr
     }
     scene.markers.push_back({camera.LookAt, Part::LookAt});
     scene.markers.push_back({from, Part::LookFrom});
+    return world;
+}
+
+}  // namespace
+
+WorldScene MakeWorldScene(const viewing::Camera& camera, const viewing::ViewMatrix& matrix, float fov,
+                          const Vector* point, const Vector* observer) {
+    const Vector& from = camera.LookFrom;
+    WorldScene world = CameraWorld(camera, matrix, fov, observer, [&](const CameraShape& shape, WorldScene* w) {
+        std::vector<Segment>& segments = w->scene.segments;
+        for (const Vector& end : shape.ends) segments.push_back({from, end, Part::Frustum});
+        for (int i = 0; i < 4; ++i) segments.push_back({shape.ends[i], shape.ends[(i + 1) % 4], Part::ImagePlane});
+        if (point != nullptr) segments.push_back({*point, from, Part::Projector});
+    });
+    Scene& scene = world.scene;
+    const float depth = LookAtDepth(camera, matrix);
     if (point != nullptr) {
         scene.markers.push_back({*point, Part::Point});
         // Between the point and Look From only where the point lies at or
         // beyond the plane; then its pixel is finite.
         Vector view = *point;
         viewing::TransformPoint(&matrix, &view);
-        if (view.z >= shape.depth) {
+        if (view.z >= depth) {
             Vector p = *point, ray;
             float sx, sy;
             viewing::ProjectPoint(&matrix, &p, &sx, &sy, &fov, kSvgWidth, kSvgWidth);
             viewing::UnprojectPoint(&matrix, sx, sy, &fov, kSvgWidth, kSvgWidth, &ray);
-            scene.markers.push_back({AlongRay(from, shape.depth, ray), Part::Crossing});
+            scene.markers.push_back({AlongRay(from, depth, ray), Part::Crossing});
         }
+    }
+    return world;
+}
+
+WorldScene MakeWorldScene(const viewing::Camera& camera, const viewing::ViewMatrix& matrix, float fov,
+                          const Vector* point, const Vector* observer, const viewing::text::Stage& stage,
+                          const viewing::text::StageSegment* segment) {
+    const Vector& from = camera.LookFrom;
+    const StageCorners corners = CornersOf(stage, camera);
+    WorldScene world = CameraWorld(camera, matrix, fov, observer, [&](const CameraShape&, WorldScene* w) {
+        std::vector<Segment>& segments = w->scene.segments;
+        std::array<Vector, 4> far = corners.far;
+        if (!corners.far_finite) {
+            const float reach = Product(kInfiniteReach, std::max(LookAtDepth(camera, matrix), stage.settings.near));
+            far = RectangleAt(stage, camera, reach);
+            w->notes.push_back("the far plane is at infinity: the frustum goes on past the picture");
+        }
+        for (int i = 0; i < 4; ++i) segments.push_back({corners.near[i], far[i], Part::Frustum});
+        for (int i = 0; i < 4; ++i) segments.push_back({corners.near[i], corners.near[(i + 1) % 4], Part::NearPlane});
+        if (corners.far_finite) {
+            for (int i = 0; i < 4; ++i) segments.push_back({far[i], far[(i + 1) % 4], Part::FarPlane});
+        }
+        if (point != nullptr) {
+            Vector view = *point;
+            viewing::TransformPoint(&matrix, &view);
+            const Vector to =
+                stage.settings.orthographic ? FromView(camera, matrix, view.x, view.y, stage.settings.near) : from;
+            segments.push_back({*point, to, Part::Projector});
+        }
+        if (segment != nullptr) {
+            const auto xyz = [](const viewing::Vector4& v) { return Vector{v.x, v.y, v.z}; };
+            if (!segment->visible) {
+                segments.push_back({xyz(segment->world[0]), xyz(segment->world[1]), Part::SegmentClipped});
+            } else {
+                if (segment->entry > 0.0f) {
+                    segments.push_back({xyz(segment->world[0]), xyz(segment->visible_world[0]), Part::SegmentClipped});
+                }
+                if (segment->exit < 1.0f) {
+                    segments.push_back({xyz(segment->visible_world[1]), xyz(segment->world[1]), Part::SegmentClipped});
+                }
+                segments.push_back(
+                    {xyz(segment->visible_world[0]), xyz(segment->visible_world[1]), Part::SegmentVisible});
+            }
+        }
+    });
+    if (point != nullptr) {
+        const bool inside = viewing::text::PointThroughStage(stage, *point).code == 0;
+        world.scene.markers.push_back({*point, inside ? Part::Point : Part::Clipped});
     }
     return world;
 }

@@ -32,9 +32,12 @@
 // frustum then leaves the picture, and the camera, Look At and the labels
 // stay as far apart as there.
 
+#include <array>
 #include <string>
+#include <vector>
 
 #include "scene/scene.hpp"
+#include "text/stage.hpp"
 #include "viewing/view_matrix.hpp"
 
 namespace viewing::scene {
@@ -50,7 +53,27 @@ struct WorldScene {
     viewing::FrameDomain domain{};         // the class of the observer's frame
     viewing::ViewMatrix observer_frame{};  // a frame only where domain is Usable
     Scene scene;                           // MakeScene's, then the camera's segments, labels and markers
+    std::vector<std::string> notes;        // said below the picture, above the observer's line
 };
+
+// The corners of the stage's frustum in the world, each rectangle's from
+// the NDC corner (-1, 1) on: (1, 1), (1, -1), (-1, -1). A corner at view
+// depth d is Look From + u U + v V + d N with u and v the view coordinates
+// the projection takes to that NDC corner: for a perspective
+// u = s ndc.x (d / P00), v = sign(P11) ndc.y (d / |P11|), for a box
+// u = s ndc.x right, v = sign(P11) ndc.y top (s of the hand); each quotient
+// and each product rounded to float, the sums in the order written. A far
+// plane at infinity has no far corners.
+struct StageCorners {
+    std::array<viewing::Vector, 4> near{};
+    std::array<viewing::Vector, 4> far{};
+    bool far_finite = true;
+};
+StageCorners CornersOf(const viewing::text::Stage& stage, const viewing::Camera& camera);
+
+// The depth a frustum with its far plane at infinity is drawn out to:
+// beyond Look At and the near plane, so that it leaves the picture.
+inline constexpr float kInfiniteReach = 4.0f;  // times the larger of Look At's depth and near
 
 // from + t * ray, as above.
 viewing::Vector AlongRay(const viewing::Vector& from, float t, const viewing::Vector& ray);
@@ -79,6 +102,18 @@ std::string GroundMeetingText(const GroundMeeting& ground);
 // above.
 WorldScene MakeWorldScene(const viewing::Camera& camera, const viewing::ViewMatrix& matrix, float fov,
                           const viewing::Vector* point, const viewing::Vector* observer);
+
+// The same with the projection stage: its frustum cut by the near and far
+// planes (Part::Frustum between them, Part::NearPlane and Part::FarPlane
+// rectangles; out to kInfiniteReach with a note where far is infinite) in
+// place of the pictures' frustum and image rectangle, the point marked
+// Part::Clipped where it is outside, its projector to Look From (to its foot
+// on the near plane, along N, for a box), and the segment where one is given:
+// its visible part (Part::SegmentVisible) and its clipped parts
+// (Part::SegmentClipped). The observer is placed as without the stage.
+WorldScene MakeWorldScene(const viewing::Camera& camera, const viewing::ViewMatrix& matrix, float fov,
+                          const viewing::Vector* point, const viewing::Vector* observer,
+                          const viewing::text::Stage& stage, const viewing::text::StageSegment* segment);
 
 // Draws into world the ray (UnprojectPoint's) through a pixel of camera,
 // whose frame is matrix: a segment from Look From (Part::Ray) to where it

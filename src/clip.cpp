@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 
 #include "arithmetic/extended.hpp"
 #include "arithmetic/fp_environment.hpp"
@@ -60,6 +61,16 @@ void OrthographicMatrix(const float* left, const float* right, const float* bott
     *matrix = steps.matrix;
 }
 
+void RasterAspect(std::int32_t width, std::int32_t height, float* aspect) {
+    const ModelFpEnvironment environment;
+    *aspect = formulas::RasterAspectOf<Extended>(width, height);
+}
+
+void OrthographicBoxOf(const float* aspect, const float* height, OrthographicBox* box) {
+    const ModelFpEnvironment environment;
+    *box = formulas::OrthographicBoxFrom<Extended>(*aspect, *height);
+}
+
 void MultiplyMatrices(const Matrix4* a, const Matrix4* b, Matrix4* ab) {
     const ModelFpEnvironment environment;
     *ab = formulas::Product<Extended>(*a, *b);
@@ -116,6 +127,20 @@ bool ClipSegment(const Vector4* a, const Vector4* b, DepthRange depth, Vector4* 
     *a_out = first;
     *b_out = second;
     return visible;
+}
+
+bool ClipSegmentRange(const Vector4* a, const Vector4* b, DepthRange depth, float* entry, float* exit) {
+    const ModelFpEnvironment environment;
+    float first, last;
+    const bool visible = formulas::ClipRange<Extended>(*a, *b, depth, &first, &last);
+    *entry = first;
+    *exit = last;
+    return visible;
+}
+
+void SegmentPoint(const Vector4* a, const Vector4* b, const float* t, Vector4* point) {
+    const ModelFpEnvironment environment;
+    *point = formulas::Between<Extended>(*a, *b, *t);
 }
 
 void FrustumPlanes(const Matrix4* projection_view, DepthRange depth, Vector4 planes[6]) {

@@ -354,6 +354,24 @@ OrthographicSteps OrthographicOf(float left, float right, float bottom, float to
     return steps;
 }
 
+// width / height of a raster, one rounding.
+template <typename T>
+float RasterAspectOf(std::int32_t width, std::int32_t height) {
+    return static_cast<float>(T(width) / T(height));
+}
+
+// The box of height by aspect: each half one rounding, the other side its
+// negation.
+template <typename T>
+OrthographicBox OrthographicBoxFrom(float aspect, float height) {
+    OrthographicBox box;
+    box.top = static_cast<float>(T(height) / T(2.0f));
+    box.bottom = -box.top;
+    box.right = static_cast<float>((T(aspect) * T(height)) / T(2.0f));
+    box.left = -box.right;
+    return box;
+}
+
 template <typename T>
 Matrix4 Product(const Matrix4& a, const Matrix4& b) {
     Matrix4 ab;
@@ -434,10 +452,11 @@ Vector4 Between(Vector4 a, Vector4 b, float t) {
             static_cast<float>(T(a.z) + u * (T(b.z) - T(a.z))), static_cast<float>(T(a.w) + u * (T(b.w) - T(a.w)))};
 }
 
+// The entry and exit parameters of the visible part of a b, from 0 and 1;
+// whether any part is visible.
 template <typename T>
-bool ClippedSegment(Vector4 a, Vector4 b, DepthRange depth, Vector4* a_out, Vector4* b_out) {
+bool ClipRange(Vector4 a, Vector4 b, DepthRange depth, float* entry_out, float* exit_out) {
     float entry = 0.0f, exit = 1.0f;
-    bool entered = false, exited = false;
     bool visible = true;
     for (int k = 0; k < 6 && visible; ++k) {
         const T da = Boundary<T>(a, k, depth), db = Boundary<T>(b, k, depth);
@@ -452,16 +471,24 @@ bool ClippedSegment(Vector4 a, Vector4 b, DepthRange depth, Vector4* a_out, Vect
                 visible = false;
             } else if (a_out_of_k && t > entry) {
                 entry = t;
-                entered = true;
             } else if (b_out_of_k && t < exit) {
                 exit = t;
-                exited = true;
             }
         }
     }
-    visible = visible && entry <= exit;
-    *a_out = visible && entered ? Between<T>(a, b, entry) : a;
-    *b_out = visible && exited ? Between<T>(a, b, exit) : b;
+    *entry_out = entry;
+    *exit_out = exit;
+    return visible && entry <= exit;
+}
+
+// An end is moved only where a plane raised the entry above 0 or lowered the
+// exit below 1.
+template <typename T>
+bool ClippedSegment(Vector4 a, Vector4 b, DepthRange depth, Vector4* a_out, Vector4* b_out) {
+    float entry, exit;
+    const bool visible = ClipRange<T>(a, b, depth, &entry, &exit);
+    *a_out = visible && entry > 0.0f ? Between<T>(a, b, entry) : a;
+    *b_out = visible && exit < 1.0f ? Between<T>(a, b, exit) : b;
     return visible;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <utility>
@@ -227,6 +228,56 @@ TEST(OrthographicMatrix, Entries) {
         ExpectSameMatrix(steps.matrix, p, std::string(c.name) + " steps");
         EXPECT_EQ(steps.width, double(c.right) - c.left);
         EXPECT_EQ(steps.depth, double(c.far) - c.near);
+    }
+}
+
+// The quotient in extended, once rounded: not the integer one, nor the
+// float division of the rounded sizes.
+TEST(RasterAspect, OneRoundingOfTheQuotient) {
+    const struct {
+        std::int32_t width, height;
+        float aspect;
+    } kCases[] = {
+        {800, 600, 0x1.555556p+0f},
+        {320, 200, 0x1.99999ap+0f},  // the integer quotient is 1
+        {1920, 1080, 0x1.c71c72p+0f},
+        {1, 3, 0x1.555556p-2f},
+        // float(2147483646) / 63 in floats gives 0x1.041042p+25.
+        {2147483646, 63, 0x1.04104p+25f},
+        {2147483645, 33, 0x1.f07c1ep+25f},
+        {5, 0, kInf},
+        {-5, 0, -kInf},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        float aspect = 0;
+        RasterAspect(c.width, c.height, &aspect);
+        EXPECT_SAME_FLOAT(aspect, c.aspect);
+    }
+    float aspect = 0;
+    RasterAspect(0, 0, &aspect);
+    EXPECT_TRUE(std::isnan(aspect));
+}
+
+TEST(OrthographicBoxOf, HalvesAndTheirNegations) {
+    const struct {
+        float aspect, height;
+        OrthographicBox box;
+    } kCases[] = {
+        {0x1.555556p+0f, 3, {-2, 2, -1.5f, 1.5f}},
+        {0x1.555556p+0f, 2.5f, {-0x1.aaaaacp+0f, 0x1.aaaaacp+0f, -1.25f, 1.25f}},
+        {0x1.555556p+0f, 0.1f, {-0x1.111112p-4f, 0x1.111112p-4f, -0x1.99999ap-5f, 0x1.99999ap-5f}},
+        {1, 0x1p-149f, {-0.0f, 0.0f, -0.0f, 0.0f}},  // a half of the least subnormal rounds to even
+        {2, kInf, {-kInf, kInf, -kInf, kInf}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::to_string(c.aspect) + " " + std::to_string(c.height));
+        OrthographicBox box;
+        OrthographicBoxOf(&c.aspect, &c.height, &box);
+        EXPECT_SAME_FLOAT(box.left, c.box.left);
+        EXPECT_SAME_FLOAT(box.right, c.box.right);
+        EXPECT_SAME_FLOAT(box.bottom, c.box.bottom);
+        EXPECT_SAME_FLOAT(box.top, c.box.top);
     }
 }
 
@@ -464,6 +515,45 @@ TEST(ClipSegment, InsideOutsideCrossing) {
         }
         ExpectSame4(b_out, c.b_out);
     }
+}
+
+// The parameters as the planes leave them, and the ends they give: one
+// world segment (w = 1) cut where its clip image is cut.
+TEST(ClipSegmentRange, ParametersOfTheMovedEnds) {
+    struct Case {
+        const char* name;
+        Vector4 a, b;
+        bool visible;
+        float entry, exit;
+    };
+    const Case cases[] = {
+        {"inside", {0.1f, -0.3f, 0.7f, 1}, {-0.9f, 0.3f, 0.2f, 1}, true, 0, 1},
+        {"through left and right", {-3, 0, 0.5f, 1}, {5, 0, 0.5f, 1}, true, 0.25f, 0.5f},
+        {"left only", {-2, 0, 0.5f, 1}, {0, 0, 0.5f, 1}, true, 0.5f, 1},
+        // The entry 4/7 stays above the exit 1/5: nothing visible.
+        {"past a corner", {-3, 0.5f, 0.5f, 1}, {0.5f, 3, 0.5f, 1}, false, 0x1.24924ap-1f, 0.2f},
+        {"beyond one plane", {2, 0, 0.5f, 1}, {3, 0.5f, 0.5f, 1}, false, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        float entry = -1, exit = -1;
+        EXPECT_EQ(ClipSegmentRange(&c.a, &c.b, DepthRange::ZeroToOne, &entry, &exit), c.visible);
+        EXPECT_SAME_FLOAT(entry, c.entry);
+        EXPECT_SAME_FLOAT(exit, c.exit);
+        if (!c.visible) continue;
+        Vector4 a_out, b_out, a_at, b_at;
+        ClipSegment(&c.a, &c.b, DepthRange::ZeroToOne, &a_out, &b_out);
+        SegmentPoint(&c.a, &c.b, &entry, &a_at);
+        SegmentPoint(&c.a, &c.b, &exit, &b_at);
+        ExpectSame4(a_out, a_at);
+        ExpectSame4(b_out, b_at);
+    }
+    // One rounding per component: -2 + (1/6 rounded) 6 = -1 + 2^-25 rounds to -1.
+    const Vector4 a{-2, 0, 0.5f, 1}, b{4, 0, 0.5f, 1};
+    const float t = 0x1.555556p-3f;
+    Vector4 p;
+    SegmentPoint(&a, &b, &t, &p);
+    ExpectSame4(p, {-1, 0, 0.5f, 1});
 }
 
 // The moved ends are a + t (b - a) with t rounded to float, and the outputs

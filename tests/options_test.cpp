@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,58 @@ TEST(Options, Accepted) {
     EXPECT_TRUE(Parse({"--version"}).options.version);
 }
 
+// Each of the stage's options asks for the stage; the settings keep their
+// defaults where not given.
+TEST(Options, TheStage) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    using viewing::text::Convention;
+    const Request none = Parse({"--point", "0", "0", "0"}).options.request;
+    EXPECT_FALSE(none.stage);
+    EXPECT_SAME_FLOAT(none.stage_settings.near, 0.1f);
+    EXPECT_SAME_FLOAT(none.stage_settings.far, 100.0f);
+    EXPECT_EQ(none.stage_settings.convention, Convention::Direct3D);
+    const struct {
+        std::vector<const char*> args;
+        float near, far;
+        bool orthographic;
+        float height;
+        Convention convention;
+        bool reversed_z;
+    } cases[] = {
+        {{"--near", "1"}, 1, 100, false, 0, Convention::Direct3D, false},
+        {{"--far=inf"}, 0.1f, kInf, false, 0, Convention::Direct3D, false},
+        {{"--far", " inf "}, 0.1f, kInf, false, 0, Convention::Direct3D, false},
+        {{"--near", "200", "--far", "1e3"}, 200, 1000, false, 0, Convention::Direct3D, false},
+        {{"--ortho", "4"}, 0.1f, 100, true, 4, Convention::Direct3D, false},
+        {{"--convention", "opengl"}, 0.1f, 100, false, 0, Convention::OpenGL, false},
+        {{"--convention=vulkan", "--reversed-z"}, 0.1f, 100, false, 0, Convention::Vulkan, true},
+        {{"--matrix4"}, 0.1f, 100, false, 0, Convention::Direct3D, false},
+        {{"--segment", "1", "2", "3", "-4", "-5", "-6"}, 0.1f, 100, false, 0, Convention::Direct3D, false},
+        {{"--ndc-view=ascii"}, 0.1f, 100, false, 0, Convention::Direct3D, false},
+        {{"--ndc-svg", "n.svg"}, 0.1f, 100, false, 0, Convention::Direct3D, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args[0]);
+        const ParsedOptions parsed = Parse(c.args);
+        ASSERT_EQ(parsed.error, "");
+        const Request& r = parsed.options.request;
+        EXPECT_TRUE(r.stage);
+        EXPECT_SAME_FLOAT(r.stage_settings.near, c.near);
+        EXPECT_SAME_FLOAT(r.stage_settings.far, c.far);
+        EXPECT_EQ(r.stage_settings.orthographic, c.orthographic);
+        EXPECT_SAME_FLOAT(r.stage_settings.height, c.height);
+        EXPECT_EQ(r.stage_settings.convention, c.convention);
+        EXPECT_EQ(r.stage_settings.reversed_z, c.reversed_z);
+    }
+    const Request segment = Parse({"--segment", "1", "2", "3", "-4", "-5", "-6"}).options.request;
+    EXPECT_TRUE(segment.has_segment);
+    EXPECT_SAME_VECTOR(segment.segment_a, (viewing::Vector{1, 2, 3}));
+    EXPECT_SAME_VECTOR(segment.segment_b, (viewing::Vector{-4, -5, -6}));
+    EXPECT_TRUE(Parse({"--matrix4"}).options.request.matrix4);
+    EXPECT_EQ(Parse({"--ndc-view"}).options.request.ndc_view, ViewStyle::Auto);
+    EXPECT_EQ(Parse({"--ndc-svg", "n.svg"}).options.request.ndc_svg_path, "n.svg");
+}
+
 TEST(Options, Rejected) {
     const struct {
         std::vector<const char*> args;
@@ -183,6 +236,42 @@ TEST(Options, Rejected) {
         {{"--svg", "x.svg", "--world-svg", "x.svg"}, "--svg and --world-svg name the same file \"x.svg\""},
         {{"--world-svg", "./x.svg", "--svg", "x.svg"}, "--svg and --world-svg name the same file \"x.svg\""},
         {{"--svg", "d/../x.svg", "--world-svg", "x.svg"}, "--svg and --world-svg name the same file \"d/../x.svg\""},
+        // The stage's values.
+        {{"--near", "0"}, "--near: \"0\" is not greater than 0"},
+        {{"--near=-1"}, "--near: \"-1\" is not greater than 0"},
+        {{"--near", "near"}, "--near: \"near\" is not a number"},
+        {{"--near"}, "--near needs a value"},
+        {{"--far", "0.05"}, "--far: \"0.05\" is not greater than the near distance 0.1"},
+        {{"--far", "2", "--near", "2"}, "--far: \"2\" is not greater than the near distance 2"},
+        {{"--near", "200"}, "--far: 100 (the default) is not greater than the near distance 200"},
+        {{"--far", "-inf"}, "--far: \"-inf\" is not a number"},
+        {{"--far", "1e39"}, "--far: \"1e39\" is outside the float range"},
+        {{"--ortho", "0"}, "--ortho: \"0\" is not greater than 0"},
+        {{"--ortho", "-2"}, "--ortho: \"-2\" is not greater than 0"},
+        {{"--ortho", "4", "--far", "inf"}, "--far: \"inf\" is infinite: an orthographic box needs a finite far"},
+        {{"--convention", "metal"}, "--convention: \"metal\" is not a convention (opengl, direct3d or vulkan)"},
+        {{"--convention=OpenGL"}, "--convention: \"OpenGL\" is not a convention (opengl, direct3d or vulkan)"},
+        {{"--convention"}, "--convention needs a value"},
+        {{"--reversed-z=yes"}, "option --reversed-z takes no value"},
+        {{"--matrix4=1"}, "option --matrix4 takes no value"},
+        {{"--segment", "1", "2", "3", "4", "5"}, "--segment needs six numbers"},
+        {{"--segment", "1", "2", "3", "4", "5", "x"}, "--segment: \"x\" is not a number"},
+        {{"--segment=1", "2", "3", "4", "5", "6"}, "option --segment takes no value"},
+        {{"--ndc-view=colour"}, "--ndc-view: \"colour\" is not a style (braille or ascii)"},
+        {{"--ndc-svg"}, "--ndc-svg needs a value"},
+        {{"--ndc-svg="}, "--ndc-svg: the file name is empty"},
+        {{"--ndc-svg", "x.svg", "--svg", "./x.svg"}, "--ndc-svg and --svg name the same file \"x.svg\""},
+        {{"--ndc-svg", "x.svg", "--world-svg", "x.svg"}, "--ndc-svg and --world-svg name the same file \"x.svg\""},
+        {{"--near", "1", "--near", "2"}, "option --near is given twice"},
+        {{"--far", "9", "--far=9"}, "option --far is given twice"},
+        {{"--ortho", "1", "--ortho", "1"}, "option --ortho is given twice"},
+        {{"--convention", "opengl", "--convention", "vulkan"}, "option --convention is given twice"},
+        {{"--reversed-z", "--reversed-z"}, "option --reversed-z is given twice"},
+        {{"--matrix4", "--matrix4"}, "option --matrix4 is given twice"},
+        {{"--segment", "1", "2", "3", "4", "5", "6", "--segment", "1", "2", "3", "4", "5", "6"},
+         "option --segment is given twice"},
+        {{"--ndc-view", "--ndc-view=ascii"}, "option --ndc-view is given twice"},
+        {{"--ndc-svg", "a.svg", "--ndc-svg", "b.svg"}, "option --ndc-svg is given twice"},
         // An orbit's distance is above 0.
         {{"--orbit", "30", "20", "-5", "--at", "0", "0", "0"}, "--orbit: the distance \"-5\" is not greater than 0"},
         {{"--orbit", "30", "20", "0", "--at", "0", "0", "0"}, "--orbit: the distance \"0\" is not greater than 0"},

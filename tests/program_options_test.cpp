@@ -130,6 +130,14 @@ TEST(ProgramOptions, RejectedCommandLines) {
         {{"--raster", "600x800", "--point", "0", "0", "0"},
          "viewframe: --raster: \"600x800\" is taller than wide: its vertical scale would be 0" + try_help},
         {{"--svg", "a.svg", "--svg", "b.svg"}, "viewframe: option --svg is given twice" + try_help},
+        // The stage's values, with the camera and in the dialogue alike.
+        {{"--from", "3", "3", "-3", "--at", "1", "1", "1", "--near", "0", "--point", "0", "0", "0"},
+         "viewframe: --near: \"0\" is not greater than 0" + try_help},
+        {{"--near", "5", "--far", "5"}, "viewframe: --far: \"5\" is not greater than the near distance 5" + try_help},
+        {{"--ortho", "-4"}, "viewframe: --ortho: \"-4\" is not greater than 0" + try_help},
+        {{"--convention", "d3d"},
+         "viewframe: --convention: \"d3d\" is not a convention (opengl, direct3d or vulkan)" + try_help},
+        {{"--reversed-z", "--reversed-z"}, "viewframe: option --reversed-z is given twice" + try_help},
         // The observer given fails as itself, however far out.
         {{"--from", "-9.16015e37", "2.046958e38", "3.970584e37", "--at", "1", "1", "1", "--world-svg", "/dev/null",
           "--observer", "3e38", "3e38", "3e38"},
@@ -149,6 +157,53 @@ TEST(ProgramOptions, RejectedCommandLines) {
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, c.err);
+    }
+}
+
+// The stage after the point's lines of today, for the worked camera and an
+// orthographic one, from --from and --at and from the dialogue alike.
+TEST(ProgramOptions, TheStageOfThePoint) {
+    const std::vector<std::string> camera = {"--from", "3", "3", "-3", "--at", "1", "1", "1"};
+    const std::string today =
+        Viewframe({"--from", "3", "3", "-3", "--at", "1", "1", "1", "--point", "0", "0", "0"}).out;
+    const std::string result = today.substr(0, today.find("\nPoint  ="));
+    const std::string point_lines = today.substr(result.size());
+    const struct {
+        std::vector<std::string> options;
+        std::string stage;
+    } cases[] = {
+        {{"--near", "0.1"},
+         "Stage  = perspective, fov_y 60, aspect 1.3333334, near 0.1, far 100, direct3d (left-handed, depth 0 to 1, "
+         "y up)\n"
+         "\nCLIPS"
+         "Clip   = (-1.7428423, -1.8973664, 4.8037834, 4.8989797)\n"
+         "NDC    = (-0.3557562, -0.3872983, 0.9805682)\n"
+         "Window = (257.6975, 416.18948, 0.9805682)\n"},
+        {{"--ortho", "4", "--convention", "opengl"},
+         "Stage  = orthographic, height 4, aspect 1.3333334, near 0.1, far 100, opengl (right-handed, depth -1 to 1, "
+         "y up)\n"
+         "\nCLIPS"
+         "Clip   = (0.5031153, -0.5477225, -0.90392435, 1)\n"
+         "NDC    = (0.5031153, -0.5477225, -0.90392435)\n"
+         "Window = (601.2461, 464.31674, 0.048037827)\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options[0]);
+        std::string expected = c.stage;
+        expected.replace(expected.find("\nCLIPS"), 6, point_lines);
+        std::vector<std::string> args = camera;
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.insert(args.end(), {"--point", "0", "0", "0"});
+        const ProcessResult r = Viewframe(args);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out, result + "\n" + expected);
+        // The dialogue's camera feeds the stage too.
+        std::vector<std::string> dialogue(c.options);
+        dialogue.insert(dialogue.end(), {"--point", "0", "0", "0"});
+        const ProcessResult typed = Viewframe(dialogue, {.text = "3 3 -3\n1 1 1\n"});
+        EXPECT_EQ(typed.status, 0);
+        EXPECT_TRUE(typed.out.ends_with(expected)) << typed.out;
     }
 }
 

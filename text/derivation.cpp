@@ -1,6 +1,7 @@
 #include "text/derivation.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -63,6 +64,85 @@ std::string ProjectionDerivationText(const viewing::ProjectionSteps& s) {
     text += StepLine("qy", "ky y' / z', shown rounded to double", ShortestDouble(s.quotient_y));
     text += StepLine("sx", "qx + hw, rounded once", ShortestFloat(s.sx));
     text += StepLine("sy", "hh - qy, rounded once", ShortestFloat(s.sy));
+    return text;
+}
+
+std::string StageDerivationText(const Stage& stage) {
+    const viewing::Conventions& c = stage.conventions;
+    const bool left = c.handedness == viewing::Handedness::Left, down = c.y == viewing::NdcY::Down;
+    const float* const p = stage.projection.m;
+    std::string text = "The projection matrix step by step, in the library's own values:\n";
+    text += StepLine("s", left ? "+1: left-handed, looking along +z" : "-1: right-handed, looking along -z",
+                     left ? "1" : "-1");
+    text += StepLine("a", "width / height, in extended", ShortestFloat(stage.aspect));
+    if (stage.settings.orthographic) {
+        const viewing::OrthographicSteps& o = stage.orthographic;
+        text += StepLine("top", "height / 2; bottom = -top", ShortestFloat(stage.box.top));
+        text += StepLine("right", "(a height) / 2; left = -right", ShortestFloat(stage.box.right));
+        text += StepLine("W", "right - left, a double", ShortestDouble(o.width));
+        text += StepLine("H", "top - bottom, a double", ShortestDouble(o.height));
+        text += StepLine("D", "far - near, a double", ShortestDouble(o.depth));
+        text += StepLine("P00", "2 / W", ShortestFloat(p[0]));
+        text += StepLine("P03", "-(right + left) / W", ShortestFloat(p[3]));
+        text += StepLine("P11", down ? "-(2 / H): y down" : "2 / H", ShortestFloat(p[5]));
+        text += StepLine("P13", down ? "(top + bottom) / H: y down" : "-(top + bottom) / H", ShortestFloat(p[7]));
+        switch (c.depth) {
+        case viewing::DepthRange::MinusOneToOne:
+            text += StepLine("P22", "s 2 / D", ShortestFloat(p[10]));
+            text += StepLine("P23", "-(far + near) / D", ShortestFloat(p[11]));
+            break;
+        case viewing::DepthRange::ZeroToOne:
+            text += StepLine("P22", "s / D", ShortestFloat(p[10]));
+            text += StepLine("P23", "-near / D", ShortestFloat(p[11]));
+            break;
+        case viewing::DepthRange::OneToZero:
+            text += StepLine("P22", "-s / D", ShortestFloat(p[10]));
+            text += StepLine("P23", "far / D", ShortestFloat(p[11]));
+            break;
+        }
+        text += StepLine("P33", "1", ShortestFloat(p[15]));
+        return text;
+    }
+    const viewing::PerspectiveSteps& q = stage.perspective;
+    const bool infinite = std::isinf(stage.settings.far);
+    text += StepLine("t", "tan((fov_y / 2) pi/180), a double", ShortestDouble(q.t));
+    text += StepLine("1/t", "1 / t", ShortestFloat(q.reciprocal_t));
+    text += StepLine("D", "far - near, a double", ShortestDouble(q.depth));
+    text += StepLine("P00", "1 / (a t)", ShortestFloat(p[0]));
+    text += StepLine("P11", down ? "-(1/t): y down" : "1/t", ShortestFloat(p[5]));
+    switch (c.depth) {
+    case viewing::DepthRange::MinusOneToOne:
+        text += StepLine("P22", infinite ? "s: the limit as far grows" : "s (far + near) / D", ShortestFloat(p[10]));
+        text += StepLine("P23", infinite ? "-2 near: the limit" : "-((2 far) near) / D", ShortestFloat(p[11]));
+        break;
+    case viewing::DepthRange::ZeroToOne:
+        text += StepLine("P22", infinite ? "s: the limit as far grows" : "s far / D", ShortestFloat(p[10]));
+        text += StepLine("P23", infinite ? "-near: the limit" : "-(far near) / D", ShortestFloat(p[11]));
+        break;
+    case viewing::DepthRange::OneToZero:
+        text += StepLine("P22", infinite ? "0: the limit as far grows" : "-s near / D", ShortestFloat(p[10]));
+        text += StepLine("P23", infinite ? "near: the limit" : "(far near) / D", ShortestFloat(p[11]));
+        break;
+    }
+    text += StepLine("P32", "s: w is the depth along the view", ShortestFloat(p[14]));
+    return text;
+}
+
+std::string StagePointDerivationText(const Stage& stage, const StagePoint& point) {
+    const viewing::Conventions& c = stage.conventions;
+    std::string text = "The point through the stage, in the library's own floats:\n";
+    text += StepLine("e", "view rows times (Point, 1)", ShortestVector(point.view));
+    text += StepLine("clip", "P e: each row one rounding",
+                     ShortestFloat(point.clip.x) + ", " + ShortestFloat(point.clip.y) + ", " +
+                         ShortestFloat(point.clip.z) + ", " + ShortestFloat(point.clip.w));
+    text += StepLine("ndc.x", "clip.x / clip.w", ShortestFloat(point.ndc.x));
+    text += StepLine("ndc.y", "clip.y / clip.w", ShortestFloat(point.ndc.y));
+    text += StepLine("ndc.z", "clip.z / clip.w", ShortestFloat(point.ndc.z));
+    text += StepLine("x", "(ndc.x + 1) (width 0.5)", ShortestFloat(point.window.x));
+    text += StepLine("y", c.y == viewing::NdcY::Up ? "(1 - ndc.y) (height 0.5)" : "(ndc.y + 1) (height 0.5)",
+                     ShortestFloat(point.window.y));
+    text += StepLine("depth", c.depth == viewing::DepthRange::MinusOneToOne ? "(ndc.z + 1) 0.5" : "ndc.z",
+                     ShortestFloat(point.window.z));
     return text;
 }
 

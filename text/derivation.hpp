@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "text/stage.hpp"
 #include "viewing/projection.hpp"
 #include "viewing/view_matrix.hpp"
 
@@ -23,6 +24,15 @@ std::string DerivationText(const viewing::FrameSteps& steps);
 // it; the two quotients, which the library keeps unrounded, shown rounded
 // to double.
 std::string ProjectionDerivationText(const viewing::ProjectionSteps& steps);
+
+// The projection matrix's entries as the library forms them: for a
+// perspective t, 1/t and D (PerspectiveSteps), for a box its sides and
+// width, height and D (OrthographicSteps), then each entry that is not 0.
+std::string StageDerivationText(const Stage& stage);
+
+// A point's way through the stage: its view point, clip point, the divide
+// and the window with its depth.
+std::string StagePointDerivationText(const Stage& stage, const StagePoint& point);
 
 // The twelve elements as a 3 x 4 matrix, rows U | m[9], V | m[10], N | m[11],
 // columns aligned.

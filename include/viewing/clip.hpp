@@ -24,6 +24,7 @@
 // IEEE value its formula gives, or the named class stated.
 
 #include <cstddef>
+#include <cstdint>
 #include <type_traits>
 
 #include "viewing/export.hpp"
@@ -119,6 +120,21 @@ VIEWING_API void ComputeOrthographicSteps(const float* left, const float* right,
                                           const float* near, const float* far, const Conventions* conventions,
                                           OrthographicSteps* steps);
 
+// The aspect of a raster for a projection matrix: width / height in
+// extended precision, rounded once to float (320 x 200 gives 1.6; not the
+// integer quotient ProjectPoint scales by). A height of 0 gives the IEEE
+// quotient: an infinity of the width's sign, NaN for 0 / 0.
+VIEWING_API void RasterAspect(std::int32_t width, std::int32_t height, float* aspect);
+
+// The orthographic box of a height, its width by an aspect:
+//   bottom = -(height / 2), top = height / 2,
+//   right = (aspect height) / 2, left = -right,
+// each rounded once to float, so that the box is symmetric to the bit.
+struct OrthographicBox {
+    float left, right, bottom, top;
+};
+VIEWING_API void OrthographicBoxOf(const float* aspect, const float* height, OrthographicBox* box);
+
 // ab = a b: (ab)rc = (((ar0 b0c + ar1 b1c) + ar2 b2c) + ar3 b3c), rounded
 // once. ab may be a or b.
 VIEWING_API void MultiplyMatrices(const Matrix4* a, const Matrix4* b, Matrix4* ab);
@@ -173,6 +189,16 @@ VIEWING_API unsigned ClipCode(const Vector4* clip, DepthRange depth);
 // nothing visible. Where nothing is visible a_out and b_out are a and b.
 // The outputs may be the inputs.
 VIEWING_API bool ClipSegment(const Vector4* a, const Vector4* b, DepthRange depth, Vector4* a_out, Vector4* b_out);
+
+// The parameters of ClipSegment's visible part: *entry (from 0) and *exit
+// (from 1) as the planes raised and lowered them, whatever is visible; the
+// return is ClipSegment's. Its moved ends are SegmentPoint at these.
+VIEWING_API bool ClipSegmentRange(const Vector4* a, const Vector4* b, DepthRange depth, float* entry, float* exit);
+
+// a + t (b - a), each component rounded once: a point of a segment by its
+// parameter. On world points with w = 1 it gives the world points of
+// ClipSegment's ends from ClipSegmentRange's parameters.
+VIEWING_API void SegmentPoint(const Vector4* a, const Vector4* b, const float* t, Vector4* point);
 
 // The six planes of the frustum of a projection (times view) matrix, in the
 // order left, right, bottom, top, near, far, as (a, b, c, d): a point is on

@@ -6,10 +6,7 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
-#include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <limits>
 #include <string>
 #include <vector>
 
@@ -18,6 +15,7 @@
 #include "pixel_arrays.hpp"
 #include "point_arrays.hpp"
 #include "scene_binding.hpp"
+#include "stage_binding.hpp"
 #include "text/frame_message.hpp"
 #include "text/rules.hpp"
 #include "viewing/orbit.hpp"
@@ -39,34 +37,6 @@ using viewing::ViewMatrix;
 using FloatArray = py::array_t<float, py::array::c_style>;
 
 Camera MakeCamera(float fx, float fy, float fz, float ax, float ay, float az) { return {{fx, fy, fz}, {ax, ay, az}}; }
-
-// points as float32 or float64 in native byte order (HoldsFloats).
-py::array NativePoints(const py::array& points) {
-    if (HoldsFloats(points, sizeof(float))) return NativeFloats<float>(points);
-    if (HoldsFloats(points, sizeof(double))) return NativeFloats<double>(points);
-    throw py::type_error("points: expected a float32 or float64 array");
-}
-
-// a: NativePoints, which it must outlive.
-PointArray PointsOf(const py::array& a) {
-    if (a.ndim() != 2 || a.shape(1) != 3) throw py::value_error("points: expected shape (n, 3)");
-    return {static_cast<const char*>(a.data()), static_cast<std::size_t>(a.shape(0)), a.strides(0), a.strides(1),
-            a.itemsize() == sizeof(float) ? Element::Float32 : Element::Float64};
-}
-
-// name: the array's, columns wide.
-[[noreturn]] void Inexact(const py::array& a, std::size_t flat, const char* name = "points", std::size_t columns = 3) {
-    const py::ssize_t row = static_cast<py::ssize_t>(flat / columns), column = static_cast<py::ssize_t>(flat % columns);
-    const double value = *static_cast<const double*>(a.data(row, column));
-    char text[40];
-    std::snprintf(text, sizeof text, "%.17g", value);
-    // Past the largest float no rounding gives the value: the program's words.
-    const bool beyond = std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max();
-    throw py::value_error(std::string(name) + "[" + std::to_string(row) + ", " + std::to_string(column) +
-                          "] = " + text +
-                          (beyond ? " is outside the float range"
-                                  : " is not exactly a float32; round it first (numpy.float32) if that is meant"));
-}
 
 FloatArray TransformPointsOf(const py::array& matrix, const py::array& points, unsigned threads) {
     const ViewMatrix m = MatrixOf(matrix);
@@ -227,4 +197,5 @@ PYBIND11_MODULE(_viewing, m) {
         py::arg("matrix"), "|U.V|, |V.N| and |U.N| of the (3, 4) float32 matrix's rows, each summed in double.");
     m.attr("_largest_skew") = viewing::text::kLargestSkew;
     BindScene(m);
+    BindStage(m);
 }

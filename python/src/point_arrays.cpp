@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "batch/threads.hpp"
+#include "float_arrays.hpp"
 
 namespace viewing_python {
 namespace {
@@ -114,7 +115,35 @@ std::size_t OnThreads(std::size_t count, unsigned threads, const Slice& slice) {
     return first.load(std::memory_order_relaxed);
 }
 
+// The points read a chunk at a time into each worker's own room, then
+// run(first index, count, where they were read), on threads as OnThreads.
+template <class Run>
+std::size_t ReadAndRun(const PointArray& points, unsigned threads, const Run& run) {
+    // A chunk's room for each worker, on the heap: a thread's stack may be
+    // small.
+    const std::size_t workers = threads == 1 ? 1 : viewing::batch::WorkerCount(points.count, threads);
+    const std::size_t room = ChunkAt(0, points.count);
+    const auto work = std::make_unique_for_overwrite<viewing::Vector[]>(workers * room);
+    return OnThreads(points.count, threads, [&](std::size_t worker, std::size_t begin, std::size_t end) {
+        viewing::Vector* mine = work.get() + worker * room;
+        return ByChunks(
+            points, begin, end, [&](std::size_t) { return mine; }, run);
+    });
+}
+
 }  // namespace
+
+pybind11::array NativePoints(const pybind11::array& points) {
+    if (HoldsFloats(points, sizeof(float))) return NativeFloats<float>(points);
+    if (HoldsFloats(points, sizeof(double))) return NativeFloats<double>(points);
+    throw pybind11::type_error("points: expected a float32 or float64 array");
+}
+
+PointArray PointsOf(const pybind11::array& a) {
+    if (a.ndim() != 2 || a.shape(1) != 3) throw pybind11::value_error("points: expected shape (n, 3)");
+    return {static_cast<const char*>(a.data()), static_cast<std::size_t>(a.shape(0)), a.strides(0), a.strides(1),
+            a.itemsize() == sizeof(float) ? Element::Float32 : Element::Float64};
+}
 
 bool ExactFloat(double d, float* f) {
     *f = static_cast<float>(d);
@@ -137,18 +166,24 @@ std::size_t ProjectPointArray(const viewing::ViewMatrix& matrix, const PointArra
                                        points.count, &fov, width, height, threads);
         return kAllExact;
     }
-    // A chunk's room for each worker, on the heap: a thread's stack may be
-    // small.
-    const std::size_t workers = threads == 1 ? 1 : viewing::batch::WorkerCount(points.count, threads);
-    const std::size_t room = ChunkAt(0, points.count);
-    const auto work = std::make_unique_for_overwrite<viewing::Vector[]>(workers * room);
-    return OnThreads(points.count, threads, [&](std::size_t worker, std::size_t begin, std::size_t end) {
-        viewing::Vector* mine = work.get() + worker * room;
-        return ByChunks(
-            points, begin, end, [&](std::size_t) { return mine; },
-            [&](std::size_t at, std::size_t n, viewing::Vector* read) {
-                viewing::ProjectPointsToScreen(&matrix, read, sx + at, sy + at, n, &fov, width, height);
-            });
+    return ReadAndRun(points, threads, [&](std::size_t at, std::size_t n, const viewing::Vector* read) {
+        viewing::ProjectPointsToScreen(&matrix, read, sx + at, sy + at, n, &fov, width, height);
+    });
+}
+
+std::size_t ClipPointArray(const viewing::Matrix4* view, const viewing::Matrix4& projection, const PointArray& points,
+                           viewing::Vector4* out, unsigned threads) {
+    if (view != nullptr && AreVectors(points)) {
+        viewing::ClipPoints(view, &projection, reinterpret_cast<const viewing::Vector*>(points.data), out, points.count,
+                            threads);
+        return kAllExact;
+    }
+    return ReadAndRun(points, threads, [&](std::size_t at, std::size_t n, const viewing::Vector* read) {
+        if (view != nullptr) {
+            viewing::ClipPoints(view, &projection, read, out + at, n);
+            return;
+        }
+        for (std::size_t i = 0; i < n; ++i) viewing::ClipPoint(&projection, &read[i], &out[at + i]);
     });
 }
 

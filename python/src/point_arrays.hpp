@@ -8,9 +8,12 @@
 // worker reads the blocks of its own slices: the reading, a float64's check
 // most of all, is spread as the computing is.
 
+#include <pybind11/numpy.h>
+
 #include <cstddef>
 #include <cstdint>
 
+#include "viewing/clip.hpp"
 #include "viewing/projection.hpp"
 #include "viewing/vector.hpp"
 #include "viewing/view_matrix.hpp"
@@ -27,6 +30,13 @@ struct PointArray {
     std::ptrdiff_t column_stride;
     Element element;
 };
+
+// points as float32 or float64 in native byte order (HoldsFloats); TypeError
+// for another dtype.
+pybind11::array NativePoints(const pybind11::array& points);
+
+// a: NativePoints, which it must outlive. ValueError unless (n, 3).
+PointArray PointsOf(const pybind11::array& a);
 
 inline constexpr std::size_t kAllExact = static_cast<std::size_t>(-1);
 
@@ -46,5 +56,10 @@ std::size_t TransformPointArray(const viewing::ViewMatrix& matrix, const PointAr
 // sx, sy: n floats each.
 std::size_t ProjectPointArray(const viewing::ViewMatrix& matrix, const PointArray& points, float fov,
                               std::int32_t width, std::int32_t height, float* sx, float* sy, unsigned threads);
+// out: n clip points, ClipPoints' bits under view and projection, or
+// ClipPoint's under projection alone (projection times view) where view is
+// null.
+std::size_t ClipPointArray(const viewing::Matrix4* view, const viewing::Matrix4& projection, const PointArray& points,
+                           viewing::Vector4* out, unsigned threads);
 
 }  // namespace viewing_python

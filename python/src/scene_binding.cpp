@@ -2,15 +2,19 @@
 
 #include <pybind11/numpy.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "matrix_array.hpp"
+#include "scene/ndc_scene.hpp"
 #include "scene/scene.hpp"
 #include "scene/scene_view.hpp"
 #include "scene/svg_picture.hpp"
 #include "scene/world_picture.hpp"
 #include "scene/world_scene.hpp"
 #include "text/frame_message.hpp"
+#include "text/stage.hpp"
 #include "viewing/view_matrix.hpp"
 
 namespace py = pybind11;
@@ -67,23 +71,34 @@ py::tuple SceneView(const py::array& matrix, float ax, float ay, float az, float
 
 viewing::Vector VectorOf(const py::tuple& t) { return {t[0].cast<float>(), t[1].cast<float>(), t[2].cast<float>()}; }
 
-// The world picture as its SVG shows it: the window of the raster shown,
-// the classes of the lines drawn, their world ends (k, 2, 3) float32 before
-// any clip and their raster ends (k, 4) float32 as x0 y0 x1 y1, whether a
-// clip moved each line's second end, the labels and markers in view (x, y,
-// text or world point, class), the remark, and the observer's Look From
-// and Look At. point and observer are (x, y, z) or None. ValueError where
+// A stage's settings as the Python layer has checked them: (near, far,
+// the box's height or None for a perspective, the convention's name,
+// reversed_z).
+viewing::text::StageSettings SettingsOf(const py::tuple& t) {
+    viewing::text::StageSettings settings;
+    settings.near = t[0].cast<float>();
+    settings.far = t[1].cast<float>();
+    settings.orthographic = !t[2].is_none();
+    if (settings.orthographic) settings.height = t[2].cast<float>();
+    if (!viewing::text::ReadConvention(t[3].cast<std::string>(), &settings.convention)) {
+        throw py::value_error("convention: " + viewing::text::ConventionComplaint(t[3].cast<std::string>()));
+    }
+    settings.reversed_z = t[4].cast<bool>();
+    return settings;
+}
+
+py::tuple Point3(const viewing::Vector& p) { return py::make_tuple(p.x, p.y, p.z); }
+
+// A picture seen by an observer as its SVG shows it: the window of the
+// raster shown, the classes of the lines drawn, the scene's ends of each
+// (k, 2, 3) float32 and their raster ends (k, 4) float32 as x0 y0 x1 y1,
+// whether a clip moved each line's second end, the labels and markers in
+// view (x, y, text or the scene's point, class), the remark, the observer's
+// Look From and Look At, and the notes below the picture. ValueError where
 // the observer has no frame, with the program's message.
-py::tuple WorldView(const py::array& matrix, float fx, float fy, float fz, float ax, float ay, float az, float fov,
-                    const py::object& point, const py::object& observer) {
-    const viewing::Camera camera{{fx, fy, fz}, {ax, ay, az}};
-    viewing::Vector p{}, o{};
-    if (!point.is_none()) p = VectorOf(point.cast<py::tuple>());
-    if (!observer.is_none()) o = VectorOf(observer.cast<py::tuple>());
-    const viewing::scene::WorldScene world = viewing::scene::MakeWorldScene(
-        camera, MatrixOf(matrix), fov, point.is_none() ? nullptr : &p, observer.is_none() ? nullptr : &o);
+py::tuple ObserverView(const viewing::scene::WorldScene& world, bool observer_given) {
     if (world.domain != viewing::FrameDomain::Usable) {
-        throw py::value_error(viewing::text::WorldDomainMessage(world.domain, !observer.is_none()));
+        throw py::value_error(viewing::text::WorldDomainMessage(world.domain, observer_given));
     }
     const viewing::scene::SceneView view = viewing::scene::ViewWorld(world);
     const auto k = static_cast<py::ssize_t>(view.lines.size());
@@ -91,7 +106,7 @@ py::tuple WorldView(const py::array& matrix, float fx, float fy, float fz, float
     py::array_t<float> lines({k, py::ssize_t{4}});
     auto e = ends.mutable_unchecked<3>();
     auto l = lines.mutable_unchecked<2>();
-    py::list classes, moved, labels, markers;
+    py::list classes, moved, labels, markers, notes;
     for (py::ssize_t i = 0; i < k; ++i) {
         const viewing::scene::RasterLine& line = view.lines[static_cast<std::size_t>(i)];
         const viewing::scene::Segment& s = world.scene.segments[line.segment];
@@ -111,16 +126,87 @@ py::tuple WorldView(const py::array& matrix, float fx, float fy, float fz, float
                                      std::string(viewing::scene::PartName(label.part))));
     }
     for (const viewing::scene::RasterMarker& marker : view.markers) {
-        const viewing::Vector& at = world.scene.markers[marker.marker].at;
-        markers.append(py::make_tuple(marker.x, marker.y, py::make_tuple(at.x, at.y, at.z),
+        markers.append(py::make_tuple(marker.x, marker.y, Point3(world.scene.markers[marker.marker].at),
                                       std::string(viewing::scene::PartName(marker.part))));
     }
+    for (const std::string& note : world.notes) notes.append(note);
     const viewing::scene::Window& w = view.shown;
     const viewing::Camera& seen = world.observer;
     return py::make_tuple(py::make_tuple(w.left, w.top, w.width, w.height), classes, ends, lines, moved, labels,
                           markers, std::string(viewing::scene::EmptyViewRemark(view)),
-                          py::make_tuple(py::make_tuple(seen.LookFrom.x, seen.LookFrom.y, seen.LookFrom.z),
-                                         py::make_tuple(seen.LookAt.x, seen.LookAt.y, seen.LookAt.z)));
+                          py::make_tuple(Point3(seen.LookFrom), Point3(seen.LookAt)), notes);
+}
+
+// The camera's stage on a width x height raster, and the segment through it
+// where one is given ((a, b) or None).
+struct CameraStage {
+    viewing::text::Stage stage;
+    std::optional<viewing::text::StageSegment> segment;
+};
+
+CameraStage StageOf(const py::tuple& settings, const viewing::ViewMatrix& matrix, float fov, std::int32_t width,
+                    std::int32_t height, const py::object& segment) {
+    CameraStage c{viewing::text::MakeStage(SettingsOf(settings), matrix, fov, width, height), std::nullopt};
+    if (!segment.is_none()) {
+        const py::tuple ends = segment.cast<py::tuple>();
+        c.segment = viewing::text::SegmentThroughStage(c.stage, VectorOf(ends[0].cast<py::tuple>()),
+                                                       VectorOf(ends[1].cast<py::tuple>()));
+    }
+    return c;
+}
+
+// The world picture (ObserverView) of the camera; with stage (settings as
+// SettingsOf takes them, else None) the stage's frustum, point and segment.
+py::tuple WorldView(const py::array& matrix, float fx, float fy, float fz, float ax, float ay, float az, float fov,
+                    const py::object& point, const py::object& observer, const py::object& stage,
+                    const py::object& segment, std::int32_t width, std::int32_t height) {
+    const viewing::Camera camera{{fx, fy, fz}, {ax, ay, az}};
+    const viewing::ViewMatrix m = MatrixOf(matrix);
+    viewing::Vector p{}, o{};
+    if (!point.is_none()) p = VectorOf(point.cast<py::tuple>());
+    if (!observer.is_none()) o = VectorOf(observer.cast<py::tuple>());
+    const viewing::Vector* at = point.is_none() ? nullptr : &p;
+    const viewing::Vector* seen = observer.is_none() ? nullptr : &o;
+    if (stage.is_none()) {
+        return ObserverView(viewing::scene::MakeWorldScene(camera, m, fov, at, seen), seen != nullptr);
+    }
+    const CameraStage c = StageOf(stage.cast<py::tuple>(), m, fov, width, height, segment);
+    return ObserverView(
+        viewing::scene::MakeWorldScene(camera, m, fov, at, seen, c.stage, c.segment ? &*c.segment : nullptr),
+        seen != nullptr);
+}
+
+// The NDC cube as its SVG shows it: ObserverView of its scene (whose ends
+// and markers are NDC points), then the world ends of each line drawn
+// (k, 2, 3) float32 and each marker's world point (its data-world), and the
+// line that says which face is near and which far.
+py::tuple NdcView(const py::array& matrix, float fx, float fy, float fz, float ax, float ay, float az, float fov,
+                  const py::object& point, const py::object& observer, const py::tuple& stage,
+                  const py::object& segment, std::int32_t width, std::int32_t height) {
+    const viewing::Camera camera{{fx, fy, fz}, {ax, ay, az}};
+    const CameraStage c = StageOf(stage, MatrixOf(matrix), fov, width, height, segment);
+    viewing::Vector p{}, o{};
+    if (!point.is_none()) p = VectorOf(point.cast<py::tuple>());
+    if (!observer.is_none()) o = VectorOf(observer.cast<py::tuple>());
+    const viewing::scene::NdcScene ndc =
+        viewing::scene::MakeNdcScene(c.stage, camera, point.is_none() ? nullptr : &p, c.segment ? &*c.segment : nullptr,
+                                     observer.is_none() ? nullptr : &o);
+    const py::tuple view = ObserverView(ndc.world, !observer.is_none());
+    const viewing::scene::SceneView shown = viewing::scene::ViewWorld(ndc.world);
+    const auto k = static_cast<py::ssize_t>(shown.lines.size());
+    py::array_t<float> world({k, py::ssize_t{2}, py::ssize_t{3}});
+    auto e = world.mutable_unchecked<3>();
+    for (py::ssize_t i = 0; i < k; ++i) {
+        const auto& ends = ndc.segment_world[shown.lines[static_cast<std::size_t>(i)].segment];
+        for (int end = 0; end < 2; ++end) {
+            const float xyz[3] = {ends[end].x, ends[end].y, ends[end].z};
+            for (int j = 0; j < 3; ++j) e(i, end, j) = xyz[j];
+        }
+    }
+    py::list markers;
+    for (const viewing::scene::RasterMarker& marker : shown.markers)
+        markers.append(Point3(ndc.marker_world[marker.marker]));
+    return py::make_tuple(view, world, markers, viewing::scene::NdcFacesLine(ndc, c.stage));
 }
 
 }  // namespace
@@ -129,6 +215,7 @@ void BindScene(py::module_& m) {
     m.def("_scene_segments", &SceneSegments);
     m.def("_scene_view", &SceneView);
     m.def("_world_view", &WorldView);
+    m.def("_ndc_view", &NdcView);
 }
 
 }  // namespace viewing_python

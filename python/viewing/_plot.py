@@ -81,10 +81,13 @@ WORLD_LOOKS = {
     "grid": ("#bbb", 1), "target": ("#000", 1), "axis axis-x": ("#c00", 2), "axis axis-y": ("#080", 2),
     "axis axis-z": ("#00c", 2), "frustum": ("#e80", 1.5), "image-plane": ("#e80", 3), "projector": ("#c0c", 1.5),
     "camera-u": ("#f33", 3), "camera-v": ("#2b2", 3), "camera-n": ("#36f", 3),
+    "near-plane": ("#d40", 3), "far-plane": ("#940", 3), "segment": ("#06c", 3), "segment-clipped": ("#06c", 1.5),
 }
+# The dashes of the classes the SVG draws dashed.
+WORLD_DASHES = {"projector": (0, (4, 3)), "far-plane": (0, (10, 4)), "segment-clipped": (0, (2, 4))}
 # The markers' fill and edge.
 WORLD_MARKERS = {"look-from": ("#000", "#fff"), "look-at": ("#fff", "#000"), "point": ("#c0c", "#fff"),
-                 "crossing": ("#fff", "#c0c")}
+                 "crossing": ("#fff", "#c0c"), "clipped": ("#fff", "#c0c")}
 WORLD_LABELS = {"axis-x": "#c00", "axis-y": "#080", "axis-z": "#00c", "camera-u": "#f33", "camera-v": "#2b2",
                 "camera-n": "#36f"}
 
@@ -93,26 +96,111 @@ def _optional_point(value, name):
     return None if value is None else tuple(float(c) for c in viewing._exact(value, name, (3,)))
 
 
-def world_view(look_from, look_at, point=None, observer=None, fov=60):
+def _stage(near, far, ortho, convention, reversed_z):
+    """The stage's settings as the extension takes them, by the program's
+    rules for --near, --far, --ortho and --convention (ValueError, with its
+    words): near above 0, far above near (infinity only for a perspective),
+    a box's height above 0 and finite."""
+    n = viewing._scalar(near, "near")
+    f = viewing._scalar(far, "far")
+    h = None if ortho is None else viewing._scalar(ortho, "ortho")
+    if h is not None:
+        complaint = _viewing._height_complaint(h)
+        if complaint:
+            raise ValueError(f"ortho: {viewing._shown(ortho, h)} {complaint}")
+    viewing._stage_values(near, n, far, f, h is not None)
+    words = viewing.conventions(convention, reversed_z=reversed_z)  # the name checked
+    return (n, f, h, convention, bool(reversed_z)), words
+
+
+def _segment(segment):
+    if segment is None:
+        return None
+    a = viewing._as_array(segment, "segment")
+    if a.shape != (2, 3):
+        raise ValueError(f"segment: expected shape (2, 3), got {a.shape}")
+    ends = viewing._float32s(a, "segment")
+    return tuple(tuple(float(c) for c in end) for end in ends)
+
+
+def _raster(raster):
+    if not isinstance(raster, tuple) or len(raster) != 2:
+        raise TypeError("raster: expected (width, height)")
+    return viewing._raster(*raster)
+
+
+def world_view(look_from, look_at, point=None, observer=None, fov=60, stage=None, segment=None, raster=(800, 600)):
     """The world picture as its SVG shows it: (window, classes, world,
-    lines, moved, labels, markers, remark, seen): window as for scene_view;
-    classes the lines' SVG classes; world an (n, 2, 3) float32 array of the
-    lines' world ends before any clip (their data-world); lines an (n, 4)
-    float32 array of x0 y0 x1 y1 raster coordinates; moved whether a clip
-    moved each line's second end; labels (x, y, text, part) and markers
-    (x, y, world point, class) in view; remark as for scene_view; seen the
-    observer's Look From and Look At."""
+    lines, moved, labels, markers, remark, seen, notes): window as for
+    scene_view; classes the lines' SVG classes; world an (n, 2, 3) float32
+    array of the lines' world ends before any clip (their data-world);
+    lines an (n, 4) float32 array of x0 y0 x1 y1 raster coordinates; moved
+    whether a clip moved each line's second end; labels (x, y, text, part)
+    and markers (x, y, world point, class) in view; remark as for
+    scene_view; seen the observer's Look From and Look At; notes what the
+    picture says below it. stage: None, or the settings _stage gives."""
     m = viewing.view_matrix(look_from, look_at)
     f = viewing._picture_fov(fov)
+    width, height = _raster(raster)
     return _viewing._world_view(m, *viewing._camera(look_from, look_at), f, _optional_point(point, "point"),
-                                _optional_point(observer, "observer"))
+                                _optional_point(observer, "observer"), stage, _segment(segment), width, height)
 
 
-def plot_world(look_from, look_at, point=None, observer=None, ax=None, fov=60):
+def _wants_stage(near, far, ortho, convention, reversed_z, segment):
+    return any(v is not None for v in (near, far, ortho, convention, segment)) or reversed_z
+
+
+def plot_world(look_from, look_at, point=None, observer=None, ax=None, fov=60, near=None, far=None, ortho=None,
+               convention=None, reversed_z=False, segment=None, raster=(800, 600)):
     """viewing.plot_world: the camera in its world on the SVG's raster."""
     ax = _axes(ax, False, "plot_world")
-    (left, top, width, height), classes, world, lines, moved, labels, markers, remark, seen = world_view(
-        look_from, look_at, point, observer, fov)
+    stage = None
+    if _wants_stage(near, far, ortho, convention, reversed_z, segment):
+        stage, _ = _stage(_DEFAULT_NEAR if near is None else near, _DEFAULT_FAR if far is None else far, ortho,
+                          "direct3d" if convention is None else convention, reversed_z)
+    view = world_view(look_from, look_at, point, observer, fov, stage, segment, raster)
+    seen = view[8]
+    return _draw_observed(ax, view, f"Look From {_triple(look_from)}  Look At {_triple(look_at)}, seen from "
+                          f"{_triple(seen[0])}").figure
+
+
+# The program's defaults where the stage is asked for without them.
+_DEFAULT_NEAR = np.float32(0.1)
+_DEFAULT_FAR = 100
+
+
+def ndc_view(look_from, look_at, near, far, point=None, observer=None, fov=60, ortho=None, convention="direct3d",
+             reversed_z=False, segment=None, raster=(800, 600)):
+    """The NDC cube as its SVG shows it: (view, world, marker_world, faces),
+    view as world_view gives it for the cube's scene (its ends and markers
+    NDC points, its observer's point in NDC), world the (n, 2, 3) float32
+    world ends of each line before clipping (their data-world), marker_world
+    each marker's world point, faces the line that says which face is near
+    and which far."""
+    m = viewing.view_matrix(look_from, look_at)
+    f = viewing._picture_fov(fov)
+    width, height = _raster(raster)
+    stage, _ = _stage(near, far, ortho, convention, reversed_z)
+    return _viewing._ndc_view(m, *viewing._camera(look_from, look_at), f, _optional_point(point, "point"),
+                              _optional_point(observer, "observer"), stage, _segment(segment), width, height)
+
+
+def plot_ndc(look_from, look_at, near=_DEFAULT_NEAR, far=_DEFAULT_FAR, point=None, observer=None, ax=None, fov=60,
+             ortho=None, convention="direct3d", reversed_z=False, segment=None, raster=(800, 600)):
+    """viewing.plot_ndc: the NDC cube as the program's --ndc-svg draws it."""
+    ax = _axes(ax, False, "plot_ndc")
+    view, _, _, faces = ndc_view(look_from, look_at, near, far, point, observer, fov, ortho, convention, reversed_z,
+                                 segment, raster)
+    # A line a clause: the whole is wider than the picture.
+    view = view[:9] + (list(view[9]) + faces.split("; "),)
+    return _draw_observed(ax, view, f"Look From {_triple(look_from)}  Look At {_triple(look_at)}, in NDC "
+                          f"({convention}), seen from {_triple(view[8][0])}").figure
+
+
+def _draw_observed(ax, view, title):
+    """Draws a world_view (or the NDC cube's) into ax, a new figure's where
+    None; returns the Axes drawn into."""
+    (left, top, width, height), classes, world, lines, moved, labels, markers, remark, seen, notes = view
     if ax is None:
         fig, ax = _pyplot().subplots(figsize=(width / 100, height / 100))
     classes = np.array(classes, dtype=str)
@@ -123,8 +211,8 @@ def plot_world(look_from, look_at, point=None, observer=None, ax=None, fov=60):
             continue
         collection = _line_collection(lines[chosen].reshape(-1, 2, 2), colour, name)
         collection.set_linewidth(width_)
-        if name == "projector":
-            collection.set_linestyle((0, (4, 3)))
+        if name in WORLD_DASHES:
+            collection.set_linestyle(WORLD_DASHES[name])
         ax.add_collection(collection)
         if name.startswith("camera-"):
             # A head where the tip is drawn, as the SVG's.
@@ -138,16 +226,18 @@ def plot_world(look_from, look_at, point=None, observer=None, ax=None, fov=60):
                 label=name)
     for x, y, text, part in labels:
         ax.text(x + 5, y - 5, text, color=WORLD_LABELS[part], fontsize=12, fontweight="bold")
-    if remark:
-        ax.text(left + 8, top + height - 30, remark, fontsize=10)
+    # Above the foot, as the SVG's notes.
+    below = top + height - 30
+    for note in ([remark] if remark else []) + list(notes):
+        ax.text(left + 8, below, note, fontsize=10)
+        below -= 20
     ax.set_xlim(left, left + width)
     ax.set_ylim(top + height, top)
     ax.set_aspect("equal")
     ax.set_xticks([])
     ax.set_yticks([])
-    ax.set_title(f"Look From {_triple(look_from)}  Look At {_triple(look_at)}, seen from {_triple(seen[0])}",
-                 fontsize=10)
-    return ax.figure
+    ax.set_title(title, fontsize=10)
+    return ax
 
 
 def _line_collection(segments, colour, label):

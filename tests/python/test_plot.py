@@ -208,7 +208,7 @@ def test_the_world_picture_draws_the_svgs_segments(tmp_path, look_from, look_at,
 
 def test_the_world_pictures_arrows_and_point():
     look_from, look_at, point = (3, 3, -3), (1, 1, 1), (2, 0, 2)
-    _, classes, world, _, moved, labels, markers, _, seen = viewing._plot.world_view(look_from, look_at, point)
+    _, classes, world, _, moved, labels, markers, _, seen, _ = viewing._plot.world_view(look_from, look_at, point)
     m = viewing.view_matrix(look_from, look_at)
     origin = np.array(look_from, dtype=np.float32)
     for row, name in enumerate(["camera-u", "camera-v", "camera-n"]):
@@ -251,3 +251,94 @@ def test_the_wrong_kind_of_axes_is_named(function, kind, message):
         function((3, 3, -3), (1, 1, 1), ax=ax)
     if kind != "figure":
         assert not (ax.lines or ax.collections or ax.texts)
+
+
+# The projection stage's pictures: the world picture with --near, --far,
+# --ortho, --convention and --segment, and the NDC cube of --ndc-svg, the
+# same lines, world points and NDC points as the program's.
+
+STAGE_PICTURES = [
+    # options, the package's keywords
+    (["--near", "0.5", "--far", "20", "--point", "0", "5", "0"], dict(near=np.float32(0.5), far=20, point=(0, 5, 0))),
+    (["--far", "inf", "--segment", "1", "1", "1", "1", "9", "1"], dict(far=np.inf, segment=[(1, 1, 1), (1, 9, 1)])),
+    (["--ortho", "4", "--convention", "vulkan", "--point", "0", "0", "0"],
+     dict(ortho=4, convention="vulkan", point=(0, 0, 0))),
+    (["--convention", "opengl", "--reversed-z", "--raster", "640x480", "--point", "2", "0", "2"],
+     dict(convention="opengl", reversed_z=True, raster=(640, 480), point=(2, 0, 2))),
+]
+
+
+def _bits3(p):
+    """Three floats (or their shortest spellings) as their float32 bits."""
+    return tuple(bits(np.array([float(v) for v in p], dtype=np.float32)).tolist())
+
+
+def _svg_marks(path):
+    return re.findall(r'<circle class="([a-z-]+)" cx="([^"]+)" cy="([^"]+)" r="5" data-world="([^"]+)"'
+                      r'(?: data-ndc="([^"]+)")?', path.read_text())
+
+
+@pytest.mark.skipif(not os.environ.get("VIEWFRAME_PATH"), reason="VIEWFRAME_PATH (the program) is not set")
+@pytest.mark.parametrize("options, stage", STAGE_PICTURES)
+def test_the_stages_world_picture_is_the_programs(tmp_path, options, stage):
+    camera = ((3, 3, -3), (1, 1, 1))
+    classes, screen, world = _world_svg(os.environ["VIEWFRAME_PATH"], tmp_path, _args(*camera, None, None) + options)
+    stage = dict(stage)
+    point = stage.pop("point", None)
+    view = viewing._plot.world_view(*camera, point, None, 60, viewing._plot._stage(
+        stage.get("near", np.float32(0.1)), stage.get("far", 100), stage.get("ortho"),
+        stage.get("convention", "direct3d"), stage.get("reversed_z", False))[0], stage.get("segment"),
+        stage.get("raster", (800, 600)))
+    assert view[1] == classes
+    assert (bits(view[2]) == bits(world)).all()
+    assert (bits(view[3]) == bits(screen)).all()
+    marks = _svg_marks(tmp_path / "world.svg")
+    assert [(_bits3(m[2]), m[3]) for m in view[6]] == [(_bits3(w.split()), c) for c, _, _, w, _ in marks]
+    segments, parts = drawn(viewing.plot_world(*camera, point=point, **stage))
+    assert sorted(parts) == sorted(classes)
+
+
+@pytest.mark.skipif(not os.environ.get("VIEWFRAME_PATH"), reason="VIEWFRAME_PATH (the program) is not set")
+@pytest.mark.parametrize("options, stage", STAGE_PICTURES)
+def test_the_ndc_cube_is_the_programs(tmp_path, options, stage):
+    camera = ((3, 3, -3), (1, 1, 1))
+    path = tmp_path / "ndc.svg"
+    subprocess.run([os.environ["VIEWFRAME_PATH"], *_args(*camera, None, None), *options, "--ndc-svg", str(path)],
+                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, check=True, timeout=60)
+    lines = re.findall(r'<line class="([a-z -]+)" x1="([^"]+)" y1="([^"]+)" x2="([^"]+)" y2="([^"]+)" '
+                       r'data-world="([^"]+)" data-ndc="([^"]+)"', path.read_text())
+    stage = dict(stage)
+    near, far = stage.pop("near", np.float32(0.1)), stage.pop("far", 100)
+    view, world, marker_world, faces = viewing._plot.ndc_view(*camera, near, far, **stage)
+    assert view[1] == [line[0] for line in lines]
+    as_floats = lambda column, shape: np.array([[float(v) for v in line[column].split()] for line in lines],
+                                               dtype=np.float32).reshape(shape)
+    assert (bits(view[3]) == bits(np.array([[float(v) for v in line[1:5]] for line in lines],
+                                            dtype=np.float32).reshape(-1, 4))).all()
+    assert (bits(world) == bits(as_floats(5, (-1, 2, 3)))).all()
+    assert (bits(view[2]) == bits(as_floats(6, (-1, 2, 3)))).all()
+    marks = _svg_marks(path)
+    assert [(c, _bits3(w), _bits3(n)) for (_, _, n, c), w in zip(view[6], marker_world)] == \
+        [(c, _bits3(w.split()), _bits3(n.split())) for c, _, _, w, n in marks]
+    program = subprocess.run([os.environ["VIEWFRAME_PATH"], *_args(*camera, None, None), *options, "--ndc-view=ascii"],
+                             stdin=subprocess.DEVNULL, capture_output=True, text=True, check=True, timeout=60)
+    assert faces + "\n" in program.stdout
+    fig = viewing.plot_ndc(*camera, near, far, **stage)
+    segments, parts = drawn(fig)
+    assert sorted(parts) == sorted(view[1])
+    texts = [t.get_text() for t in fig.axes[0].texts]
+    assert all(clause in texts for clause in faces.split("; ")) and "NDC cube: near face z = " in faces
+
+
+@pytest.mark.parametrize("call, message", [
+    (lambda: viewing.plot_ndc((3, 3, -3), (1, 1, 1), 0, 1), "near: 0 is not greater than 0"),
+    (lambda: viewing.plot_ndc((3, 3, -3), (1, 1, 1), ortho=4, far=np.inf), "far: inf is infinite: an orthographic"),
+    (lambda: viewing.plot_ndc((3, 3, -3), (1, 1, 1), ortho=-1), "ortho: -1 is not greater than 0"),
+    (lambda: viewing.plot_world((3, 3, -3), (1, 1, 1), convention="metal"), '"metal" is not a convention'),
+    (lambda: viewing.plot_world((3, 3, -3), (1, 1, 1), segment=[(0, 0, 0)]), r"segment: expected shape \(2, 3\)"),
+    (lambda: viewing.plot_world((3, 3, -3), (1, 1, 1), near=1, raster=(2, 20)), "width, height: a raster 2 x 20"),
+])
+def test_the_stages_pictures_refuse_as_the_program(call, message):
+    with pytest.raises(ValueError, match=message):
+        call()
+    assert not plt.get_fignums()
