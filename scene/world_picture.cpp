@@ -1,5 +1,7 @@
 #include "scene/world_picture.hpp"
 
+#include <algorithm>
+
 #include "scene/svg_picture.hpp"
 #include "text/escape.hpp"
 #include "text/float_text.hpp"
@@ -117,9 +119,13 @@ std::string Legend(const WorldScene& world, const Window& shown, const std::vect
         count += present[i] ? 1 : 0;
     }
     const int x = shown.left + 8, line = 18;
+    // Wide enough for the parts' words; an extra line's, at some 7 pixels a
+    // character, may ask for more.
+    std::size_t width = 330;
+    for (const std::string& words : extra) width = std::max(width, 7 * words.size() + 16);
     int y = shown.top + 8;
     std::string svg = "<g class=\"legend\">\n<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) +
-                      "\" width=\"330\" height=\"" +
+                      "\" width=\"" + std::to_string(width) + "\" height=\"" +
                       std::to_string(line * static_cast<int>(count + extra.size()) + 10) + "\" rx=\"4\"/>\n";
     y += 5;
     for (std::size_t i = 0; i < sizeof kLooks / sizeof kLooks[0]; ++i) {

@@ -780,5 +780,79 @@ TEST_F(SvgFile, WhatTheNameNames) {
     EXPECT_TRUE(std::filesystem::is_character_file(full));
 }
 
+// The README's lesson on the stage is the program's: each command shown runs
+// to the lines shown after it (all of them, or, where "..." leaves some
+// out, the others in order), and its pictures are the ones stored beside
+// the page.
+TEST_F(SvgFile, TheReadmesStageLesson) {
+    const std::string readme = ReadFixture("../../README.md");
+    const std::size_t begin = readme.find("**The frustum cut by near and far.**");
+    const std::size_t end = readme.find("\n## ", begin + 1);
+    ASSERT_NE(begin, std::string::npos);
+    std::istringstream lines(readme.substr(begin, end - begin));
+    struct Shown {
+        std::string command;
+        std::vector<std::string> lines;
+        bool elided = false;
+    };
+    std::vector<Shown> shown;
+    bool in_block = false;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.starts_with("```")) {
+            in_block = !in_block;
+        } else if (in_block && line.starts_with("$ viewframe ")) {
+            shown.push_back({line.substr(std::string("$ viewframe ").size()), {}, false});
+        } else if (in_block && !shown.empty()) {
+            if (line == "...") {
+                shown.back().elided = true;
+            } else {
+                shown.back().lines.push_back(line);
+            }
+        }
+    }
+    ASSERT_GE(shown.size(), 12u);
+    int pictures = 0;
+    for (const Shown& s : shown) {
+        SCOPED_TRACE(s.command);
+        std::vector<std::string> args = Words(s.command);
+        std::vector<std::pair<std::filesystem::path, std::string>> files;
+        for (std::size_t i = 0; i + 1 < args.size(); ++i) {
+            if (args[i] == "--world-svg" || args[i] == "--ndc-svg") {
+                const std::filesystem::path written = folder_ / std::filesystem::path(args[i + 1]).filename();
+                files.push_back({written, args[i + 1]});
+                args[i + 1] = written.string();
+            }
+        }
+        const ProcessResult r = Viewframe(args);
+        EXPECT_EQ(r.status, 0);
+        std::string expected;
+        for (const std::string& line : s.lines) expected += line + "\n";
+        if (s.lines.empty()) {
+            // Only the pictures are shown.
+        } else if (!s.elided) {
+            EXPECT_EQ(r.out, expected);
+        } else {
+            std::size_t at = 0;
+            for (const std::string& line : s.lines) {
+                const std::size_t found = r.out.find(line + "\n", at);
+                ASSERT_NE(found, std::string::npos) << line << "\n" << r.out;
+                at = found + line.size() + 1;
+            }
+        }
+        for (const auto& [written, stored] : files) {
+            EXPECT_EQ(ReadFile(written), ReadFixture("../../" + stored)) << stored;
+            ++pictures;
+        }
+    }
+    EXPECT_EQ(pictures, 2);
+    // The orthographic cube beside the perspective one.
+    const std::filesystem::path box = folder_ / "box.svg";
+    EXPECT_EQ(Viewframe({"--from", "3", "3",       "-3", "--at",   "1", "1",     "1",  "--point",   "2",
+                         "0",      "2", "--ortho", "4",  "--near", "1", "--far", "10", "--ndc-svg", box.string()})
+                  .status,
+              0);
+    EXPECT_EQ(ReadFile(box), ReadFixture("../../web/stage_ndc_ortho.svg"));
+}
+
 }  // namespace
 }  // namespace viewing::test
