@@ -117,6 +117,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 rest.remove_prefix(1);
             }
         }
+        // A frame that is not orthonormal to float precision gets one line
+        // more, after an empty one; nothing else follows the N line.
+        constexpr std::string_view kSkew = "\nThis frame is not orthonormal to float precision: |U.V| = ";
+        if (rest.starts_with(kSkew)) {
+            Check(rest.find('\n', kSkew.size()) == rest.size() - 1, "the skew line ends the output");
+            rest = {};
+        }
         Check(rest.empty(), "nothing after the N line");
     } else {
         Check(status == 1, "status is 0 or 1");
