@@ -16,6 +16,12 @@ float64 values of its own slices, so that the check is spread over the
 threads as the projection is.
 
     PYTHONPATH=build/default/python/package taskset -c 0-7 python3 bench/python_bench.py --threads 2 4 8
+
+With --points K, on 2^K points in place of 2^20 (--points 24: where a new
+result array's first writes cost most, against project_points writing into
+the caller's array with out=).
+
+    PYTHONPATH=build/default/python/package taskset -c 7 python3 bench/python_bench.py --points 24
 """
 
 import sys
@@ -31,7 +37,6 @@ except ImportError:
     raise SystemExit("python_bench.py: no _viewing_testing (the test-only extension): run it against the CMake "
                      "build tree's package, PYTHONPATH=build/default/python/package") from None
 
-POINTS = 1 << 20
 REPEATS = 30
 
 
@@ -42,12 +47,14 @@ def timed(run, warm):
     return time.perf_counter() - start
 
 
-def main():
+def main(points_log2=20):
+    POINTS = 1 << points_log2
     rng = np.random.default_rng(7)
     points = rng.uniform(-10, 10, (POINTS, 3)).astype(np.float32)
     m = viewing.view_matrix((3, 3, -30), (1, 1, 1))
     as_double = points.astype(np.float64)
     scratch, scratch_double = np.empty_like(points), np.empty_like(as_double)
+    result = np.zeros((POINTS, 2), np.float32, order="F")
     warm = lambda: np.copyto(scratch, points)  # noqa: E731
     screen = _viewing_testing.time_project_points_to_screen_whole
     whole = _viewing_testing.time_project_points_whole
@@ -57,6 +64,9 @@ def main():
         # The points copied back, untimed, before the run.
         "C++ ProjectPoints": lambda: (warm(), whole(m, points, 60, 320, 200, 1))[1],
         "project_points, float32": lambda: timed(lambda: viewing.project_points(m, points, 60, 320, 200), warm),
+        # Into the caller's array, written once before the runs.
+        "project_points, float32, out=": lambda: timed(
+            lambda: viewing.project_points(m, points, 60, 320, 200, out=result), warm),
         "project_points, float64": lambda: timed(lambda: viewing.project_points(m, as_double, 60, 320, 200),
                                                  lambda: np.copyto(scratch_double, as_double)),
     }
@@ -95,5 +105,7 @@ def on_threads(counts):
 if __name__ == "__main__":
     if sys.argv[1:2] == ["--threads"]:
         on_threads([int(n) for n in sys.argv[2:]] or [1, 2, 4, 8])
+    elif sys.argv[1:2] == ["--points"]:
+        main(int(sys.argv[2]))
     else:
         main()

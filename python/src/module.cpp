@@ -38,11 +38,51 @@ using FloatArray = py::array_t<float, py::array::c_style>;
 
 Camera MakeCamera(float fx, float fy, float fz, float ax, float ay, float az) { return {{fx, fy, fz}, {ax, ay, az}}; }
 
-FloatArray TransformPointsOf(const py::array& matrix, const py::array& points, unsigned threads) {
+// The caller's array for a result, in numpy's convention for out=: float32
+// in the machine's byte order, the result's shape, laid out as the result
+// is (C order, or Fortran order for the projection's columns), writable,
+// and apart from the input, which is read while it is written. None: a new
+// array.
+py::array OutArray(const py::object& out, py::ssize_t rows, py::ssize_t columns, bool fortran, const py::array& input) {
+    if (out.is_none()) {
+        return fortran ? py::array(py::array_t<float, py::array::f_style>({rows, columns}))
+                       : py::array(FloatArray({rows, columns}));
+    }
+    if (!py::isinstance<py::array>(out)) {
+        throw py::type_error("out: expected a numpy array, not " +
+                             std::string(py::str(out.get_type().attr("__name__"))));
+    }
+    py::array a = py::reinterpret_borrow<py::array>(out);
+    if (!a.dtype().is(py::dtype::of<float>())) {
+        throw py::type_error("out: expected float32 in the machine's byte order, not " +
+                             std::string(py::str(a.dtype())));
+    }
+    const std::string shape = "(" + std::to_string(rows) + ", " + std::to_string(columns) + ")";
+    if (a.ndim() != 2 || a.shape(0) != rows || a.shape(1) != columns) {
+        throw py::value_error("out: expected shape " + shape + ", got " + std::string(py::str(out.attr("shape"))));
+    }
+    const int flag = fortran ? py::array::f_style : py::array::c_style;
+    if ((a.flags() & flag) == 0) {
+        throw py::value_error(std::string("out: expected a ") + (fortran ? "Fortran" : "C") +
+                              "-contiguous array, as the result is laid out");
+    }
+    if (!a.writeable()) throw py::value_error("out: the array is read-only");
+    const auto* begin = static_cast<const char*>(a.data());
+    const auto* end = begin + a.nbytes();
+    const auto* in_begin = static_cast<const char*>(input.data());
+    const auto* in_end = in_begin + input.nbytes();
+    if (a.nbytes() > 0 && input.nbytes() > 0 && begin < in_end && in_begin < end) {
+        throw py::value_error("out: shares memory with the points, which are read while it is written");
+    }
+    return a;
+}
+
+py::array TransformPointsOf(const py::array& matrix, const py::array& points, unsigned threads,
+                            const py::object& out_arg) {
     const ViewMatrix m = MatrixOf(matrix);
     const py::array native = NativePoints(points);
     const PointArray in = PointsOf(native);
-    FloatArray out({static_cast<py::ssize_t>(in.count), py::ssize_t{3}});
+    py::array out = OutArray(out_arg, static_cast<py::ssize_t>(in.count), 3, false, native);
     Vector* view = reinterpret_cast<Vector*>(out.mutable_data());
     std::size_t bad;
     {
@@ -55,14 +95,13 @@ FloatArray TransformPointsOf(const py::array& matrix, const py::array& points, u
 
 // (n, 2) in column order: sx and sy each contiguous, as the library's batch
 // writes them, so that no pass interleaves them afterwards.
-py::array_t<float> ProjectPointsOf(const py::array& matrix, const py::array& points, float fov, std::int32_t width,
-                                   std::int32_t height, unsigned threads) {
+py::array ProjectPointsOf(const py::array& matrix, const py::array& points, float fov, std::int32_t width,
+                          std::int32_t height, unsigned threads, const py::object& out_arg) {
     const ViewMatrix m = MatrixOf(matrix);
     const py::array native = NativePoints(points);
     const PointArray in = PointsOf(native);
-    const auto n = static_cast<py::ssize_t>(in.count);
-    py::array_t<float, py::array::f_style> out({n, py::ssize_t{2}});
-    float* sx = out.mutable_data();
+    py::array out = OutArray(out_arg, static_cast<py::ssize_t>(in.count), 2, true, native);
+    float* sx = static_cast<float*>(out.mutable_data());
     std::size_t bad;
     {
         py::gil_scoped_release release;
@@ -137,19 +176,21 @@ PYBIND11_MODULE(_viewing, m) {
         "The (3, 4) float32 view matrix of the camera Look From (fx, fy, fz), Look At (ax, ay, az), world\n"
         "units: rows (U | m9), (V | m10), (N | m11). ValueError, naming the domain, where it has no frame.");
     m.def("transform_points", &TransformPointsOf, py::arg("matrix"), py::arg("points"), py::arg("threads") = 1,
+          py::arg("out") = py::none(),
           "World points, an (n, 3) float32 or float64 array of any strides and byte order, into view coordinates: an "
           "(n, 3)\n"
           "float32 array. matrix: (3, 4) float32. threads: 1 the calling thread, 0 one per core, n at most n.\n"
           "TypeError for another dtype, ValueError for another shape or a float64 value that is not exactly a\n"
-          "float32.");
+          "float32. out: an (n, 3) C-contiguous float32 array to write into (and return) in place of a new one.");
     m.def("project_points", &ProjectPointsOf, py::arg("matrix"), py::arg("points"), py::arg("fov"), py::arg("width"),
-          py::arg("height"), py::arg("threads") = 1,
+          py::arg("height"), py::arg("threads") = 1, py::arg("out") = py::none(),
           "World points, an (n, 3) float32 or float64 array of any strides and byte order, onto a width x height "
           "raster: an\n"
           "(n, 2) float32 array of (sx, sy) in pixels, origin top-left, y down, in column order (all sx, then\n"
           "all sy). fov: the full horizontal opening in degrees; width, height: 32-bit integers. matrix:\n"
           "(3, 4) float32. threads as for transform_points. TypeError for another dtype, ValueError for\n"
-          "another shape or a float64 value that is not exactly a float32.");
+          "another shape or a float64 value that is not exactly a float32. out: an (n, 2) Fortran-contiguous\n"
+          "float32 array to write into (and return) in place of a new one.");
     m.def("unproject_points", &UnprojectPointsOf, py::arg("matrix"), py::arg("pixels"), py::arg("fov"),
           py::arg("width"), py::arg("height"),
           "Raster positions, an (n, 2) float32 or float64 array of (sx, sy) of any strides and byte order, to the\n"

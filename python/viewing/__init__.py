@@ -316,18 +316,21 @@ def frame_skew(look_from, look_at):
     return FrameSkew(*_viewing._frame_skew(view_matrix(look_from, look_at)))
 
 
-def transform_points(matrix, points, *, threads=1):
+def transform_points(matrix, points, *, threads=1, out=None):
     """World points, an (n, 3) array (float32, float64 or integers, any
     strides), into view coordinates under matrix (a (3, 4) view matrix):
     a new (n, 3) float32 array, each point's (x, y, z) along U, V and N.
     The points are left as they are. threads: 1 the calling thread alone,
     0 one thread per core the process may run on, n at most n threads;
     the same bits whatever the count (a negative count is a ValueError,
-    anything but an integer a TypeError)."""
-    return _viewing.transform_points(_exact(matrix, "matrix", (3, 4)), _points(points), _threads(threads))
+    anything but an integer a TypeError). out: an (n, 3) float32 array,
+    C-contiguous and writable, apart from points, to write the result into
+    and return in place of a new one (numpy's convention: a TypeError for
+    another type or dtype, a ValueError for another shape or layout)."""
+    return _viewing.transform_points(_exact(matrix, "matrix", (3, 4)), _points(points), _threads(threads), out)
 
 
-def project_points(matrix, points, fov, width, height, *, threads=1):
+def project_points(matrix, points, fov, width, height, *, threads=1, out=None):
     """World points, an (n, 3) array (float32, float64 or integers, any
     strides), projected under matrix (a (3, 4) view matrix) onto a width x
     height raster (integers within 32 bits): a new (n, 2) float32 array of
@@ -341,9 +344,11 @@ def project_points(matrix, points, fov, width, height, *, threads=1):
     is clipped or refused for where it lies: a point in the eye's plane
     gives infinities or NaN, one behind the camera lands mirrored through
     the centre. A C-ordered float32 array is read where it is, not copied.
-    threads as for transform_points."""
+    threads as for transform_points. out: an (n, 2) float32 array in
+    Fortran order (np.empty((n, 2), np.float32, order="F")), as the result
+    is laid out, otherwise as transform_points' out."""
     return _viewing.project_points(_exact(matrix, "matrix", (3, 4)), _points(points), _picture_fov(fov),
-                                   *_raster(width, height), _threads(threads))
+                                   *_raster(width, height), _threads(threads), out)
 
 
 def _pixels(pixels):

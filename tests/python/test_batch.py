@@ -105,3 +105,51 @@ def test_the_whole_batch_agrees_with_the_stored_projection():
     m = viewing.view_matrix((3, 3, -30), (1, 1, 1))
     _, sx, sy = _viewing_testing.project_points_whole(m, np.array([[1, 1, 1]], np.float32), 60, 320, 200)
     assert (sx[0], sy[0]) == (160, 100)
+
+
+# out=: the caller's array is written and returned, with the bits of a new
+# one; anything but the result's own dtype, shape and layout is refused by
+# name, and so is an array that overlaps the points.
+def test_out_is_written_and_returned_with_the_same_bits():
+    m = viewing.view_matrix((3, 3, -30), (1, 1, 1))
+    p = np.random.default_rng(7).uniform(-50, 50, (5000, 3)).astype(np.float32)
+    for threads in (1, 3):
+        out = np.empty((len(p), 2), np.float32, order="F")
+        assert viewing.project_points(m, p, 60, 800, 600, threads=threads, out=out) is out
+        assert_same_bits(out, viewing.project_points(m, p, 60, 800, 600, threads=threads))
+        view = np.empty((len(p), 3), np.float32)
+        assert viewing.transform_points(m, p, threads=threads, out=view) is view
+        assert_same_bits(view, viewing.transform_points(m, p, threads=threads))
+    # float64 points are converted as they are read, into the caller's array too.
+    out = np.empty((len(p), 2), np.float32, order="F")
+    viewing.project_points(m, p.astype(np.float64), 60, 800, 600, out=out)
+    assert_same_bits(out, viewing.project_points(m, p, 60, 800, 600))
+
+
+@pytest.mark.parametrize("make, error, words", [
+    (lambda n: [[0.0, 0.0]] * n, TypeError, "out: expected a numpy array, not list"),
+    (lambda n: np.empty((n, 2), np.float64, order="F"), TypeError, "out: expected float32"),
+    (lambda n: np.empty((n, 2), ">f4", order="F"), TypeError, "out: expected float32"),
+    (lambda n: np.empty((n + 1, 2), np.float32, order="F"), ValueError, "out: expected shape (4, 2)"),
+    (lambda n: np.empty((n, 2), np.float32), ValueError, "out: expected a Fortran-contiguous array"),
+    (lambda n: np.empty((n, 4), np.float32, order="F")[:, ::2], ValueError, "out: expected a Fortran-contiguous"),
+])
+def test_out_refused(make, error, words):
+    m = viewing.view_matrix((3, 3, -30), (1, 1, 1))
+    p = np.ones((4, 3), np.float32)
+    with pytest.raises(error) as e:
+        viewing.project_points(m, p, 60, 800, 600, out=make(len(p)))
+    assert str(e.value).startswith(words)
+
+
+def test_out_refused_read_only_or_over_the_points():
+    m = viewing.view_matrix((3, 3, -30), (1, 1, 1))
+    p = np.ones((4, 3), np.float32)
+    frozen = np.empty((4, 3), np.float32)
+    frozen.flags.writeable = False
+    with pytest.raises(ValueError, match="out: the array is read-only"):
+        viewing.transform_points(m, p, out=frozen)
+    with pytest.raises(ValueError, match="out: shares memory with the points"):
+        viewing.transform_points(m, p, out=p)
+    with pytest.raises(ValueError, match="out: expected a C-contiguous array"):
+        viewing.transform_points(m, p, out=np.empty((4, 3), np.float32, order="F"))
