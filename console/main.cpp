@@ -18,6 +18,8 @@ constexpr std::string_view kUsage =
     "Usage: viewframe [OPTION]\n"
     "  or:  viewframe [--from X Y Z --at X Y Z] [OPTION]...\n"
     "  or:  viewframe [--orbit AZ EL DISTANCE --at X Y Z] [OPTION]...\n"
+    "  or:  viewframe --exercises COUNT [--seed SEED] [EXERCISE OPTION]...\n"
+    "  or:  viewframe --grade KEY ANSWERS [--json] [--tolerance T]\n"
     "Ask for a camera's Look From and Look At points and print its viewing\n"
     "frame: the axes U (right), V (up) and N (viewing direction).\n"
     "\n"
@@ -115,6 +117,30 @@ constexpr std::string_view kUsage =
     "      With the stage the world picture shows its frustum cut by the near\n"
     "      and far planes, a point outside it marked clipped, and the segment.\n"
     "\n"
+    "Exercises (without a camera):\n"
+    "      --exercises COUNT\n"
+    "                      write a set of COUNT problems (1 to 1000) in 3D\n"
+    "                      viewing with their key and worked solutions; the\n"
+    "                      same seed gives the same set everywhere\n"
+    "      --seed SEED     the set's seed, 0 to 18446744073709551615 (default 1)\n"
+    "      --kinds KIND,...\n"
+    "                      the kinds of problem, taken in turn (default all):\n"
+    "                      frame, view, screen, ray, clip, ndc, window, no-frame\n"
+    "      --format FORMAT json (the default: the key --grade reads), moodle,\n"
+    "                      or markdown, latex, prairielearn (several files each)\n"
+    "      --output FOLDER where the files go; json and moodle go to standard\n"
+    "                      output without it\n"
+    "      --grade KEY ANSWERS\n"
+    "                      grade ANSWERS against KEY (a set written as json);\n"
+    "                      \"-\" reads standard input. Answers: one a line,\n"
+    "                      \"PROBLEM NAME VALUE\" (\"1 U.x 0.89\"; '#' starts a\n"
+    "                      comment), or JSON {\"answers\": [{\"problem\": 1,\n"
+    "                      \"name\": \"U.x\", \"value\": 0.89}]}; a wrong answer is\n"
+    "                      named by the classic mistake that gives it\n"
+    "      --json          the grades as one JSON record per answer\n"
+    "      --tolerance T   an answer is right within T of the exact value\n"
+    "                      (default half a unit of its asked decimal)\n"
+    "\n"
     "      --help          display this help and exit\n"
     "      --version       output version information and exit\n"
     "\n"
@@ -136,6 +162,9 @@ constexpr std::string_view kUsage =
     "  viewframe --from 3 3 -3 --at 1 1 1 --ortho 4 --convention opengl --explain\n"
     "  viewframe --from 3 3 -3 --at 1 1 1 --segment -5 0 0 5 0 0 --ndc-view\n"
     "  viewframe --from 3 3 -3 --at 1 1 1 --near 1 --world-svg w.svg --ndc-svg n.svg\n"
+    "  viewframe --exercises 8 --seed 7 > set.json   a set's key\n"
+    "  viewframe --exercises 8 --seed 7 --format markdown --output sheets/7\n"
+    "  viewframe --grade set.json answers.txt        the answers graded\n"
     "\n"
     "The terminal's size comes from the terminal, else from COLUMNS and LINES,\n"
     "else 80 x 24; the picture takes at most 1000 columns and 1000 rows of it.\n"
@@ -146,7 +175,9 @@ constexpr std::string_view kUsage =
     "write fails (the SVG file's included, or FILE is a folder) or the world\n"
     "picture's default observer cannot be placed (the rest is written), 2 for\n"
     "a bad command line or a camera from --from (or --orbit) and --at that\n"
-    "gives no frame (nor --observer one).\n";
+    "gives no frame (nor --observer one). With --exercises or --grade: 0 for\n"
+    "a set written or every answer right, 1 for an answer wrong or missing,\n"
+    "2 for a bad command line or a file that cannot be read or written.\n";
 
 static_assert(viewframe::kMaxPictureColumns == 1000 && viewframe::kMaxPictureRows == 1000,
               "the usage states the largest picture");
@@ -175,6 +206,20 @@ int RunCommandLineCamera(const viewframe::Options& options, const viewframe::Ter
     return viewframe::WriteReport(report, "", options.request, terminal, 0, out, err);
 }
 
+// The set written, or the answers graded: status 0, 1 or 2 as the command
+// gives it, 2 too where standard output takes not all of it.
+int RunExercises(const viewing::exercises::Command& command) {
+    const viewing::exercises::Outcome outcome = viewing::exercises::RunCommand(command, "viewframe");
+    viewframe::FdSink out(STDOUT_FILENO);
+    viewframe::FdSink err(STDERR_FILENO);
+    if (!out.Write(outcome.out)) {
+        err.Write(viewing::text::MessageLine(viewing::text::WriteErrorMessage(out.error())));
+        return 2;
+    }
+    err.Write(outcome.err);
+    return outcome.status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -187,6 +232,7 @@ int main(int argc, char** argv) {
     const viewframe::Options& options = parsed.options;
     if (options.help) return Print(kUsage);
     if (options.version) return Print(kVersion);
+    if (options.exercises) return RunExercises(*options.exercises);
 
     const viewframe::TerminalFacts terminal = viewframe::ProbeTerminal();
     viewframe::FdSource in(STDIN_FILENO);

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <set>
 #include <string_view>
+#include <vector>
 
 #include "text/escape.hpp"
 #include "text/float_text.hpp"
@@ -46,6 +47,54 @@ bool SameFile(const std::string& a, const std::string& b) {
            std::filesystem::path(a).lexically_normal() == std::filesystem::path(b).lexically_normal();
 }
 
+// The options of the exercise commands: how many values each takes, and the
+// command (--exercises or --grade) it belongs to.
+struct ExerciseOption {
+    std::string_view name;
+    int values;
+    std::string_view command;
+};
+constexpr ExerciseOption kExerciseOptions[] = {
+    {"--exercises", 1, "--exercises"}, {"--seed", 1, "--exercises"},   {"--kinds", 1, "--exercises"},
+    {"--format", 1, "--exercises"},    {"--output", 1, "--exercises"}, {"--grade", 2, "--grade"},
+    {"--json", 0, "--grade"},          {"--tolerance", 1, "--grade"},
+};
+
+const ExerciseOption* FindExerciseOption(std::string_view name) {
+    for (const ExerciseOption& option : kExerciseOptions) {
+        if (option.name == name) return &option;
+    }
+    return nullptr;
+}
+
+// The exercise command of words (the exercise options in the order given,
+// each followed by its values), or why there is none: other names the first
+// of viewframe's own options given with them, which no exercise command takes.
+std::string ExerciseCommand(const std::vector<std::string>& words, std::string_view other,
+                            std::optional<viewing::exercises::Command>* command) {
+    std::string_view action;
+    for (const std::string& word : words) {
+        const ExerciseOption* option = FindExerciseOption(word);
+        if (option == nullptr || option->name != option->command) continue;
+        if (!action.empty()) return std::string(action) + " cannot be used with " + word;
+        action = option->name;
+    }
+    for (const std::string& word : words) {
+        const ExerciseOption* option = FindExerciseOption(word);
+        if (option == nullptr) continue;
+        if (action.empty()) return word + " needs " + std::string(option->command);
+        if (option->command != action) return word + " cannot be used with " + std::string(action);
+    }
+    if (!other.empty()) {
+        const bool camera = other == "--from" || other == "--at" || other == "--orbit";
+        return std::string(action) + " cannot be used with " + std::string(other) +
+               (camera ? ": the problems of a set bring their own cameras" : "");
+    }
+    std::string error;
+    *command = viewing::exercises::ParseCommand(words, &error);
+    return error;
+}
+
 class Parser {
 public:
     Parser(int argc, const char* const* argv) : argc_(argc), argv_(argv) {}
@@ -59,6 +108,8 @@ public:
         // A second value of an option would replace the first unseen.
         std::set<std::string_view, std::less<>> seen;
         std::string_view far_text;  // judged against the near distance once both are read
+        std::vector<std::string> exercise_words;
+        std::string_view other;  // the first option that is not an exercise command's
         while (i_ < argc_ && parsed.error.empty()) {
             const std::string_view arg = argv_[i_++];
             std::string_view name = arg, value;
@@ -79,9 +130,19 @@ public:
                 if (has_value) error = "option " + std::string(name) + " takes no value";
                 return !has_value;
             };
+            const ExerciseOption* exercise = FindExerciseOption(name);
+            if (exercise == nullptr && other.empty()) other = name;
             if (name == "--help") {
                 o.help = no_value();
                 return parsed;
+            } else if (exercise != nullptr) {
+                if (exercise->values == 0 && !no_value()) break;
+                exercise_words.emplace_back(name);
+                if (has_value) exercise_words.emplace_back(value);
+                // A value missing is left for the command to name.
+                for (int k = has_value ? 1 : 0; k < exercise->values && i_ < argc_; ++k) {
+                    exercise_words.emplace_back(argv_[i_++]);
+                }
             } else if (name == "--version") {
                 o.version = no_value();
                 return parsed;
@@ -183,6 +244,10 @@ public:
             } else if (error.empty()) {
                 error = "unrecognized argument " + viewing::text::QuotedBytes(arg);
             }
+        }
+        if (parsed.error.empty() && !exercise_words.empty()) {
+            parsed.error = ExerciseCommand(exercise_words, other, &o.exercises);
+            return parsed;
         }
         if (parsed.error.empty() && orbit && from) {
             parsed.error = "--orbit cannot be used with --from";

@@ -1,11 +1,14 @@
 #pragma once
 // The command line. Without options viewframe runs the dialogue exactly as
 // before; each option adds to it or, with --from (or --orbit) and --at,
-// replaces it.
+// replaces it. --exercises or --grade makes it an exercise command instead,
+// with options of its own and no camera.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "exercises/command.hpp"
 #include "text/rules.hpp"
 #include "text/stage.hpp"
 #include "viewing/view_matrix.hpp"
@@ -56,6 +59,7 @@ struct Options {
     bool has_camera = false;  // --from and --at, or --orbit and --at (its Look From computed by OrbitCamera)
     viewing::Camera camera = {};
     Request request;
+    std::optional<viewing::exercises::Command> exercises;  // --exercises or --grade
 };
 
 struct ParsedOptions {

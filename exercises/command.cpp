@@ -86,10 +86,7 @@ std::optional<Command> ParseCommand(const std::vector<std::string>& words, std::
             return true;
         };
         std::string text;
-        if (word == "--help" || word == "-h") {
-            c.action = Command::Action::Help;
-            return c;
-        } else if (word == "--exercises") {
+        if (word == "--exercises") {
             if (!value(&text)) return std::nullopt;
             if (!Whole(text, &c.set.count) || c.set.count < 1 || c.set.count > 1000) {
                 *error = "--exercises takes a count from 1 to 1000, not \"" + text + "\"";
@@ -152,31 +149,7 @@ std::optional<Command> ParseCommand(const std::vector<std::string>& words, std::
     return c;
 }
 
-std::string UsageText(const std::string& program) {
-    return "Usage: " + program +
-           " --exercises COUNT [--seed SEED] [--kinds KIND,...] [--format FORMAT] [--output FOLDER]\n"
-           "       " +
-           program +
-           " --grade KEY ANSWERS [--json] [--tolerance T]\n"
-           "\n"
-           "Writes a set of COUNT exercises in 3D viewing drawn from SEED (default 1): the same\n"
-           "seed gives the same set everywhere. Kinds, taken in turn (default all): frame, view,\n"
-           "screen, ray, clip, ndc, window, no-frame. Formats: json (the default, the key the\n"
-           "grader reads), markdown, latex, prairielearn (each a folder: --output), moodle; json\n"
-           "and moodle go to standard output without --output.\n"
-           "\n"
-           "Grades ANSWERS against KEY (a set written as json); \"-\" reads standard input.\n"
-           "Answers: one a line, \"PROBLEM NAME VALUE\" (\"1 U.x 0.89\"; '#' starts a comment), or\n"
-           "JSON {\"answers\": [{\"problem\": 1, \"name\": \"U.x\", \"value\": 0.89}]}. An answer is right\n"
-           "within half a unit of its asked decimal (--tolerance T for another); a wrong one is\n"
-           "named by the classic mistake that gives it. --json: one JSON record per answer.\n"
-           "\n"
-           "Exit status: 0 written, or every answer right; 1 an answer wrong or missing;\n"
-           "2 bad usage, or a file that cannot be read or written.\n";
-}
-
 Outcome RunCommand(const Command& c, const std::string& program) {
-    if (c.action == Command::Action::Help) return {0, UsageText(program), ""};
     if (c.action == Command::Action::Write) {
         const std::vector<File> files = WriteSet(GenerateSet(c.set), c.format);
         if (c.output.empty()) return {0, files.front().content, ""};

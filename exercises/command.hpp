@@ -1,7 +1,7 @@
 #pragma once
-// The exercise commands as a program runs them: parsing the words, writing
-// a set, grading answers. The program viewframe-exercises is these alone;
-// another program can take the same words after its own.
+// The exercise commands as viewframe runs them: parsing the words, writing
+// a set, grading answers. Nothing here touches standard output or error:
+// the program writes what an Outcome holds.
 //
 //   --exercises COUNT [--seed SEED] [--kinds KIND,...] [--format FORMAT]
 //               [--output FOLDER]
@@ -23,8 +23,8 @@
 namespace viewing::exercises {
 
 struct Command {
-    enum class Action { Write, Grade, Help };
-    Action action = Action::Help;
+    enum class Action { Write, Grade };
+    Action action = Action::Write;
     SetOptions set;
     Format format = Format::Json;
     std::string output;                  // the folder; empty: a single file's content to standard output
@@ -36,8 +36,6 @@ struct Command {
 // The command, or why the words are none (*error, one line without the
 // program's name).
 std::optional<Command> ParseCommand(const std::vector<std::string>& words, std::string* error);
-
-std::string UsageText(const std::string& program);
 
 struct Outcome {
     int status = 0;

@@ -1,5 +1,5 @@
-// viewframe-exercises as a shell runs it: its usage errors, the sets it
-// writes (the stored ones), and the status of a grading.
+// viewframe --exercises and --grade as a shell runs them: their usage
+// errors, the sets written (the stored ones), and the status of a grading.
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -19,7 +19,7 @@ namespace {
 const std::filesystem::path kStored = std::filesystem::path(VIEWFRAME_FIXTURES) / "exercises" / "seed-1";
 
 test::ProcessResult RunExercises(std::vector<std::string> words, const test::ProcessInput& input = {}) {
-    words.insert(words.begin(), VIEWFRAME_EXERCISES_PATH);
+    words.insert(words.begin(), VIEWFRAME_PATH);
     return test::RunProgram(words, input);
 }
 
@@ -34,7 +34,6 @@ TEST(ExercisesProgram, BadUsageIsStatusTwoWithTheReason) {
         std::vector<std::string> words;
         const char* message;
     } rows[] = {
-        {{}, "give --exercises COUNT to write a set, or --grade KEY ANSWERS to grade one"},
         {{"--exercises", "0"}, "--exercises takes a count from 1 to 1000, not \"0\""},
         {{"--exercises", "3", "--seed", "-1"},
          "--seed takes a whole number from 0 to 18446744073709551615, not \"-1\""},
@@ -46,24 +45,37 @@ TEST(ExercisesProgram, BadUsageIsStatusTwoWithTheReason) {
         {{"--exercises"}, "--exercises needs a value"},
         {{"--grade", key}, "--grade needs a key and the answers: --grade KEY ANSWERS"},
         {{"--grade", key, "-", "--tolerance", "-1"}, "--tolerance takes a number at least 0, not \"-1\""},
-        {{"--exercise", "3"}, "unknown option \"--exercise\""},
         {{"--grade", "no-such-key.json", "-"}, "cannot read the key no-such-key.json"},
+        // viewframe's own rules: an option once, and no camera.
+        {{"--exercises", "3", "--seed", "1", "--seed", "2"}, "option --seed is given twice"},
+        {{"--exercises", "3", "--from", "1", "2", "3", "--at", "0", "0", "0"},
+         "--exercises cannot be used with --from: the problems of a set bring their own cameras"},
+        {{"--orbit", "30", "20", "5", "--at", "0", "0", "0", "--grade", key, "-"},
+         "--grade cannot be used with --orbit: the problems of a set bring their own cameras"},
+        {{"--exercises", "3", "--explain"}, "--exercises cannot be used with --explain"},
+        {{"--exercises", "3", "--grade", key, "-"}, "--exercises cannot be used with --grade"},
+        {{"--grade", key, "-", "--seed", "4"}, "--seed cannot be used with --grade"},
+        {{"--seed", "4"}, "--seed needs --exercises"},
+        {{"--json"}, "--json needs --grade"},
+        {{"--json=yes", "--grade", key, "-"}, "option --json takes no value"},
     };
     for (const auto& row : rows) {
         const test::ProcessResult result = RunExercises(row.words);
         EXPECT_EQ(result.status, 2) << row.message;
-        EXPECT_EQ(result.err.substr(0, result.err.find('\n')), std::string("viewframe-exercises: ") + row.message);
+        EXPECT_EQ(result.err.substr(0, result.err.find('\n')), std::string("viewframe: ") + row.message);
         EXPECT_EQ(result.out, "");
     }
     const test::ProcessResult help = RunExercises({"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_TRUE(help.out.starts_with("Usage: viewframe-exercises --exercises COUNT")) << help.out;
+    EXPECT_NE(help.out.find("\n  or:  viewframe --exercises COUNT"), std::string::npos) << help.out;
 }
 
 TEST(ExercisesProgram, WritesTheStoredSets) {
     const test::ProcessResult json = RunExercises({"--exercises", "8", "--seed", "1"});
     EXPECT_EQ(json.status, 0) << json.err;
     EXPECT_EQ(json.out, ReadWhole(kStored / "json" / "set.json"));
+    // A value after "=", as viewframe's other options take it.
+    EXPECT_EQ(RunExercises({"--exercises=8", "--seed=1", "--format=json"}).out, json.out);
 
     std::string pattern = (std::filesystem::temp_directory_path() / "viewframe-exercises-XXXXXX").string();
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);

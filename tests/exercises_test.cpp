@@ -313,8 +313,8 @@ std::string ReadWhole(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// The stored sheets, written by the program (viewframe-exercises
-// --exercises COUNT --seed SEED [--kinds ...] --format FORMAT --output
+// The stored sheets, written by the program (viewframe --exercises COUNT
+// --seed SEED [--kinds ...] --format FORMAT --output
 // data/exercises/seed-SEED/FORMAT): the same bytes from every build.
 TEST(StoredSheets, WrittenByteForByte) {
     const std::filesystem::path root = std::filesystem::path(VIEWFRAME_FIXTURES) / "exercises";
@@ -360,13 +360,12 @@ TEST(Readme, TheSheetAndTheGradedAnswers) {
     const ExerciseSet set = GenerateSet({7, 3, {Kind::Frame, Kind::Screen, Kind::NoFrame}});
     EXPECT_EQ(between("$ cat sheets/7/sheet.md\n", "```\n"), WriteSet(set, Format::Markdown).at(0).content);
 
-    const std::string answers_text = between("$ cat sheets/7/ada.txt\n", "$ viewframe-exercises --grade");
+    const std::string answers_text = between("$ cat sheets/7/ada.txt\n", "$ viewframe --grade");
     std::vector<StudentAnswer> answers;
     std::string error;
     ASSERT_TRUE(ReadAnswers(answers_text, &answers, &error)) << error;
     const std::vector<Graded> graded = Grade(set, answers, {});
-    EXPECT_EQ(between("$ viewframe-exercises --grade sheets/7/set.json sheets/7/ada.txt\n", "$ echo $?"),
-              GradeText(graded));
+    EXPECT_EQ(between("$ viewframe --grade sheets/7/set.json sheets/7/ada.txt\n", "$ echo $?"), GradeText(graded));
     const std::string json = GradeJsonLines(graded);
     EXPECT_EQ(between("--json | head -n 1\n", "```\n"), json.substr(0, json.find('\n') + 1));
 }

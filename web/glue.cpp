@@ -283,3 +283,72 @@ char* vf_orbit(const char* bytes, const std::uint32_t* sizes, float azimuth, flo
 float vf_largest_elevation() { return viewing::kOrbitLargestElevation; }
 
 }  // extern "C"
+
+// The practice page: one problem, the one viewframe --exercises 1 --seed
+// SEED --kinds KIND writes, and its answers graded as viewframe --grade
+// grades them. The seed and the kind are read by the program's own parse,
+// so the page refuses what the program refuses, in its words.
+#include <optional>
+#include <vector>
+
+#include "exercises/command.hpp"
+#include "exercises/grade.hpp"
+#include "exercises/key.hpp"
+#include "exercises/picture.hpp"
+#include "exercises/statement.hpp"
+
+namespace {
+
+std::optional<viewing::exercises::ExerciseSet> PracticeSet(Texts* texts, std::string* error) {
+    const std::string seed(texts->Next()), kind(texts->Next());
+    const auto command = viewing::exercises::ParseCommand({"--exercises", "1", "--seed", seed, "--kinds", kind}, error);
+    if (!command) return std::nullopt;
+    return viewing::exercises::GenerateSet(command->set);
+}
+
+}  // namespace
+
+extern "C" {
+
+// The problem of the seed and kind (two texts): {"ok": false, "error"} where
+// the program would refuse them; else {"ok": true, "kind", "statement",
+// "answers": [{"name", "decimals"}], "solution": the worked solution,
+// "picture": the solution's SVG or null, "title": its title}.
+char* vf_practice(const char* bytes, const std::uint32_t* sizes) {
+    Texts texts(bytes, sizes);
+    std::string error;
+    const auto set = PracticeSet(&texts, &error);
+    if (!set) return Hand("{\"ok\":false,\"error\":" + JsonString(error) + "}");
+    const viewing::exercises::Problem& problem = set->problems.front();
+    std::string answers;
+    for (const viewing::exercises::Answer& answer : viewing::exercises::Key(problem)) {
+        answers += std::string(answers.empty() ? "" : ",") + "{\"name\":" + JsonString(answer.name) +
+                   ",\"decimals\":" + std::to_string(answer.decimals) + "}";
+    }
+    const auto picture = viewing::exercises::PictureOf(problem);
+    return Hand("{\"ok\":true,\"kind\":" + JsonString(viewing::exercises::KindName(problem.kind)) +
+                ",\"statement\":" + JsonString(viewing::exercises::Statement(problem)) + ",\"answers\":[" + answers +
+                "],\"solution\":" + JsonString(viewing::exercises::WorkedSolution(problem)) +
+                ",\"picture\":" + (picture ? JsonString(picture->svg) : "null") +
+                ",\"title\":" + (picture ? JsonString(picture->title) : "null") + "}");
+}
+
+// The answers to that problem (a third text, in the grader's text or JSON
+// form) graded: {"ok": false, "error"} for a seed, a kind or answers the
+// program would refuse; else {"ok": true, "right": every answer right,
+// "text": GradeText's lines, "records": GradeJsonLines' lines}.
+char* vf_practice_grade(const char* bytes, const std::uint32_t* sizes) {
+    Texts texts(bytes, sizes);
+    std::string error;
+    const auto set = PracticeSet(&texts, &error);
+    std::vector<viewing::exercises::StudentAnswer> answers;
+    if (!set || !viewing::exercises::ReadAnswers(texts.Next(), &answers, &error)) {
+        return Hand("{\"ok\":false,\"error\":" + JsonString(error) + "}");
+    }
+    const std::vector<viewing::exercises::Graded> graded = viewing::exercises::Grade(*set, answers, {});
+    return Hand(std::string("{\"ok\":true,\"right\":") + (viewing::exercises::AllRight(graded) ? "true" : "false") +
+                ",\"text\":" + JsonString(viewing::exercises::GradeText(graded)) +
+                ",\"records\":" + JsonString(viewing::exercises::GradeJsonLines(graded)) + "}");
+}
+
+}  // extern "C"

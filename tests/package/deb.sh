@@ -70,6 +70,14 @@ result=$(printf '3 3 -3\n1 1 1\n' | /usr/bin/viewframe | tail -n 3)
 expected=$'U = ( 0.89,  0.00,  0.45)\nV = (-0.18,  0.91,  0.37)\nN = (-0.41, -0.41,  0.82)'
 [ "$result" = "$expected" ] || fail $'the worked example printed:\n'"$result"
 echo "deb: the worked example's frame is right"
+# A set's key, graded by the same program: its printed answers all right.
+key=$(mktemp)
+/usr/bin/viewframe --exercises 2 --seed 1 --kinds frame,no-frame >"$key" || fail "--exercises failed"
+sed -n 's/.*"name": "\([^"]*\)", "printed": "\([^"]*\)".*/\1 \2/p' "$key" |
+  awk 'NR <= 12 { print 1, $0; next } { print 2, $0 }' | /usr/bin/viewframe --grade "$key" - >/dev/null ||
+  fail "--grade did not find the key's own answers right"
+rm -f "$key"
+echo "deb: viewframe --exercises writes a key that --grade reads"
 if command -v man >/dev/null; then
   man -P cat viewframe 2>/dev/null | grep -q 'viewframe - derive' || fail "man viewframe failed"
   echo "deb: man viewframe shows the page"

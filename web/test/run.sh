@@ -10,4 +10,4 @@ if ! command -v chromium >/dev/null && ! command -v chromium-browser >/dev/null;
 fi
 # The locked puppeteer-core, once.
 [ -d node_modules/puppeteer-core ] || npm ci --no-audit --no-fund
-node --test page.test.mjs
+node --test page.test.mjs practice.test.mjs
