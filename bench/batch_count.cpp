@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "batch/batch.hpp"
+#include "scene_points.hpp"
 #include "viewing/projection.hpp"
 
 namespace {
@@ -23,17 +24,11 @@ namespace {
 using viewing::batch::BatchPath;
 
 constexpr std::size_t kPoints = std::size_t{1} << 16;
-constexpr float kFov = 60;
-constexpr int kWidth = 640;
-constexpr int kHeight = 480;
+using bench::kFov;
+using bench::kHeight;
+using bench::kWidth;
 
-std::vector<viewing::Vector> ScenePoints() {
-    std::mt19937 rng(1);
-    std::uniform_real_distribution<float> d(-10, 10);
-    std::vector<viewing::Vector> p(kPoints);
-    for (auto& v : p) v = {d(rng), d(rng), d(rng)};
-    return p;
-}
+std::vector<viewing::Vector> ScenePoints() { return bench::ScenePoints(kPoints); }
 
 std::uint64_t Checksum(const void* data, std::size_t bytes) {
     std::uint64_t h = 14695981039346656037u;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "batch/batch.hpp"
+#include "scene_points.hpp"
 #include "viewing/projection.hpp"
 
 namespace {
@@ -20,18 +21,11 @@ namespace {
 using viewing::batch::BatchPath;
 
 constexpr std::size_t kPoints = std::size_t{1} << 20;
-constexpr float kFov = 60;
-constexpr int kWidth = 640;
-constexpr int kHeight = 480;
+using bench::kFov;
+using bench::kHeight;
+using bench::kWidth;
 
-// A scene around the camera, as the projection benchmark has it.
-std::vector<viewing::Vector> ScenePoints() {
-    std::mt19937 rng(1);
-    std::uniform_real_distribution<float> d(-10, 10);
-    std::vector<viewing::Vector> p(kPoints);
-    for (auto& v : p) v = {d(rng), d(rng), d(rng)};
-    return p;
-}
+std::vector<viewing::Vector> ScenePoints() { return bench::ScenePoints(kPoints); }
 
 // Coordinates of every magnitude from 2^-20 to 2^20, either sign.
 std::vector<viewing::Vector> WidePoints() {
