@@ -97,11 +97,11 @@
       stage.convention.value, on(stage.reversed)];
   }
 
-  // The fields of the stage are taken only while it is shown.
+  // The fields of the stage stand only while it is shown; the height only
+  // for a box.
   function enableStage() {
-    const off = !stage.shown.checked;
-    for (const name of ['near', 'far', 'orthographic', 'perspective', 'convention', 'reversed']) stage[name].disabled = off;
-    stage.height.disabled = off || !stage.orthographic.checked;
+    element('stage-fields').hidden = !stage.shown.checked;
+    stage.height.disabled = !stage.orthographic.checked;
   }
 
   // Integer picture size, 4 : 3 and as wide as its box. The picture is the

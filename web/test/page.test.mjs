@@ -607,10 +607,10 @@ describe('the page in a browser', { skip }, () => {
     }
   }
 
-  // #world holds that document: the same elements, attributes and texts,
+  // #world (or picture) holds that document: the same elements, attributes and texts,
   // each picture written out by the browser's own serializer.
-  async function assertWorldIs(file, label) {
-    const [shown, stored] = await page.$eval('#world svg', (svg, text) => {
+  async function assertWorldIs(file, label, picture = '#world svg') {
+    const [shown, stored] = await page.$eval(picture, (svg, text) => {
       const s = new XMLSerializer();
       return [s.serializeToString(svg), s.serializeToString(new DOMParser().parseFromString(text, 'image/svg+xml')
         .documentElement)];
@@ -962,15 +962,8 @@ describe('the page in a browser', { skip }, () => {
       }
     }
 
-    async function assertNdcIs(file, label) {
-      const [shown, stored] = await page.$eval('#ndc svg', (svg, text) => {
-        const s = new XMLSerializer();
-        return [s.serializeToString(svg), s.serializeToString(new DOMParser().parseFromString(text, 'image/svg+xml')
-          .documentElement)];
-      }, file);
-      assert.ok(stored.includes('data-ndc='), label);
-      assert.equal(shown, stored, label);
-    }
+    // #ndc holds --ndc-svg's document, as #world holds --world-svg's.
+    const assertNdcIs = (file, label) => assertWorldIs(file, label, '#ndc svg');
 
     test('the stage\'s lines, matrices and pictures are the program\'s', async () => {
       const plain = consoleFor(camera).out;
@@ -1009,7 +1002,7 @@ describe('the page in a browser', { skip }, () => {
       await open('?from=3,3,-3&at=1,1,1&point=2,0,2');
       assert.equal(await page.$eval('#stage-section', (e) => e.hidden), true);
       assert.equal(await page.$eval('#ndc-side', (e) => e.hidden), true);
-      assert.equal(await page.$eval('#near', (e) => e.disabled), true);
+      assert.equal(await page.$eval('#stage-fields', (e) => e.hidden), true);
       await page.click('#stage');
       // The defaults: near 0.1, far 100, perspective, direct3d.
       assert.match(page.url(), /&point=2,0,2&near=0\.1&far=100&convention=direct3d$/);
