@@ -9,6 +9,10 @@
 #include <string>
 #include <string_view>
 
+#include <optional>
+
+#include "scene/ndc_picture.hpp"
+#include "scene/ndc_scene.hpp"
 #include "scene/scene.hpp"
 #include "scene/scene_view.hpp"
 #include "scene/svg_picture.hpp"
@@ -18,9 +22,12 @@
 #include "text/escape.hpp"
 #include "text/float_text.hpp"
 #include "text/frame_message.hpp"
+#include "text/messages.hpp"
 #include "text/point_lines.hpp"
 #include "text/result_block.hpp"
 #include "text/rules.hpp"
+#include "text/stage.hpp"
+#include "text/stage_lines.hpp"
 #include "viewing/orbit.hpp"
 #include "viewing/projection.hpp"
 #include "viewing/view_matrix.hpp"
@@ -87,10 +94,66 @@ OptionalPoint ReadOptionalPoint(Texts* texts) {
     return {true, viewing::text::ReadPointFields(t[0], t[1], t[2])};
 }
 
-// What the page gives the glue, thirteen texts: Look From x, y, z, Look At
+// The projection stage's nine texts: whether it is shown (empty: not),
+// near, far ("inf" too), whether the box is orthographic (empty: a
+// perspective), the box's height, the convention, whether depth is reversed
+// (empty: not), and the NDC picture's observer x, y, z (all empty: its own
+// default), read and judged as the program judges --near, --far, --ortho
+// and --convention.
+struct StageInput {
+    bool shown = false;
+    viewing::text::StageSettings settings;
+    std::string complaints[4];  // near, far, height, convention
+    OptionalPoint observer;
+
+    bool ok() const {
+        for (const std::string& complaint : complaints) {
+            if (!complaint.empty()) return false;
+        }
+        return true;
+    }
+};
+
+// A number's complaint after its text, quoted as the page shows a text.
+std::string Judged(std::string_view text, const std::string& why) {
+    if (why.empty()) return why;
+    return viewing::text::Quoted(viewing::text::EscapeUtf8(text, viewing::text::NumberToken::kShownBytes)) + " " + why;
+}
+
+StageInput ReadStage(Texts* texts) {
+    StageInput s;
+    s.shown = !texts->Next().empty();
+    const std::string_view near = texts->Next(), far = texts->Next();
+    s.settings.orthographic = !texts->Next().empty();
+    const std::string_view height = texts->Next(), convention = texts->Next();
+    s.settings.reversed_z = !texts->Next().empty();
+    s.observer = ReadOptionalPoint(texts);
+    if (!s.shown) return s;
+    viewing::text::StageSettings& set = s.settings;
+    s.complaints[0] = viewing::text::ReadField(near, &set.near);
+    if (s.complaints[0].empty()) s.complaints[0] = Judged(near, viewing::text::NearComplaint(set.near));
+    // Where far is not "inf", ReadField reads it as ReadFar does and names
+    // what it is not.
+    if (viewing::text::ReadFar(far, &set.far) != viewing::text::WholeNumber::Number) {
+        s.complaints[1] = viewing::text::ReadField(far, &set.far);
+    } else if (s.complaints[0].empty()) {
+        s.complaints[1] = Judged(far, viewing::text::FarComplaint(set.far, set.near, set.orthographic));
+    }
+    if (set.orthographic) {
+        s.complaints[2] = viewing::text::ReadField(height, &set.height);
+        if (s.complaints[2].empty()) s.complaints[2] = Judged(height, viewing::text::HeightComplaint(set.height));
+    }
+    if (!viewing::text::ReadConvention(convention, &set.convention)) {
+        s.complaints[3] = viewing::text::ConventionComplaint(convention);
+    }
+    return s;
+}
+
+// What the page gives the glue, twenty-two texts: Look From x, y, z, Look At
 // x, y, z, the field of view in degrees, the point x, y, z and the world
 // picture's observer x, y, z (the point's or the observer's all empty: none,
-// the observer by the world picture's own rule), read and judged.
+// the observer by the world picture's own rule), then the nine of
+// StageInput, read and judged.
 struct PageInput {
     CameraFields fields;
     viewing::Camera camera{};
@@ -98,9 +161,13 @@ struct PageInput {
     std::string fov_complaint;
     OptionalPoint point;
     OptionalPoint observer;
+    StageInput stage_fields;
     std::string camera_complaint;
     viewing::ViewMatrix matrix{};
     viewing::FrameSteps steps{};
+    // Where the stage is shown, its fields are usable and HasPictures: the
+    // stage on the point's default raster, as the program makes it.
+    std::optional<viewing::text::Stage> stage;
 
     bool HasFrame() const { return fields.ok() && camera_complaint.empty(); }
     bool HasPictures() const { return HasFrame() && fov_complaint.empty(); }
@@ -114,12 +181,32 @@ PageInput ReadPage(Texts* texts) {
     in.fov_complaint = viewing::text::ReadFovField(texts->Next(), &in.fov);
     in.point = ReadOptionalPoint(texts);
     in.observer = ReadOptionalPoint(texts);
+    in.stage_fields = ReadStage(texts);
     // The camera's class, matrix and steps from one computation of its frame.
     if (in.fields.ok()) {
         const viewing::FrameDomain domain = viewing::ComputeFrame(&in.camera, &in.matrix, &in.steps);
         if (domain != viewing::FrameDomain::Usable) in.camera_complaint = viewing::text::FrameDomainMessage(domain);
     }
+    if (in.HasPictures() && in.stage_fields.shown && in.stage_fields.ok()) {
+        in.stage = viewing::text::MakeStage(in.stage_fields.settings, in.matrix, in.fov,
+                                            viewing::text::kDefaultRasterWidth, viewing::text::kDefaultRasterHeight);
+    }
     return in;
+}
+
+// Why an observer of the address's texts stands nowhere, empty where it is
+// three numbers or not given.
+std::string ObserverComplaint(const OptionalPoint& observer) {
+    std::string said;
+    if (!observer.given || observer.fields.ok) return said;
+    constexpr char kAxes[3] = {'x', 'y', 'z'};
+    for (int i = 0; i < 3; ++i) {
+        const std::string& complaint = observer.fields.complaints[i];
+        if (complaint.empty()) continue;
+        if (!said.empty()) said += "; ";
+        said += std::string("the observer's ") + kAxes[i] + ": " + complaint;
+    }
+    return said;
 }
 
 // The camera in its world for in, which HasPictures, as --world-svg draws
@@ -131,18 +218,12 @@ struct PageWorld {
 
 PageWorld MakePageWorld(const PageInput& in) {
     PageWorld world;
-    if (in.observer.given && !in.observer.fields.ok) {
-        constexpr char kAxes[3] = {'x', 'y', 'z'};
-        for (int i = 0; i < 3; ++i) {
-            const std::string& complaint = in.observer.fields.complaints[i];
-            if (complaint.empty()) continue;
-            if (!world.complaint.empty()) world.complaint += "; ";
-            world.complaint += std::string("the observer's ") + kAxes[i] + ": " + complaint;
-        }
-        return world;
-    }
-    world.scene = viewing::scene::MakeWorldScene(in.camera, in.matrix, in.fov, in.Point(),
-                                                 in.observer.given ? &in.observer.fields.value : nullptr);
+    world.complaint = ObserverComplaint(in.observer);
+    if (!world.complaint.empty()) return world;
+    const viewing::Vector* const observer = in.observer.given ? &in.observer.fields.value : nullptr;
+    world.scene = in.stage ? viewing::scene::MakeWorldScene(in.camera, in.matrix, in.fov, in.Point(), observer,
+                                                            *in.stage, nullptr)
+                           : viewing::scene::MakeWorldScene(in.camera, in.matrix, in.fov, in.Point(), observer);
     if (world.scene.domain != viewing::FrameDomain::Usable) {
         world.complaint = viewing::text::WorldDomainMessage(world.scene.domain, in.observer.given);
     }
@@ -164,20 +245,63 @@ std::string Complaints(const PointFields& p) {
     return JsonString(p.complaints[0]) + "," + JsonString(p.complaints[1]) + "," + JsonString(p.complaints[2]);
 }
 
+// The GLSL part of Matrix4Text, what the page's button copies.
+std::string GlslText(const std::string& matrix4) {
+    constexpr std::string_view kGlsl = "As GLSL:\n";
+    const std::size_t at = matrix4.find(kGlsl);
+    return at == std::string::npos ? std::string() : matrix4.substr(at + kGlsl.size());
+}
+
+// The stage's part of vf_view's answer for in, which has a stage.
+std::string StageJson(const PageInput& in) {
+    const viewing::text::Stage& stage = *in.stage;
+    const std::string matrix4 = viewing::text::Matrix4Text(stage);
+    std::string json = ",\"stage\":" + JsonString(viewing::text::StageLine(stage)) +
+                       ",\"matrix4\":" + JsonString(matrix4) + ",\"glsl\":" + JsonString(GlslText(matrix4));
+    if (const viewing::Vector* point = in.Point()) {
+        json += ",\"stage_point\":" +
+                JsonString(viewing::text::StagePointLines(viewing::text::PointThroughStage(stage, *point)));
+    }
+    const OptionalPoint& observer = in.stage_fields.observer;
+    std::string complaint = ObserverComplaint(observer);
+    if (complaint.empty()) {
+        const viewing::scene::NdcScene ndc = viewing::scene::MakeNdcScene(
+            stage, in.camera, in.Point(), nullptr, observer.given ? &observer.fields.value : nullptr);
+        if (ndc.world.domain != viewing::FrameDomain::Usable) {
+            complaint = viewing::text::WorldDomainMessage(ndc.world.domain, observer.given);
+        } else {
+            json += ",\"ndc\":" +
+                    JsonString(viewing::scene::NdcSvgPicture(
+                        ndc, stage, viewing::scene::NdcPictureTitle(in.camera, in.fov, stage))) +
+                    ",\"ndc_faces\":" + JsonString(viewing::scene::NdcFacesLine(ndc, stage)) +
+                    ",\"ndc_seen\":" + JsonTexts(ndc.world.observer.LookFrom) +
+                    ",\"ndc_target\":" + JsonTexts(ndc.world.observer.LookAt);
+        }
+    }
+    return json + ",\"ndc_observer\":" + JsonString(complaint);
+}
+
 }  // namespace
 
 extern "C" {
 
-// The thirteen texts of PageInput (see Texts) and the camera's picture
+// The twenty-two texts of PageInput (see Texts) and the camera's picture
 // width x height: {"fields": six complaints, "fov": complaint, "point":
-// three complaints, "camera": complaint, and, when the fields and the camera
+// three complaints, "camera": complaint, "stage_fields": the complaints of
+// near, far, height and convention, and, when the fields and the camera
 // have none, "result", "matrix", "steps", "skew" (the line said of a frame
 // not orthonormal to float precision, else empty); when the fov has none either,
 // "svg" (the point marked where the point has no complaint), "point_lines"
 // (the lines of --point on its default raster, where there is a point),
 // "observer": why there is no world picture (empty where there is one), and
-// with the world picture "world" (the SVG of --world-svg), "seen": the
-// observer's three texts and "target": the three of the point it looks at}.
+// with the world picture "world" (the SVG of --world-svg, with the stage
+// where there is one), "seen": the observer's three texts and "target": the
+// three of the point it looks at; where there is a stage, "stage" (its
+// line), "matrix4" (--matrix4's text), "glsl" (its GLSL part),
+// "stage_point" (the point's Clip, NDC and Window lines, where there is a
+// point), "ndc_observer": why there is no NDC picture (empty where there
+// is one), and with the NDC picture "ndc" (the SVG of --ndc-svg), "ndc_faces"
+// (which face is near, which far), "ndc_seen" and "ndc_target"}.
 char* vf_view(const char* bytes, const std::uint32_t* sizes, std::int32_t width, std::int32_t height) {
     Texts texts(bytes, sizes);
     const PageInput in = ReadPage(&texts);
@@ -190,6 +314,10 @@ char* vf_view(const char* bytes, const std::uint32_t* sizes, std::int32_t width,
         json += ",\"steps\":" + JsonString(viewing::text::DerivationText(in.steps));
         json += ",\"skew\":" + JsonString(viewing::text::SkewMessage(viewing::text::SkewOf(in.matrix)));
     }
+    const std::string* const stage = in.stage_fields.complaints;
+    json += ",\"stage_fields\":[" + JsonString(stage[0]) + "," + JsonString(stage[1]) + "," + JsonString(stage[2]) +
+            "," + JsonString(stage[3]) + "]";
+    if (in.stage) json += StageJson(in);
     if (in.HasPictures()) {
         const viewing::scene::Scene scene = viewing::scene::MakeScene(in.camera.LookAt, in.Point());
         json += ",\"svg\":" +
@@ -212,7 +340,7 @@ char* vf_view(const char* bytes, const std::uint32_t* sizes, std::int32_t width,
 
 // The ray through the centre of the picture's pixel in column, row (from
 // its top-left corner) of a width x height picture as vf_view draws it, the
-// same thirteen texts: {"ok": false} where vf_view draws no picture or the
+// same twenty-two texts: {"ok": false} where vf_view draws no picture or the
 // pixel is not in it; else {"ok": true, "sx", "sy": the raster position,
 // "raster": [width, height] of the raster, "ray": the line --pixel prints,
 // "ground": where the ray meets the ground, "meets": whether it does, and,

@@ -4,7 +4,10 @@
 // the camera's picture and the world picture each moved by pointer, wheel
 // and keys (the camera around Look At, the observer around where it
 // looks), and a click on the camera's picture answered with that pixel's
-// ray, drawn in the world picture too.
+// ray, drawn in the world picture too. With the projection stage: its
+// fields (in the URL too), the NDC cube as a third picture, moved as the
+// world picture is, the point's clip, NDC and window lines and the 4x4
+// matrices, whose GLSL a button copies.
 'use strict';
 
 (function () {
@@ -15,6 +18,20 @@
   const element = (id) => document.getElementById(id);
   const view = element('view');
   const world = element('world');
+  const ndc = element('ndc');
+  // The stage's fields; the texts it gives the glue are stageTexts'.
+  const stage = {
+    shown: element('stage'), near: element('near'), far: element('far'), orthographic: element('orthographic'),
+    perspective: element('perspective'), height: element('height'), convention: element('convention'),
+    reversed: element('reversed-z'),
+  };
+  // The fields whose complaints the glue gives, in its order.
+  const stageJudged = ['near', 'far', 'height', 'convention'];
+  const stageDefaults = { near: '0.1', far: '100', height: '2', convention: 'direct3d' };
+  // The NDC picture's observer, as the world picture's: placed by a move or
+  // the address, else null; and what it last showed.
+  let ndcObserver = null;
+  let ndcSeen = null;
   const defaults = { from: ['3', '3', '-3'], at: ['1', '1', '1'], fov: '60', point: ['', '', ''] };
   // The observer's three texts once a move has placed it (or the address
   // has), else null: the world picture's own default, which follows the
@@ -68,7 +85,23 @@
   // Everything the glue draws from, in its order: the camera, the field of
   // view, the point, the observer (all empty: the default).
   function pageTexts() {
-    return fieldTexts().concat(pointTexts(), observer || ['', '', '']);
+    return fieldTexts().concat(pointTexts(), observer || ['', '', ''], stageTexts(), ndcObserver || ['', '', '']);
+  }
+
+  // Whether the stage is shown, near, far, orthographic, height,
+  // convention, reversed depth: an empty text is "no" for the three
+  // switches.
+  function stageTexts() {
+    const on = (input) => (input.checked ? 'on' : '');
+    return [on(stage.shown), stage.near.value, stage.far.value, on(stage.orthographic), stage.height.value,
+      stage.convention.value, on(stage.reversed)];
+  }
+
+  // The fields of the stage stand only while it is shown; the height only
+  // for a box.
+  function enableStage() {
+    element('stage-fields').hidden = !stage.shown.checked;
+    stage.height.disabled = !stage.orthographic.checked;
   }
 
   // Integer picture size, 4 : 3 and as wide as its box. The picture is the
@@ -96,6 +129,13 @@
       '&fov=' + texts[6];
     if (pointTexts().some((text) => text !== '')) query += '&point=' + pointTexts().map(encodeURIComponent).join(',');
     if (observer) query += '&observer=' + observer.map(encodeURIComponent).join(',');
+    if (stage.shown.checked) {
+      query += '&near=' + encodeURIComponent(stage.near.value) + '&far=' + encodeURIComponent(stage.far.value);
+      if (stage.orthographic.checked) query += '&ortho=' + encodeURIComponent(stage.height.value);
+      query += '&convention=' + encodeURIComponent(stage.convention.value);
+      if (stage.reversed.checked) query += '&reversed-z';
+      if (ndcObserver) query += '&ndc-observer=' + ndcObserver.map(encodeURIComponent).join(',');
+    }
     element('address-message').textContent = '';
     address.want(query);
   }
@@ -156,7 +196,8 @@
   // An SVG document in a page: its own XML declaration has no place there.
   function show(box, svg) {
     box.innerHTML = svg.slice(svg.indexOf('<svg'));
-    if (box === world) showLegend();
+    if (box === world) showLegend(world, legendList);
+    if (box === ndc) showLegend(ndc, element('ndc-legend'));
   }
 
   // The world picture's legend once more below it, for when the picture is
@@ -164,9 +205,9 @@
   // more only where the picture is 560 px wide or wider.
   const legendList = element('world-legend');
   const kLegibleWidth = 560;
-  function showLegend() {
+  function showLegend(box, list) {
     const svgNs = 'http://www.w3.org/2000/svg';
-    legendList.replaceChildren(...[...world.querySelectorAll('svg .legend text')].map((label) => {
+    list.replaceChildren(...[...box.querySelectorAll('svg .legend text')].map((label) => {
       const item = document.createElement('li');
       const swatch = document.createElementNS(svgNs, 'svg');
       swatch.setAttribute('viewBox', '0 0 30 12');
@@ -181,12 +222,13 @@
       item.append(swatch, label.textContent);
       return item;
     }));
-    narrowLegend();
+    narrowLegend(box);
   }
-  function narrowLegend() {
-    world.classList.toggle('narrow', world.clientWidth > 0 && world.clientWidth < kLegibleWidth);
+  function narrowLegend(box) {
+    box.classList.toggle('narrow', box.clientWidth > 0 && box.clientWidth < kLegibleWidth);
   }
-  new ResizeObserver(narrowLegend).observe(world);
+  new ResizeObserver(() => narrowLegend(world)).observe(world);
+  new ResizeObserver(() => narrowLegend(ndc)).observe(ndc);
 
   // The ray through the centre of the picture's pixel under the pointer.
   function pick(event) {
@@ -237,10 +279,20 @@
     const [width, height] = pictureSize();
     const answer = call('vf_view', pageTexts(), ['number', 'number'], [width, height]);
     answer.fields.concat([answer.fov], answer.point).forEach((text, i) => setMessage(i, text));
+    answer.stage_fields.forEach((text, i) => {
+      const name = stageJudged[i];
+      element(name + '-message').textContent = text;
+      if (text) {
+        stage[name].setAttribute('aria-invalid', 'true');
+      } else {
+        stage[name].removeAttribute('aria-invalid');
+      }
+    });
     element('camera-message').textContent = answer.camera;
     const good = answer.result !== undefined;
     element('stale').hidden = good || element('result').textContent === '';
     if (!good) return;
+    showStage(answer);
     element('result').textContent = answer.result;
     // Near the vertical the frame is not orthonormal to float precision.
     element('skew').textContent = answer.skew;
@@ -248,7 +300,7 @@
     element('matrix').textContent = answer.matrix;
     element('steps').textContent = answer.steps;
     // Only the pictures and the point's lines need the field of view.
-    element('point-result').textContent = answer.point_lines || '';
+    element('point-result').textContent = (answer.point_lines || '') + (answer.stage_point || '');
     element('point-section').hidden = answer.point_lines === undefined;
     element('world-message').textContent = answer.observer || '';
     seen = answer.world === undefined ? null : { from: answer.seen, at: answer.target };
@@ -266,6 +318,35 @@
     }
     keepUrl();
     if (again) pickPixel(again.column, again.row);
+  }
+
+  // The stage's line, matrices and NDC picture, where the answer has a stage.
+  function showStage(answer) {
+    const has = answer.stage !== undefined;
+    element('stage-section').hidden = !has;
+    element('ndc-side').hidden = !has;
+    element('stage-line').textContent = answer.stage || '';
+    element('matrix4').textContent = answer.matrix4 || '';
+    element('copy-glsl').dataset.text = answer.glsl || '';
+    element('copy-said').textContent = '';
+    element('ndc-message').textContent = answer.ndc_observer || '';
+    element('ndc-faces').textContent = answer.ndc_faces || '';
+    ndcSeen = answer.ndc === undefined ? null : { from: answer.ndc_seen, at: answer.ndc_target };
+    if (answer.ndc === undefined) {
+      ndc.replaceChildren();
+      element('ndc-legend').replaceChildren();
+    } else {
+      show(ndc, answer.ndc);
+    }
+    const line = element('ndc-observer-line');
+    element('ndc-observer-default').hidden = !ndcObserver || !has;
+    line.textContent = !ndcSeen ? '' : ndcObserver
+      ? `The observer stands at (${ndcSeen.from.join(', ')}) in NDC.`
+      : `The observer stands at (${ndcSeen.from.join(', ')}) in NDC: on the side of the lower depth, right of and above the cube.`;
+    if (ndcSeen) {
+      line.dataset.from = ndcSeen.from.join(' ');
+      line.dataset.at = ndcSeen.at.join(' ');
+    }
   }
 
   // Where the observer stands, and whether by default.
@@ -347,6 +428,18 @@
     observerState = step.state;
   }
 
+  // Moves the NDC picture's observer around the cube's centre.
+  let ndcState = null;
+  function orbitNdcObserver(yaw, pitch, scale) {
+    if (!ndcSeen) return;
+    const step = orbitStep(ndcState, ndcSeen.from, ndcSeen.at, yaw, pitch, scale);
+    if (!step) return;
+    ndcObserver = step.answer.from;
+    addressKept = false;
+    update(true);
+    ndcState = step.state;
+  }
+
   // The state in words, as the program's option that gives the same camera,
   // and in data attributes.
   function showOrbit(answer) {
@@ -359,7 +452,9 @@
   }
 
   // The names the address may hold.
-  const addressNames = ['from', 'at', 'fov', 'point', 'observer'];
+  const addressNames = ['from', 'at', 'fov', 'point', 'observer', 'near', 'far', 'ortho', 'convention', 'reversed-z',
+    'ndc-observer'];
+  const stageNames = addressNames.slice(5);
 
   // The fields from the address, each text as it stands there: the fields
   // judge it. A point that is not three texts separated by commas, or a
@@ -396,8 +491,43 @@
       const given = texts('observer', 3, 'three numbers separated by commas');
       observer = given.some((text) => text !== '') ? given : null;
     }
+    readStageUrl(params, texts, malformed);
     element('address-message').textContent = malformed.join('; ');
     addressKept = malformed.length > 0;
+  }
+
+  // The stage from the address: shown where any of its names is there, each
+  // field from its name or its default.
+  function readStageUrl(params, texts, malformed) {
+    stage.shown.checked = stageNames.some((name) => params.has(name));
+    if (!stage.shown.checked) return;
+    const one = (name, field) => {
+      if (!params.has(name)) return stageDefaults[field];
+      const value = params.getAll(name);
+      if (value.length === 1) return value[0];
+      malformed.push(`"${name}" in the address is not ${name === 'convention' ? 'one name' : 'one number'}`);
+      return '';
+    };
+    stage.near.value = one('near', 'near');
+    stage.far.value = one('far', 'far');
+    stage.orthographic.checked = params.has('ortho');
+    stage.perspective.checked = !params.has('ortho');
+    stage.height.value = one('ortho', 'height');
+    // A convention the page does not know is kept, to be named beside its field.
+    const convention = one('convention', 'convention');
+    if (![...stage.convention.options].some((option) => option.value === convention)) {
+      stage.convention.add(new Option(convention, convention));
+    }
+    stage.convention.value = convention;
+    const reversed = params.getAll('reversed-z');
+    stage.reversed.checked = reversed.length > 0;
+    if (reversed.some((value) => value !== '') || reversed.length > 1) {
+      malformed.push('"reversed-z" in the address takes no value and is given once');
+    }
+    if (params.has('ndc-observer')) {
+      const given = texts('ndc-observer', 3, 'three numbers separated by commas');
+      ndcObserver = given.some((text) => text !== '') ? given : null;
+    }
   }
 
   // A picture's controls: pointer drags call move(yaw, pitch, scale), two
@@ -473,6 +603,7 @@
   }
   controls(view, orbit, pick);
   controls(world, orbitObserver, null);
+  controls(ndc, orbitNdcObserver, null);
 
   // A typed camera ends both orbits (the observer's target moves with it);
   // a typed point keeps them and the clicked ray.
@@ -487,6 +618,30 @@
     element('orbit').hidden = true;
     update();
   }));
+  // A stage field keeps the camera, the observers and the clicked ray.
+  for (const input of Object.values(stage)) {
+    input.addEventListener(input.tagName === 'SELECT' || input.type !== 'text' ? 'change' : 'input', () => {
+      addressKept = false;
+      enableStage();
+      update(true);
+    });
+  }
+  element('ndc-observer-default').addEventListener('click', () => {
+    ndcObserver = null;
+    ndcState = null;
+    addressKept = false;
+    update(true);
+  });
+  // What the button copies is the GLSL of the matrices shown.
+  element('copy-glsl').addEventListener('click', async () => {
+    const said = element('copy-said');
+    try {
+      await navigator.clipboard.writeText(element('copy-glsl').dataset.text);
+      said.textContent = 'Copied.';
+    } catch (error) {
+      said.textContent = 'The browser did not let the page copy: ' + error.message;
+    }
+  });
   element('observer-default').addEventListener('click', () => {
     observer = null;
     observerState = null;
@@ -504,6 +659,7 @@
     core = module;
     try {
       readUrl();
+      enableStage();
       update();
     } catch (error) {
       element('status').textContent = 'The library failed: ' + error;

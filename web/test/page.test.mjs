@@ -528,12 +528,12 @@ describe('the page in a browser', { skip }, () => {
       address: '"from" is missing from the address: the default is shown' },
     // A name the page does not read.
     { query: '?from=3,3,-3&at=1,1,1&zoom=2', from: ['3', '3', '-3'], results: true,
-      address: '"zoom" in the address is not one of from, at, fov, point, observer' },
+      address: '"zoom" in the address is not one of from, at, fov, point, observer, near, far, ortho, convention, reversed-z, ndc-observer' },
     { query: '?from=3,3,-3&at=1,1,1&From=1,1,1&zoom', from: ['3', '3', '-3'], results: true,
-      address: '"From" in the address is not one of from, at, fov, point, observer; ' +
-        '"zoom" in the address is not one of from, at, fov, point, observer' },
+      address: '"From" in the address is not one of from, at, fov, point, observer, near, far, ortho, convention, reversed-z, ndc-observer; ' +
+        '"zoom" in the address is not one of from, at, fov, point, observer, near, far, ortho, convention, reversed-z, ndc-observer' },
     { query: '?fov=30&observer=9,9,9&x=1', from: ['3', '3', '-3'], fov: '30', results: true,
-      address: '"x" in the address is not one of from, at, fov, point, observer; ' +
+      address: '"x" in the address is not one of from, at, fov, point, observer, near, far, ortho, convention, reversed-z, ndc-observer; ' +
         '"from" and "at" are missing from the address: the defaults are shown' },
   ];
   for (const { query, from, fov = '60', messages = {}, address = '', results = false } of addresses) {
@@ -607,10 +607,10 @@ describe('the page in a browser', { skip }, () => {
     }
   }
 
-  // #world holds that document: the same elements, attributes and texts,
+  // #world (or picture) holds that document: the same elements, attributes and texts,
   // each picture written out by the browser's own serializer.
-  async function assertWorldIs(file, label) {
-    const [shown, stored] = await page.$eval('#world svg', (svg, text) => {
+  async function assertWorldIs(file, label, picture = '#world svg') {
+    const [shown, stored] = await page.$eval(picture, (svg, text) => {
       const s = new XMLSerializer();
       return [s.serializeToString(svg), s.serializeToString(new DOMParser().parseFromString(text, 'image/svg+xml')
         .documentElement)];
@@ -929,5 +929,165 @@ describe('the page in a browser', { skip }, () => {
     const result = await page.$eval('#result', (e) => e.scrollWidth <= e.clientWidth);
     assert.ok(result, 'the result lines fit without scrolling');
     await page.setViewport({ width: 860, height: 900 });
+  });
+
+  // The projection stage: the page's texts and pictures are the program's
+  // with --near, --far, --ortho, --convention and --reversed-z.
+  describe('the projection stage', () => {
+    const camera = ['3', '3', '-3', '1', '1', '1'];
+    const point = ['2', '0', '2'];
+    // The address of a stage and the program's options for it.
+    const stages = [
+      { query: '&near=0.5&far=100&convention=opengl', args: ['--near', '0.5', '--far', '100', '--convention', 'opengl'] },
+      { query: '&near=0.1&far=inf&convention=direct3d&reversed-z',
+        args: ['--near', '0.1', '--far', 'inf', '--convention', 'direct3d', '--reversed-z'] },
+      { query: '&near=1&far=20&ortho=4&convention=vulkan',
+        args: ['--near', '1', '--far', '20', '--ortho', '4', '--convention', 'vulkan'] },
+      { query: '&near=0.5&far=10&ortho=3.5&convention=opengl',
+        args: ['--near', '0.5', '--far', '10', '--ortho', '3.5', '--convention', 'opengl'] },
+    ];
+
+    // The program's --world-svg and --ndc-svg for the camera, the point
+    // (unless pointless) and a stage.
+    function stageFiles(args, pointless = false) {
+      const dir = mkdtempSync(join(tmpdir(), 'viewframe-stage-'));
+      try {
+        const r = run(['--from', ...camera.slice(0, 3), '--at', ...camera.slice(3),
+          ...(pointless ? [] : ['--point', ...point]), ...args,
+          '--world-svg', join(dir, 'w.svg'), '--ndc-svg', join(dir, 'n.svg')]);
+        assert.equal(r.status, 0, r.err);
+        return { world: readFileSync(join(dir, 'w.svg'), 'utf8'), ndc: readFileSync(join(dir, 'n.svg'), 'utf8') };
+      } finally {
+        rmSync(dir, { recursive: true, force: true });
+      }
+    }
+
+    // #ndc holds --ndc-svg's document, as #world holds --world-svg's.
+    const assertNdcIs = (file, label) => assertWorldIs(file, label, '#ndc svg');
+
+    test('the stage\'s lines, matrices and pictures are the program\'s', async () => {
+      const plain = consoleFor(camera).out;
+      for (const { query, args } of stages) {
+        await open(`?from=3,3,-3&at=1,1,1&fov=60&point=2,0,2${query}`);
+        assert.equal(await text('address-message'), '', query);
+        // The point's lines as --point prints them after the stage's line.
+        const stageLine = await text('stage-line');
+        const lines = await text('point-result');
+        assert.match(lines, /\nClip {3}= \(.*\nNDC {4}= \(.*\nWindow = \(/, query);
+        assert.equal(plain + '\n' + stageLine + '\n' + lines, consoleFor(camera, [...args, '--point', ...point]).out,
+          query);
+        // --matrix4 before the stage's line.
+        const matrix4 = await text('matrix4');
+        assert.equal(plain + '\n' + matrix4 + '\n' + stageLine, consoleFor(camera, [...args, '--matrix4']).out, query);
+        // The button copies the GLSL part.
+        const glsl = matrix4.slice(matrix4.indexOf('As GLSL:\n') + 'As GLSL:\n'.length);
+        assert.match(glsl, /^mat4 view = mat4\(/);
+        assert.equal(await page.$eval('#copy-glsl', (e) => e.dataset.text), glsl, query);
+        const files = stageFiles(args);
+        await assertWorldIs(files.world, query);
+        await assertNdcIs(files.ndc, query);
+        assert.equal(page.url(), base + `?from=3,3,-3&at=1,1,1&fov=60&point=2,0,2${query}`);
+      }
+      // What the button hands the clipboard.
+      await page.evaluate(() => {
+        window.copied = [];
+        Object.defineProperty(navigator, 'clipboard', { value: { writeText: async (t) => { window.copied.push(t); } } });
+      });
+      await page.click('#copy-glsl');
+      assert.deepEqual(await page.evaluate(() => window.copied), [await page.$eval('#copy-glsl', (e) => e.dataset.text)]);
+      assert.equal(await text('copy-said'), 'Copied.');
+    });
+
+    test('the stage typed: the switch, the fields, and none of it without the switch', async () => {
+      await open('?from=3,3,-3&at=1,1,1&point=2,0,2');
+      assert.equal(await page.$eval('#stage-section', (e) => e.hidden), true);
+      assert.equal(await page.$eval('#ndc-side', (e) => e.hidden), true);
+      assert.equal(await page.$eval('#stage-fields', (e) => e.hidden), true);
+      await page.click('#stage');
+      // The defaults: near 0.1, far 100, perspective, direct3d.
+      assert.match(page.url(), /&point=2,0,2&near=0\.1&far=100&convention=direct3d$/);
+      await assertNdcIs(stageFiles([]).ndc, 'the defaults');
+      await typeInto('far', '50');
+      await page.click('#orthographic');
+      await typeInto('height', '3');
+      await page.select('#convention', 'vulkan');
+      await page.click('#reversed-z');
+      assert.match(page.url(), /&near=0\.1&far=50&ortho=3&convention=vulkan&reversed-z$/);
+      const files = stageFiles(['--far', '50', '--ortho', '3', '--convention', 'vulkan', '--reversed-z']);
+      await assertNdcIs(files.ndc, 'typed');
+      await assertWorldIs(files.world, 'typed');
+      await page.click('#stage');
+      assert.equal(await page.$eval('#ndc-side', (e) => e.hidden), true);
+      assert.match(page.url(), /&point=2,0,2$/);
+      await assertWorldIs(worldFile(camera, { point }), 'no stage');
+    });
+
+    // Each bad value gets the program's message, without the option's name,
+    // beside its field; the stage goes, the rest stays.
+    const bad = [
+      { query: '&near=0', args: ['--near', '0'], id: 'near', message: '"0" is not greater than 0' },
+      { query: '&near=x', args: ['--near', 'x'], id: 'near', message: '"x" is not a number' },
+      { query: '&far=0.05', args: ['--far', '0.05'], id: 'far',
+        message: '"0.05" is not greater than the near distance 0.1' },
+      { query: '&near=2&far=1', args: ['--near', '2', '--far', '1'], id: 'far',
+        message: '"1" is not greater than the near distance 2' },
+      { query: '&far=inf&ortho=2', args: ['--far', 'inf', '--ortho', '2'], id: 'far',
+        message: '"inf" is infinite: an orthographic box needs a finite far' },
+      { query: '&ortho=-1', args: ['--ortho', '-1'], id: 'height', message: '"-1" is not greater than 0' },
+      { query: '&convention=metal', args: ['--convention', 'metal'], id: 'convention',
+        message: '"metal" is not a convention (opengl, direct3d or vulkan)' },
+    ];
+    test('a bad near, far, height or convention gets the program\'s message beside its field', async () => {
+      for (const { query, args, id, message } of bad) {
+        await open(`?from=3,3,-3&at=1,1,1${query}`);
+        assert.equal(await text(id + '-message'), message, query);
+        assert.equal(await page.$eval('#' + id, (e) => e.getAttribute('aria-invalid')), 'true', query);
+        const r = consoleFor(camera, args);
+        assert.equal(r.status, 2, query);
+        assert.ok(r.err.includes(`--${id === 'height' ? 'ortho' : id}: ${message}`), `${query}: ${r.err}`);
+        assert.equal(await page.$eval('#stage-section', (e) => e.hidden), true, query);
+        assert.equal(await page.$('#ndc svg'), null, query);
+        assert.equal(await text('result'), consoleFor(camera).out);
+        assert.notEqual(await page.$('#world svg'), null, query);
+      }
+      // Chosen right, the stage comes back.
+      await page.select('#convention', 'opengl');
+      assert.equal(await text('convention-message'), '');
+      await assertNdcIs(stageFiles(['--convention', 'opengl'], true).ndc, 'mended');
+    });
+
+    test('a drag in the NDC picture moves its observer; the address reopens the view', async () => {
+      await open('?from=3,3,-3&at=1,1,1&fov=60&point=2,0,2&near=0.5&far=100&ortho=4&convention=opengl');
+      const before = await page.$eval('#ndc svg', (e) => e.outerHTML);
+      const from = await page.$eval('#ndc-observer-line', (e) => e.dataset.from);
+      await drag('#ndc', 120, -40);
+      const moved = await page.$eval('#ndc-observer-line', (e) => e.dataset.from);
+      assert.notEqual(moved, from);
+      assert.notEqual(await page.$eval('#ndc svg', (e) => e.outerHTML), before);
+      assert.deepEqual(await fields(), camera, 'the camera stays');
+      assert.match(page.url(), new RegExp(`&ndc-observer=${moved.split(' ').join(',').replace(/[.+]/g, '\\$&')}$`));
+      assert.equal(await page.$eval('#ndc-observer-default', (e) => e.hidden), false);
+      const shown = async () => ({
+        ndc: await page.$eval('#ndc svg', (e) => e.outerHTML),
+        world: await page.$eval('#world svg', (e) => e.outerHTML),
+        texts: await text('point-result') + await text('matrix4'),
+      });
+      const dragged = await shown();
+      await open(page.url().slice(page.url().indexOf('?')));
+      assert.equal(await text('address-message'), '');
+      assert.deepEqual(await shown(), dragged);
+      // Back to the default observer: the program's picture again.
+      await page.click('#ndc-observer-default');
+      assert.doesNotMatch(page.url(), /ndc-observer=/);
+      await assertNdcIs(stageFiles(['--near', '0.5', '--far', '100', '--ortho', '4', '--convention', 'opengl']).ndc,
+        'the default observer');
+      // A partial address and a name given twice, as for the camera's names.
+      await open('?far=10');
+      assert.equal(await text('address-message'), '"from" and "at" are missing from the address: the defaults are shown');
+      assert.equal(await page.$eval('#far', (e) => e.value), '10');
+      await open('?from=3,3,-3&at=1,1,1&near=1&near=2');
+      assert.equal(await text('address-message'), '"near" in the address is not one number');
+      assert.equal(await text('near-message'), 'a number is needed');
+    });
   });
 });
