@@ -42,36 +42,9 @@
   // While the address holds something the fields could not take, it is left
   // as it is until the next change.
   let addressKept = false;
-  const encoder = new TextEncoder();
   let core = null;
 
-  // Calls an entry point of the glue with texts, then further arguments, and
-  // reads the JSON it hands back. The texts go in one block from malloc with
-  // their sizes beside it, never on the module's small stack, so that a
-  // text of any length, a NUL in it too, reaches the glue whole.
-  function call(name, texts, types, args) {
-    const encoded = texts.map((text) => encoder.encode(text));
-    const size = encoded.reduce((sum, bytes) => sum + bytes.length, 0);
-    const bytes = core._malloc(Math.max(size, 1));
-    const sizes = core._malloc(4 * encoded.length);
-    try {
-      if (!bytes || !sizes) throw new Error('the text does not fit in the memory of the library');
-      let at = bytes;
-      encoded.forEach((text, i) => {
-        core.HEAPU8.set(text, at);
-        at += text.length;
-        core.HEAPU32[sizes / 4 + i] = text.length;
-      });
-      const pointer = core.ccall(name, 'number', ['number', 'number'].concat(types), [bytes, sizes].concat(args));
-      if (!pointer) throw new Error('the answer does not fit in the memory of the library');
-      const text = core.UTF8ToString(pointer);
-      core._free(pointer);
-      return JSON.parse(text);
-    } finally {
-      core._free(sizes);
-      core._free(bytes);
-    }
-  }
+  const call = (name, texts, types, args) => callGlue(core, name, texts, types, args);
 
   // The camera's six texts and the field of view.
   function fieldTexts() {

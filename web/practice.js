@@ -7,36 +7,11 @@
 
 (function () {
   const element = (id) => document.getElementById(id);
-  const encoder = new TextEncoder();
   let core = null;
   let problem = null;  // the seed, the kind and what vf_practice gave for them
   let fields = [];     // the answers' inputs with their names, in the key's order
 
-  // Calls an entry point of the glue with texts, in one block from malloc
-  // with their sizes beside it, and reads the JSON it hands back.
-  function call(name, texts) {
-    const encoded = texts.map((text) => encoder.encode(text));
-    const size = encoded.reduce((sum, bytes) => sum + bytes.length, 0);
-    const bytes = core._malloc(Math.max(size, 1));
-    const sizes = core._malloc(4 * encoded.length);
-    try {
-      if (!bytes || !sizes) throw new Error('the text does not fit in the memory of the library');
-      let at = bytes;
-      encoded.forEach((text, i) => {
-        core.HEAPU8.set(text, at);
-        at += text.length;
-        core.HEAPU32[sizes / 4 + i] = text.length;
-      });
-      const pointer = core.ccall(name, 'number', ['number', 'number'], [bytes, sizes]);
-      if (!pointer) throw new Error('the answer does not fit in the memory of the library');
-      const text = core.UTF8ToString(pointer);
-      core._free(pointer);
-      return JSON.parse(text);
-    } finally {
-      core._free(sizes);
-      core._free(bytes);
-    }
-  }
+  const call = (name, texts) => callGlue(core, name, texts);
 
   // The seed and kind of the address; a missing one is the program's default
   // seed 1, and the first kind.

@@ -7,38 +7,10 @@
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { createServer } from 'node:http';
 import { accessSync, constants, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { delimiter, extname, join, normalize, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
-
-const root = fileURLToPath(new URL('../../', import.meta.url));
-const program = resolve(root, process.env.VIEWFRAME || 'build/default/viewframe');
-const pageDir = resolve(root, process.env.VIEWFRAME_WEB || 'build/web');
-
-function onPath(names) {
-  for (const dir of (process.env.PATH || '').split(delimiter)) {
-    for (const name of names) {
-      try {
-        accessSync(join(dir, name), constants.X_OK);
-        return join(dir, name);
-      } catch {
-        // not here
-      }
-    }
-  }
-  return null;
-}
-
-const chromium = onPath(['chromium', 'chromium-browser']);
-const skip = chromium ? false : 'chromium is not installed (apt-get install chromium): the browser tests are skipped';
-
-function run(args) {
-  const r = spawnSync(program, args, { encoding: 'utf8' });
-  if (r.error) throw r.error;
-  return { status: r.status, out: r.stdout, err: r.stderr };
-}
+import { join } from 'node:path';
+import { launch, pageDir, program, run, serve, skip } from './harness.mjs';
 
 // The console's answer for a camera given as six texts.
 function consoleFor(texts, extra = []) {
@@ -80,27 +52,6 @@ function doubleModelFrame(fromNumbers, atNumbers) {
   return [...u, negatedDot(u, from), ...v, negatedDot(v, from), ...n, negatedDot(n, from)];
 }
 
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css', '.png': 'image/png' };
-
-function serve() {
-  // Addresses of megabytes, as a page opened from a file may have.
-  const server = createServer({ maxHeaderSize: 1 << 23 }, (request, response) => {
-    const path = normalize(decodeURIComponent(new URL(request.url, 'http://localhost').pathname));
-    const file = join(pageDir, path === '/' ? 'index.html' : path);
-    if (!file.startsWith(pageDir)) {
-      response.writeHead(403).end();
-      return;
-    }
-    try {
-      const body = readFileSync(file);
-      response.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' }).end(body);
-    } catch {
-      response.writeHead(404).end();
-    }
-  });
-  return new Promise((ready) => server.listen(0, '127.0.0.1', () => ready(server)));
-}
-
 describe('the page in a browser', { skip }, () => {
   let server, browser, page, base, profile;
   const foreign = [];
@@ -108,14 +59,10 @@ describe('the page in a browser', { skip }, () => {
   before(async () => {
     accessSync(program, constants.X_OK);
     accessSync(join(pageDir, 'index.html'));
-    const { default: puppeteer } = await import('puppeteer-core');
     server = await serve();
     base = `http://127.0.0.1:${server.address().port}/index.html`;
     profile = mkdtempSync(join(tmpdir(), 'viewframe-chromium-'));
-    const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync'];
-    if (process.getuid?.() === 0) args.push('--no-sandbox');
-    browser = await puppeteer.launch({ executablePath: chromium, headless: true, userDataDir: profile, args });
+    browser = await launch(profile);
     page = await browser.newPage();
     await page.setViewport({ width: 860, height: 900 });
     // Everything the page needs is its own: nothing from elsewhere.

@@ -7,59 +7,10 @@
 
 import { after, before, describe, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawnSync } from 'node:child_process';
-import { createServer } from 'node:http';
-import { accessSync, constants, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { accessSync, constants, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { delimiter, extname, join, normalize, resolve } from 'node:path';
-import { fileURLToPath } from 'node:url';
-
-const root = fileURLToPath(new URL('../../', import.meta.url));
-const program = resolve(root, process.env.VIEWFRAME || 'build/default/viewframe');
-const pageDir = resolve(root, process.env.VIEWFRAME_WEB || 'build/web');
-
-function onPath(names) {
-  for (const dir of (process.env.PATH || '').split(delimiter)) {
-    for (const name of names) {
-      try {
-        accessSync(join(dir, name), constants.X_OK);
-        return join(dir, name);
-      } catch {
-        // not here
-      }
-    }
-  }
-  return null;
-}
-
-const chromium = onPath(['chromium', 'chromium-browser']);
-const skip = chromium ? false : 'chromium is not installed (apt-get install chromium): the browser tests are skipped';
-
-function run(args) {
-  const r = spawnSync(program, args, { encoding: 'utf8' });
-  if (r.error) throw r.error;
-  return { status: r.status, out: r.stdout, err: r.stderr };
-}
-
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css' };
-
-function serve() {
-  const server = createServer((request, response) => {
-    const path = normalize(decodeURIComponent(new URL(request.url, 'http://localhost').pathname));
-    const file = join(pageDir, path);
-    if (!file.startsWith(pageDir)) {
-      response.writeHead(403).end();
-      return;
-    }
-    try {
-      const body = readFileSync(file);
-      response.writeHead(200, { 'Content-Type': types[extname(file)] || 'application/octet-stream' }).end(body);
-    } catch {
-      response.writeHead(404).end();
-    }
-  });
-  return new Promise((ready) => server.listen(0, '127.0.0.1', () => ready(server)));
-}
+import { join } from 'node:path';
+import { launch, pageDir, program, run, serve, skip } from './harness.mjs';
 
 // A printed answer with its sign changed.
 const negated = (text) => (text.startsWith('-') ? text.slice(1) : '-' + text);
@@ -70,15 +21,11 @@ describe('the practice page in a browser', { skip }, () => {
   before(async () => {
     accessSync(program, constants.X_OK);
     accessSync(join(pageDir, 'practice.html'));
-    const { default: puppeteer } = await import('puppeteer-core');
     server = await serve();
     base = `http://127.0.0.1:${server.address().port}/practice.html`;
     profile = mkdtempSync(join(tmpdir(), 'viewframe-chromium-'));
     work = mkdtempSync(join(tmpdir(), 'viewframe-practice-'));
-    const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-      '--disable-component-update', '--disable-sync'];
-    if (process.getuid?.() === 0) args.push('--no-sandbox');
-    browser = await puppeteer.launch({ executablePath: chromium, headless: true, userDataDir: profile, args });
+    browser = await launch(profile);
     page = await browser.newPage();
   });
 

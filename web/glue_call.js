@@ -1,0 +1,29 @@
+// How both pages call an entry point of the glue: the texts in one block
+// from malloc with their sizes beside it, never on the module's small stack,
+// so that a text of any length, a NUL in it too, reaches the glue whole;
+// then further arguments; the JSON it hands back, read and freed.
+'use strict';
+
+function callGlue(core, name, texts, types = [], args = []) {
+  const encoded = texts.map((text) => new TextEncoder().encode(text));
+  const size = encoded.reduce((sum, bytes) => sum + bytes.length, 0);
+  const bytes = core._malloc(Math.max(size, 1));
+  const sizes = core._malloc(4 * encoded.length);
+  try {
+    if (!bytes || !sizes) throw new Error('the text does not fit in the memory of the library');
+    let at = bytes;
+    encoded.forEach((text, i) => {
+      core.HEAPU8.set(text, at);
+      at += text.length;
+      core.HEAPU32[sizes / 4 + i] = text.length;
+    });
+    const pointer = core.ccall(name, 'number', ['number', 'number'].concat(types), [bytes, sizes].concat(args));
+    if (!pointer) throw new Error('the answer does not fit in the memory of the library');
+    const text = core.UTF8ToString(pointer);
+    core._free(pointer);
+    return JSON.parse(text);
+  } finally {
+    core._free(sizes);
+    core._free(bytes);
+  }
+}
