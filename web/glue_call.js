@@ -1,4 +1,4 @@
-// How both pages call an entry point of the glue: the texts in one block
+// How both pages load the library and call an entry point of the glue: the texts in one block
 // from malloc with their sizes beside it, never on the module's small stack,
 // so that a text of any length, a NUL in it too, reaches the glue whole;
 // then further arguments; the JSON it hands back, read and freed.
@@ -26,4 +26,24 @@ function callGlue(core, name, texts, types = [], args = []) {
     core._free(sizes);
     core._free(bytes);
   }
+}
+
+// Loads the module once, then starts the page with it; the page's status
+// line says what failed, or goes, and the body is marked ready for the
+// tests.
+function startWithGlue(start) {
+  const status = document.getElementById('status');
+  createViewframe().then((core) => {
+    try {
+      start(core);
+    } catch (error) {
+      status.textContent = 'The library failed: ' + error;
+      return;
+    }
+    status.textContent = '';
+    status.hidden = true;
+    document.body.dataset.ready = 'true';
+  }, (error) => {
+    status.textContent = 'The library could not be loaded: ' + error;
+  });
 }

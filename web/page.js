@@ -628,20 +628,10 @@
     resizing = setTimeout(update, 100);
   });
 
-  createViewframe().then((module) => {
+  startWithGlue((module) => {
     core = module;
-    try {
-      readUrl();
-      enableStage();
-      update();
-    } catch (error) {
-      element('status').textContent = 'The library failed: ' + error;
-      return;
-    }
-    element('status').textContent = '';
-    element('status').hidden = true;
-    document.body.dataset.ready = 'true';
-  }, (error) => {
-    element('status').textContent = 'The library could not be loaded: ' + error;
+    readUrl();
+    enableStage();
+    update();
   });
 })();

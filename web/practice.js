@@ -132,18 +132,8 @@
     load(seed, kind);
   }
 
-  createViewframe().then((module) => {
+  startWithGlue((module) => {
     core = module;
-    try {
-      start();
-    } catch (error) {
-      element('status').textContent = 'The library failed: ' + error;
-      return;
-    }
-    element('status').textContent = '';
-    element('status').hidden = true;
-    document.body.dataset.ready = 'true';
-  }, (error) => {
-    element('status').textContent = 'The library could not be loaded: ' + error;
+    start();
   });
 })();
