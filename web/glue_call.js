@@ -1,7 +1,10 @@
-// How both pages load the library and call an entry point of the glue: the texts in one block
-// from malloc with their sizes beside it, never on the module's small stack,
-// so that a text of any length, a NUL in it too, reaches the glue whole;
-// then further arguments; the JSON it hands back, read and freed.
+// What both pages share of the library compiled to WebAssembly: loading it,
+// and calling an entry point of its glue.
+
+// The texts go in one block from malloc with their sizes beside it, never on
+// the module's small stack, so that a text of any length, a NUL in it too,
+// reaches the glue whole; then further arguments; the JSON handed back is
+// read and freed.
 'use strict';
 
 function callGlue(core, name, texts, types = [], args = []) {
