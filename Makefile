@@ -110,9 +110,9 @@ npm:
 test-npm: npm build
 	node --test web/npm/test/*.test.mjs
 
-# The C++ sources in the style of .clang-format (the generated tables keep
+# The C and C++ sources in the style of .clang-format (the generated tables keep
 # their generators' layout behind a clang-format off line).
-FORMAT_FILES = $(shell git ls-files '*.cpp' '*.hpp')
+FORMAT_FILES = $(shell git ls-files '*.cpp' '*.hpp' '*.c' '*.h')
 format:
 	@clang-format -i $(FORMAT_FILES)
 format-check:

@@ -103,9 +103,12 @@ typedef struct viewing_conventions {
     int32_t y;
 } viewing_conventions;
 /* Initializers of kOpenGL, kDirect3D and kVulkan. */
-#define VIEWING_OPENGL {VIEWING_RIGHT, VIEWING_DEPTH_MINUS_ONE_TO_ONE, VIEWING_NDC_Y_UP}
-#define VIEWING_DIRECT3D {VIEWING_LEFT, VIEWING_DEPTH_ZERO_TO_ONE, VIEWING_NDC_Y_UP}
-#define VIEWING_VULKAN {VIEWING_RIGHT, VIEWING_DEPTH_ZERO_TO_ONE, VIEWING_NDC_Y_DOWN}
+#define VIEWING_OPENGL \
+    { VIEWING_RIGHT, VIEWING_DEPTH_MINUS_ONE_TO_ONE, VIEWING_NDC_Y_UP }
+#define VIEWING_DIRECT3D \
+    { VIEWING_LEFT, VIEWING_DEPTH_ZERO_TO_ONE, VIEWING_NDC_Y_UP }
+#define VIEWING_VULKAN \
+    { VIEWING_RIGHT, VIEWING_DEPTH_ZERO_TO_ONE, VIEWING_NDC_Y_DOWN }
 
 typedef struct viewing_viewport {
     float x;
@@ -160,8 +163,7 @@ VIEWING_API viewing_frame_domain viewing_compute_frame(const viewing_camera* cam
 
 /* view_matrix.hpp: the frame for any up vector. */
 VIEWING_API viewing_frame_domain viewing_compute_frame_with_up(const viewing_camera* camera, const viewing_vector* up,
-                                                               viewing_view_matrix* matrix,
-                                                               viewing_frame_steps* steps);
+                                                               viewing_view_matrix* matrix, viewing_frame_steps* steps);
 VIEWING_API viewing_up_domain viewing_check_up_vector(const viewing_camera* camera, const viewing_vector* up);
 
 /* projection.hpp: one point. */
@@ -176,11 +178,11 @@ VIEWING_API void viewing_compute_projection_steps(const viewing_view_matrix* mat
 /* projection.hpp: the batch, on the calling thread and (_threads) on up to
    threads threads, 0 one per core. */
 VIEWING_API void viewing_transform_points(const viewing_view_matrix* matrix, viewing_vector* points, size_t count);
-VIEWING_API void viewing_project_points(const viewing_view_matrix* matrix, viewing_vector* points, float* sx,
-                                        float* sy, size_t count, const float* fov, int32_t width, int32_t height);
+VIEWING_API void viewing_project_points(const viewing_view_matrix* matrix, viewing_vector* points, float* sx, float* sy,
+                                        size_t count, const float* fov, int32_t width, int32_t height);
 VIEWING_API void viewing_project_points_to_screen(const viewing_view_matrix* matrix, const viewing_vector* points,
-                                                  float* sx, float* sy, size_t count, const float* fov,
-                                                  int32_t width, int32_t height);
+                                                  float* sx, float* sy, size_t count, const float* fov, int32_t width,
+                                                  int32_t height);
 VIEWING_API void viewing_transform_points_threads(const viewing_view_matrix* matrix, viewing_vector* points,
                                                   size_t count, uint32_t threads);
 VIEWING_API void viewing_project_points_threads(const viewing_view_matrix* matrix, viewing_vector* points, float* sx,
@@ -188,8 +190,8 @@ VIEWING_API void viewing_project_points_threads(const viewing_view_matrix* matri
                                                 int32_t height, uint32_t threads);
 VIEWING_API void viewing_project_points_to_screen_threads(const viewing_view_matrix* matrix,
                                                           const viewing_vector* points, float* sx, float* sy,
-                                                          size_t count, const float* fov, int32_t width,
-                                                          int32_t height, uint32_t threads);
+                                                          size_t count, const float* fov, int32_t width, int32_t height,
+                                                          uint32_t threads);
 
 /* projection.hpp: rays. */
 VIEWING_API void viewing_unproject_point(const viewing_view_matrix* matrix, float sx, float sy, const float* fov,
@@ -251,9 +253,8 @@ VIEWING_API void viewing_clip_points_threads(const viewing_matrix4* view, const 
                                              const viewing_vector* points, viewing_vector4* clips, size_t count,
                                              uint32_t threads);
 VIEWING_API void viewing_window_points_threads(const viewing_vector4* clips, size_t count,
-                                               const viewing_viewport* viewport,
-                                               const viewing_conventions* conventions, viewing_vector* windows,
-                                               uint32_t threads);
+                                               const viewing_viewport* viewport, const viewing_conventions* conventions,
+                                               viewing_vector* windows, uint32_t threads);
 
 #ifdef __cplusplus
 }

@@ -215,8 +215,10 @@ static void run_check(run* r, const viewing_view_matrix* matrices, check* c) {
         if (ray) {
             viewing_unproject_points(m, r->sx, r->sy, n, &r->fov, r->width, r->height, points);
         } else if (!projected) {
-            if (threads == 1) viewing_transform_points(m, points, n);
-            else viewing_transform_points_threads(m, points, n, threads);
+            if (threads == 1)
+                viewing_transform_points(m, points, n);
+            else
+                viewing_transform_points_threads(m, points, n, threads);
         } else if (threads == 1) {
             viewing_project_points(m, points, sx, sy, n, &r->fov, r->width, r->height);
         } else {
@@ -233,8 +235,10 @@ static void run_check(run* r, const viewing_view_matrix* matrices, check* c) {
         if (!projected) continue;
         memset(sx, 0, n * sizeof *sx);
         memset(sy, 0, n * sizeof *sy);
-        if (threads == 1) viewing_project_points_to_screen(m, r->in, sx, sy, n, &r->fov, r->width, r->height);
-        else viewing_project_points_to_screen_threads(m, r->in, sx, sy, n, &r->fov, r->width, r->height, threads);
+        if (threads == 1)
+            viewing_project_points_to_screen(m, r->in, sx, sy, n, &r->fov, r->width, r->height);
+        else
+            viewing_project_points_to_screen_threads(m, r->in, sx, sy, n, &r->fov, r->width, r->height, threads);
         for (i = 0; i < n; ++i) {
             c->line = r->lines[i];
             same_floats(c, "the screen batch's sx", &sx[i], &r->sx[i], 1);
@@ -661,7 +665,8 @@ static int check_file(const char* path) {
     free(r.sx);
     free(r.sy);
     free(text);
-    fprintf(stderr, "stored_cases: %ld cases of the public functions checked (%ld tangent cases left to the C++ tests)\n",
+    fprintf(stderr,
+            "stored_cases: %ld cases of the public functions checked (%ld tangent cases left to the C++ tests)\n",
             cases - tangents, tangents);
     if (cases < 100000) {
         fprintf(stderr, "stored_cases: %ld cases read from %s, fewer than 10^5\n", cases, path);

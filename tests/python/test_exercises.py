@@ -2,10 +2,11 @@
 parsed, question.html's number inputs, and server.py run with a stand-in for
 the data it is given, its correct answers the key's exact floats."""
 import html.parser
-import importlib.util
 import json
 import pathlib
+import runpy
 import struct
+import types
 
 import pytest
 
@@ -14,10 +15,8 @@ QUESTIONS = sorted((SEED_1 / "prairielearn").iterdir())
 
 
 def load_server(folder):
-    spec = importlib.util.spec_from_file_location(f"server_{folder.name.replace('-', '_')}", folder / "server.py")
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
+    # server.py's names, as the course system imports it.
+    return types.SimpleNamespace(**runpy.run_path(str(folder / "server.py")))
 
 
 def as_float32(value):
