@@ -112,8 +112,7 @@ int WriteAdditions(const Report& report, const Request& request, const TerminalF
                                                            viewing::scene::PictureTitle(report.camera, request.fov));
         if (WriteSvg(request.svg_path, svg, err) != 0) return 1;
     }
-    if (!report.world_complaint.empty()) return Complain(err, report.world_complaint);
-    if (!request.world_svg_path.empty()) {
+    if (report.world && !request.world_svg_path.empty()) {
         const std::string svg = viewing::scene::WorldSvgPicture(
             *report.world, viewing::scene::WorldPictureTitle(report.camera, request.fov));
         if (WriteSvg(request.world_svg_path, svg, err) != 0) return 1;
@@ -123,6 +122,8 @@ int WriteAdditions(const Report& report, const Request& request, const TerminalF
             *report.ndc, *report.stage, viewing::scene::NdcPictureTitle(report.camera, request.fov, *report.stage));
         if (WriteSvg(request.ndc_svg_path, svg, err) != 0) return 1;
     }
+    // Every other output is written where the world picture cannot be.
+    if (!report.world_complaint.empty()) return Complain(err, report.world_complaint);
     return 0;
 }
 

@@ -690,16 +690,17 @@ TEST_F(SvgFile, TheWorldPicturesLimit) {
     const std::string limit =
         "viewframe: the world picture cannot be drawn: an observer far enough back to show the camera whole would "
         "be too far out for float arithmetic\n";
-    const std::filesystem::path view = folder_ / "view.svg", world = folder_ / "world.svg";
+    const std::filesystem::path view = folder_ / "view.svg", world = folder_ / "world.svg", ndc = folder_ / "ndc.svg";
     std::vector<std::string> args = camera;
     args.insert(args.end(), {"--world-svg", world.string(), "--svg", view.string(), "--matrix", "--world-view=ascii",
-                             "--point", "0", "0", "0"});
+                             "--point", "0", "0", "0", "--ndc-svg", ndc.string()});
     const ProcessResult r = Viewframe(args, {.environment = kTerminal80x24});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, limit);
     EXPECT_TRUE(r.out.starts_with(plain + "\nView matrix")) << r.out;
     EXPECT_NE(r.out.find("\nPoint  = (0, 0, 0)\n"), std::string::npos) << r.out;
     EXPECT_TRUE(std::filesystem::exists(view));
+    EXPECT_TRUE(std::filesystem::exists(ndc));
     EXPECT_FALSE(std::filesystem::exists(world));
 
     const ProcessResult dialogue =
