@@ -111,9 +111,11 @@ std::string Matrix4Text(const Stage& stage) {
     text += Rows(stage.settings.orthographic ? "Orthographic matrix" : "Perspective matrix", stage.projection);
     text += "As GLM (column-major):\n";
     text += Code("view", stage.view, false) + Code("projection", stage.projection, false);
-    text += "As GLSL:\n";
-    text += Code("view", stage.view, true) + Code("projection", stage.projection, true);
-    return text;
+    return text + "As GLSL:\n" + Matrix4Glsl(stage);
+}
+
+std::string Matrix4Glsl(const Stage& stage) {
+    return Code("view", stage.view, true) + Code("projection", stage.projection, true);
 }
 
 std::string StageSegmentLines(const StageSegment& s) {

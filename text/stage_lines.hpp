@@ -28,6 +28,9 @@ std::string StageLine(const Stage& stage);
 // float literal of its bits.
 std::string Matrix4Text(const Stage& stage);
 
+// The two matrices as GLSL alone: the last part of Matrix4Text, to paste.
+std::string Matrix4Glsl(const Stage& stage);
+
 // "Segment = (x1, y1, z1) to (x2, y2, z2)", each end's planes, then the
 // visible part in world, clip and window coordinates, or that none of it
 // is visible.

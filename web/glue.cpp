@@ -246,18 +246,13 @@ std::string Complaints(const PointFields& p) {
 }
 
 // The GLSL part of Matrix4Text, what the page's button copies.
-std::string GlslText(const std::string& matrix4) {
-    constexpr std::string_view kGlsl = "As GLSL:\n";
-    const std::size_t at = matrix4.find(kGlsl);
-    return at == std::string::npos ? std::string() : matrix4.substr(at + kGlsl.size());
-}
-
 // The stage's part of vf_view's answer for in, which has a stage.
 std::string StageJson(const PageInput& in) {
     const viewing::text::Stage& stage = *in.stage;
     const std::string matrix4 = viewing::text::Matrix4Text(stage);
     std::string json = ",\"stage\":" + JsonString(viewing::text::StageLine(stage)) +
-                       ",\"matrix4\":" + JsonString(matrix4) + ",\"glsl\":" + JsonString(GlslText(matrix4));
+                       ",\"matrix4\":" + JsonString(matrix4) +
+                       ",\"glsl\":" + JsonString(viewing::text::Matrix4Glsl(stage));
     if (const viewing::Vector* point = in.Point()) {
         json += ",\"stage_point\":" +
                 JsonString(viewing::text::StagePointLines(viewing::text::PointThroughStage(stage, *point)));
