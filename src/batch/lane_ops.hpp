@@ -197,6 +197,12 @@ typedef Ints FloatMask;
 FloatMask EqualFloats(Floats a, Floats b) {
 #if defined(__AVX512F__) && VIEWING_LANES == 8
     return _mm256_cmp_ps_mask((__m256)a, (__m256)b, _CMP_EQ_OQ);
+#elif defined(__clang__) && defined(__SSE2__) && VIEWING_LANES == 1
+    // The compare's own mask: Clang's scalar comparison takes the equal and
+    // unordered flags apart and joins them, four instructions for the one
+    // (GCC's is one compare, and it would move these operands through the
+    // integer registers).
+    return Ints{_mm_cvtsi128_si32(_mm_castps_si128(_mm_cmpeq_ss(_mm_set_ss(a[0]), _mm_set_ss(b[0]))))};
 #else
     return (Ints)(a == b);
 #endif
