@@ -23,7 +23,7 @@ enum class BatchPath {
     Avx2,      // four, with AVX2 and FMA
     Avx512,    // eight, with AVX-512 F, VL and DQ
     Neon,      // two, on aarch64
-    WasmSimd,  // two, in WebAssembly SIMD (where the build has it)
+    WasmSimd,  // four, in WebAssembly SIMD (where the build has it)
 };
 
 const char* PathName(BatchPath path);

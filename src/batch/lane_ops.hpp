@@ -94,7 +94,17 @@ Doubles Widen(Floats f) {
 #endif
 }
 // Each lane rounded to float, to nearest (exact where it holds a float).
-Floats Narrow(Doubles d) { return __builtin_convertvector(d, Floats); }
+Floats Narrow(Doubles d) {
+#if defined(__wasm_simd128__) && VIEWING_LANES == 4
+    // Two demotions and a join, where the compiler would round each lane
+    // apart (an extraction, a scalar demotion and an insertion each).
+    const v128_t low = wasm_f32x4_demote_f64x2_zero((v128_t)__builtin_shufflevector(d, d, 0, 1));
+    const v128_t high = wasm_f32x4_demote_f64x2_zero((v128_t)__builtin_shufflevector(d, d, 2, 3));
+    return (Floats)wasm_i64x2_shuffle(low, high, 0, 2);
+#else
+    return __builtin_convertvector(d, Floats);
+#endif
+}
 
 // The N x, y and z of N points from the three registers a, b, c of their
 // 3N coordinates, x y z x y z ..., floats or doubles: in two two-source
