@@ -13,6 +13,8 @@
 // horizontal field of view and aspect is 1, which is the raster's integer
 // quotient width / height for the rasters used here (such as 640 x 480).
 
+#include <cstddef>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -29,4 +31,18 @@ inline GlmCamera ToGlm(const viewing::Camera& camera, float fov, int width, int 
     const viewing::Vector& a = camera.LookAt;
     return {glm::lookAtLH(glm::vec3(f.x, f.y, f.z), glm::vec3(a.x, a.y, a.z), glm::vec3(0, 1, 0)),
             glm::perspectiveLH_NO(glm::radians(fov), 1.0f, 0.1f, 1000.0f), glm::vec4(0, height, width, -height)};
+}
+
+// As a renderer writes it: proj * view once per frame (clip), then per point
+// a matrix-vector product, the divide by w and the viewport, in project's
+// own arithmetic. The matrix and viewport are taken by value, locals of the
+// loop as in a user's code.
+inline void GlmProjectAll(const glm::mat4 clip, const glm::vec4 viewport, const glm::vec3* points, glm::vec3* out,
+                          std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        glm::vec4 c = clip * glm::vec4(points[i], 1.0f);
+        c /= c.w;
+        c = c * 0.5f + 0.5f;
+        out[i] = glm::vec3(c.x * viewport[2] + viewport[0], c.y * viewport[3] + viewport[1], c.z);
+    }
 }

@@ -119,9 +119,7 @@ void GlmProject(benchmark::State& state) {
 }
 BENCHMARK(GlmProject)->Unit(benchmark::kMillisecond);
 
-// As a renderer writes it: proj * view once per frame, then per point a
-// matrix-vector product, the divide by w and the viewport, in project's
-// own arithmetic.
+// GLM as a renderer writes it (GlmProjectAll).
 void GlmProjectPremultiplied(benchmark::State& state) {
     const Scene scene = OpaqueScene();
     const GlmCamera camera = ToGlm(scene.camera, scene.fov, scene.width, scene.height);
@@ -131,13 +129,7 @@ void GlmProjectPremultiplied(benchmark::State& state) {
     const std::vector<glm::vec3> points = GlmPoints();
     std::vector<glm::vec3> out(kPoints);
     for (auto _ : state) {
-        const glm::mat4 clip = projection * view;
-        for (std::size_t i = 0; i < kPoints; ++i) {
-            glm::vec4 c = clip * glm::vec4(points[i], 1.0f);
-            c /= c.w;
-            c = c * 0.5f + 0.5f;
-            out[i] = glm::vec3(c.x * viewport[2] + viewport[0], c.y * viewport[3] + viewport[1], c.z);
-        }
+        GlmProjectAll(projection * view, viewport, points.data(), out.data(), kPoints);
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
