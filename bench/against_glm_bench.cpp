@@ -86,8 +86,7 @@ int main(int argc, char** argv) {
     for (const int log2 : {14, 20}) {
         const std::size_t count = std::size_t{1} << log2;
         const std::string size = "/2^" + std::to_string(log2);
-        benchmark::RegisterBenchmark(("GlmPremultiplied" + size).c_str(), Glm, count)
-            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("GlmPremultiplied" + size).c_str(), Glm, count)->Unit(benchmark::kMicrosecond);
         for (const BatchPath path : {BatchPath::Avx2, BatchPath::Avx512}) {
             const std::string name = viewing::batch::PathName(path);
             if (!viewing::batch::IsAvailable(path)) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <type_traits>
 #include <vector>
 
@@ -71,7 +72,10 @@ Setup MakeSetup(const ViewMatrix* matrix, const formulas::RasterScales* scales) 
     Setup s{};
     for (int i = 0; i < 12; ++i) s.m[i] = matrix->m[i];
     const double c2 = 2 * kBoundPerSize;
-    // Each row's bound from its largest element and its shift.
+    // Each row's bound from its largest element and its shift, and the
+    // sizes S below the limit keep S G + M <= 2^126 in every row (the factor
+    // makes up for the quotients' and the size's roundings; step 8a).
+    double limit = std::numeric_limits<double>::infinity();
     for (int r = 0; r < 3; ++r) {
         const double largest = std::fmax(std::fmax(std::fabs(double(s.m[3 * r])), std::fabs(double(s.m[3 * r + 1]))),
                                          std::fabs(double(s.m[3 * r + 2])));
@@ -80,7 +84,13 @@ Setup MakeSetup(const ViewMatrix* matrix, const formulas::RasterScales* scales) 
         s.shift_bound[r] = std::fmax(c2 * shift, kLeastBound);
         s.refined_row_bound[r] = 2 * kRefinedBoundPerSize * largest;
         s.refined_shift_bound[r] = std::fmax(2 * kRefinedBoundPerSize * shift, kLeastBound);
+        if (shift > 0x1p126) {
+            limit = 0;
+        } else if (largest > 0) {
+            limit = std::fmin(limit, (0x1p126 - shift) / largest);
+        }
     }
+    s.largest_size = limit * (1 - 0x1p-40);
     // One bound for the three rows where it costs no decisions (the camera
     // near the origin): the rows' largest elements and shifts, each at least
     // the row's own.

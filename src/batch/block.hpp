@@ -19,16 +19,19 @@ namespace viewing::batch {
 
 // Points are taken 64 at a time: the kernel decides all of them, a bit each
 // in one 64-bit word, then looks again at the undecided ones, so that its
-// loops make no calls. The coordinates are widened to doubles as they are
-// loaded and taken apart in the registers of doubles, in the loop of the
-// arithmetic; the views, decided as floats, are put back together from the
-// block.
+// loops make no calls. The coordinates are taken apart and widened to
+// doubles; the views, decided, are held in the block (as floats or as
+// doubles: kernel_body.hpp) and put back together from it. The model's
+// arithmetic reads and writes the floats.
 inline constexpr std::size_t kBlock = 64;
 
 struct Block {
     alignas(64) float vx[kBlock];  // the view coordinates of the block's points
     alignas(64) float vy[kBlock];
     alignas(64) float vz[kBlock];
+    alignas(64) double wx[kBlock];  // the same as doubles, where the kernel holds them so
+    alignas(64) double wy[kBlock];
+    alignas(64) double wz[kBlock];
     alignas(64) float fx[kBlock];  // the points' coordinates apart, where the kernel takes them so
     alignas(64) float fy[kBlock];
     alignas(64) float fz[kBlock];

@@ -83,6 +83,30 @@ namespace viewing::batch {
 //    coordinate has an infinite or NaN size S, and so B (S G is infinite
 //    where G > 0 and NaN where G = 0): v - B and v + B are then a NaN, or
 //    infinities of opposite signs, and the ordered comparison fails.
+// 8a. A view coordinate, by the cells of its bits (the kernels that hold the
+//    views as doubles: kernel_body.hpp). For a double w, let
+//    K(w) = (bits(w) + 2^28) with the low 29 bits cleared, the bits taken as
+//    an unsigned 64-bit integer. Where K(w) is the bits of a float F (as a
+//    double) with 2^-126 <= |F| <= FLT_MAX, w has the sign of F and
+//    |w| lies in [|F| - h-, |F| + h+), h+ half the float spacing above |F|
+//    and h- at most half that below: 2^28 double spacings of |F|'s binade
+//    are half its float spacing; below a power of two the double spacing
+//    halves with the float spacing; below 2^-126, 2^28 of them are 2^-151,
+//    less than half the spacing 2^-149 of the subnormals; FLT_MAX + h+ is
+//    where floats overflow. Every real strictly between two such w rounds
+//    to F. So where K(lo) = K(hi) = bits(F), X rounds to F, and the kernel
+//    takes F; K(lo) is F's double, the next pass's input.
+//    No other cell passes. The kernel takes only points whose size S is
+//    below Setup::largest_size, so that every row's T is at most 2^126 and
+//    |lo|, |hi| < 2^127 (with step 4a's bound too, B < 2^-48 2^126): K is
+//    at most 2^127's, and finite; the ordered comparison of the size keeps
+//    out an infinite or NaN coordinate. Below 2^-126 - 2^-151 a cell holds
+//    2^29 doubles spaced at most 2^-179 apart, less than 2^-150 in all,
+//    while hi - lo > 2B - 2^-178 > 2^-150 (B is at least kLeastBound): lo
+//    and hi are never in one such cell. K keeps the sign bit (the carry of
+//    + 2^28 never reaches it from a finite w), so lo and hi of different
+//    signs, as around an X of 0, differ. Steps 8 and 8a decide the same
+//    float wherever both decide; which one a kernel takes changes no bits.
 // 9. A screen coordinate, by floats: rounding to float is monotonic, so
 //    where lo and hi round to floats that compare equal, SX rounds to that
 //    float too. An ordered comparison: a NaN s makes lo NaN, and an
@@ -113,7 +137,7 @@ namespace viewing::batch {
 //     as in steps 7 and 8: the rounding of v -+ B moves it by at most
 //     2^-53 (|v| + B), and B (1 - 2^-53) >= 2 b (1 - 2^-50) exceeds
 //     |v - X| + 2^-53 |v| by the margins of c_v and c_t, so again
-//     lo < X < hi. B is at least kLeastBound, as step 8 needs; a
+//     lo < X < hi, and step 8 or 8a decides. B is at least kLeastBound, as step 8 needs; a
 //     non-finite coordinate makes B non-finite (|v| and S) and fails
 //     as in step 8.
 // Every bound below is stored doubled, as the decision uses it.
@@ -134,6 +158,7 @@ struct Setup {
     double refined_row_bound[3];    // 2 c_t G
     double refined_shift_bound[3];  // 2 c_t M, at least kLeastBound
     bool shared_bound;              // row_bound[0], shift_bound[0] bound every row (step 4a)
+    double largest_size;            // the sizes S below it keep every row's T under 2^126 (step 8a)
     // The screen (ProjectPoints only).
     float kx, ky;
     std::int32_t hw, hh;

@@ -33,6 +33,74 @@ static_assert(kBlock % kLanes == 0);
 // paths); elsewhere they are widened and taken apart in the arithmetic's loop.
 constexpr bool kApartFirst = kLanes >= 4;
 
+// Where the views are decided by the cells of their bits and held in the
+// block as doubles (bound.hpp, step 8a), not decided by rounding both ends
+// of the bound to float and held as floats (step 8): measured faster on the
+// wide x86 paths, where the floats' conversions would be the busiest unit,
+// and with Clang on the one-lane path (bench/README.md).
+#if defined(__AVX2__) || (defined(__clang__) && VIEWING_LANES == 1)
+constexpr bool kCellViews = true;
+#else
+constexpr bool kCellViews = false;
+#endif
+using View = std::conditional_t<kCellViews, Doubles, Floats>;
+using ViewMask = std::conditional_t<kCellViews, DoubleMask, FloatMask>;
+
+// Row r (x, y or z) of the block's views, as the kernel holds them.
+template <bool kCells = kCellViews, typename B>
+auto* Views(B* b, int r) {
+    if constexpr (kCells) {
+        return r == 0 ? b->wx : r == 1 ? b->wy : b->wz;
+    } else {
+        return r == 0 ? b->vx : r == 1 ? b->vy : b->vz;
+    }
+}
+
+// A view as doubles and as floats, whichever the kernel holds (its floats
+// are exact as doubles, and its doubles are floats).
+template <typename V>
+Doubles AsDoubles(V v) {
+    if constexpr (std::is_same_v<V, Doubles>) {
+        return v;
+    } else {
+        return Widen(v);
+    }
+}
+template <typename V>
+Floats AsFloats(V v) {
+    if constexpr (std::is_same_v<V, Doubles>) {
+        return Narrow(v);
+    } else {
+        return v;
+    }
+}
+
+// The views the model's arithmetic wrote as floats for the points
+// block->lanes[0, count), into the doubles; and the other way, for the
+// screens it is to recompute.
+template <bool kCells = kCellViews>
+void FloatsToDoubles(Block* b, std::size_t count) {
+    if constexpr (kCells) {
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::uint32_t i = b->lanes[k];
+            b->wx[i] = b->vx[i];
+            b->wy[i] = b->vy[i];
+            b->wz[i] = b->vz[i];
+        }
+    }
+}
+template <bool kCells = kCellViews>
+void DoublesToFloats(Block* b, std::size_t count) {
+    if constexpr (kCells) {
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::uint32_t i = b->lanes[k];
+            b->vx[i] = static_cast<float>(b->wx[i]);
+            b->vy[i] = static_cast<float>(b->wy[i]);
+            b->vz[i] = static_cast<float>(b->wz[i]);
+        }
+    }
+}
+
 // Group i's coordinates as doubles.
 void GroupPoints(const Vector* points, const Block* b, std::size_t i, Doubles* x, Doubles* y, Doubles* z) {
     if constexpr (kApartFirst) {
@@ -50,6 +118,7 @@ struct Constants {
     Doubles row_bound[3], shift_bound[3];
     Doubles refined_row_bound[3], refined_shift_bound[3], refined_view_bound;
     Doubles screen_bound, hw_bound, hh_bound;
+    Doubles largest_size;
     explicit Constants(const Setup& s) {
         for (int i = 0; i < 12; ++i) m[i] = Splat(s.m[i]);
         for (int r = 0; r < 3; ++r) {
@@ -66,6 +135,7 @@ struct Constants {
         screen_bound = Splat(s.screen_bound);
         hw_bound = Splat(s.hw_bound);
         hh_bound = Splat(s.hh_bound);
+        largest_size = Splat(s.largest_size);
     }
 };
 
@@ -76,6 +146,31 @@ struct Constants {
 FloatMask Decide(Doubles v, Doubles bound, Floats* rounded) {
     *rounded = Narrow(v - bound);
     return EqualFloats(*rounded, Narrow(v + bound));
+}
+
+// The same by the cells of the bits of v - bound and v + bound (step 8a),
+// the float as a double in *rounded; only for a size below the setup's
+// largest, which ViewLanes and RefinedViewLanes require.
+[[maybe_unused]] DoubleMask Decide(Doubles v, Doubles bound, Doubles* rounded) {
+    constexpr std::uint64_t kHalf = std::uint64_t{1} << 28;
+    constexpr std::uint64_t kCell = ~((std::uint64_t{1} << 29) - 1);
+    const ULongs lo = (((ULongs)(v - bound)) + kHalf) & kCell;
+    const ULongs hi = (((ULongs)(v + bound)) + kHalf) & kCell;
+    *rounded = (Doubles)lo;
+    return Equal(lo, hi);
+}
+
+// The lanes whose size the cells allow (step 8a), where the kernel decides
+// by them; an ordered comparison, so no infinite or NaN coordinate passes.
+template <typename Mask>
+Mask SizeAllows(const Constants& c, Doubles size, Mask decided) {
+    if constexpr (kCellViews) {
+        return decided & Less(size, c.largest_size);
+    } else {
+        (void)c;
+        (void)size;
+        return decided;
+    }
 }
 
 // S = (|x| + |y|) + |z|: at least the largest magnitude, at most two
@@ -89,18 +184,18 @@ Doubles Size(Doubles x, Doubles y, Doubles z) { return (Abs(x) + Abs(y)) + Abs(z
 // the size S; the bound B = 2b is one fused operation more, for each row
 // or, where kShared, for all three (step 4a).
 template <bool kShared>
-FloatMask ViewLanes(const Constants& c, Doubles x, Doubles y, Doubles z, Floats view[3]) {
+ViewMask ViewLanes(const Constants& c, Doubles x, Doubles y, Doubles z, View view[3]) {
     const Doubles size = Size(x, y, z);
-    FloatMask decided{};
+    ViewMask decided{};
     const Doubles shared = FusedMultiplyAdd(size, c.row_bound[0], c.shift_bound[0]);
     for (int r = 0; r < 3; ++r) {
         const Doubles* m = &c.m[3 * r];
         const Doubles v = FusedMultiplyAdd(x, m[0], FusedMultiplyAdd(y, m[1], FusedMultiplyAdd(z, m[2], c.m[9 + r])));
         const Doubles bound = kShared || r == 0 ? shared : FusedMultiplyAdd(size, c.row_bound[r], c.shift_bound[r]);
-        const FloatMask row = Decide(v, bound, &view[r]);
+        const ViewMask row = Decide(v, bound, &view[r]);
         decided = r == 0 ? row : decided & row;
     }
-    return decided;
+    return SizeAllows(c, size, decided);
 }
 
 // s = d(a + b) and *error = a + b - s exactly, |*error| <= 2^-53 |s|, for
@@ -116,9 +211,9 @@ Doubles TwoSum(Doubles a, Doubles b, Doubles* error) {
 // within 1.0005 2^-53 |v| + 2.0001 2^-64 T of the model's row (step 10), so
 // within b = c_v |v| + c_t (S G + M) (step 11); B = 2b is two fused
 // operations more.
-FloatMask RefinedViewLanes(const Constants& c, Doubles x, Doubles y, Doubles z, Floats view[3]) {
+ViewMask RefinedViewLanes(const Constants& c, Doubles x, Doubles y, Doubles z, View view[3]) {
     const Doubles size = Size(x, y, z);
-    FloatMask decided{};
+    ViewMask decided{};
     for (int r = 0; r < 3; ++r) {
         const Doubles* m = &c.m[3 * r];
         Doubles e1, e2, e3;
@@ -128,10 +223,10 @@ FloatMask RefinedViewLanes(const Constants& c, Doubles x, Doubles y, Doubles z, 
         const Doubles v = s3 + ((e1 + e2) + e3);
         const Doubles bound = FusedMultiplyAdd(
             Abs(v), c.refined_view_bound, FusedMultiplyAdd(size, c.refined_row_bound[r], c.refined_shift_bound[r]));
-        const FloatMask row = Decide(v, bound, &view[r]);
+        const ViewMask row = Decide(v, bound, &view[r]);
         decided = r == 0 ? row : decided & row;
     }
-    return decided;
+    return SizeAllows(c, size, decided);
 }
 
 // A second look at the groups of kLanes points in which ViewLanes left a lane
@@ -144,11 +239,9 @@ FloatMask RefinedViewLanes(const Constants& c, Doubles x, Doubles y, Doubles z, 
         if ((open >> i & kAllLanes) == 0) continue;
         Doubles x, y, z;
         GroupPoints(points, b, i, &x, &y, &z);
-        Floats refined[3];
-        const FloatMask again = RefinedViewLanes(c, x, y, z, refined);
-        Store(&b->vx[i], Select(again, refined[0], Load(&b->vx[i])));
-        Store(&b->vy[i], Select(again, refined[1], Load(&b->vy[i])));
-        Store(&b->vz[i], Select(again, refined[2], Load(&b->vz[i])));
+        View refined[3];
+        const ViewMask again = RefinedViewLanes(c, x, y, z, refined);
+        for (int r = 0; r < 3; ++r) Store(&Views(b, r)[i], Select(again, refined[r], Load(&Views(b, r)[i])));
         open &= ~(std::uint64_t{LaneBits(again)} << i);
     }
     return open;
@@ -159,10 +252,10 @@ FloatMask RefinedViewLanes(const Constants& c, Doubles x, Doubles y, Doubles z, 
 // the exact product: s = (kx x) r + hw and s = ((-ky) y) r + hh, each within
 // b = c (|s| + 2H) of the model's (steps 5-6); the bound B = 2b is one fused
 // operation more.
-FloatMask ScreenLanes(const Constants& c, Floats vx, Floats vy, Floats vz, Floats* sx, Floats* sy) {
-    const Doubles r = 1.0 / Widen(vz);
-    const Doubles px = FusedMultiplyAdd(c.kx * Widen(vx), r, c.hw);
-    const Doubles py = FusedMultiplyAdd(c.minus_ky * Widen(vy), r, c.hh);
+FloatMask ScreenLanes(const Constants& c, View vx, View vy, View vz, Floats* sx, Floats* sy) {
+    const Doubles r = 1.0 / AsDoubles(vz);
+    const Doubles px = FusedMultiplyAdd(c.kx * AsDoubles(vx), r, c.hw);
+    const Doubles py = FusedMultiplyAdd(c.minus_ky * AsDoubles(vy), r, c.hh);
     const Doubles bx = FusedMultiplyAdd(Abs(px), c.screen_bound, c.hw_bound);
     const Doubles by = FusedMultiplyAdd(Abs(py), c.screen_bound, c.hh_bound);
     return Decide(px, bx, sx) & Decide(py, by, sy);
@@ -200,6 +293,7 @@ void TransformBlock(const Setup& setup, const Constants& c, const Vector* points
         --pace->straight;
         for (std::size_t i = 0; i < n; ++i) b->lanes[i] = static_cast<std::uint32_t>(i);
         RecomputeViews(setup, points, b, n);
+        FloatsToDoubles(b, n);
         if (stats != nullptr) stats->view_fallbacks += n;
         return;
     }
@@ -216,11 +310,9 @@ void TransformBlock(const Setup& setup, const Constants& c, const Vector* points
     for (std::size_t i = 0; i < kBlock; i += kLanes) {
         Doubles x, y, z;
         GroupPoints(points, b, i, &x, &y, &z);
-        Floats view[3];
+        View view[3];
         decided |= std::uint64_t{LaneBits(ViewLanes<kShared>(c, x, y, z, view))} << i;
-        Store(&b->vx[i], view[0]);
-        Store(&b->vy[i], view[1]);
-        Store(&b->vz[i], view[2]);
+        for (int r = 0; r < 3; ++r) Store(&Views(b, r)[i], view[r]);
     }
     std::uint64_t open = ~decided & FirstPoints(n);
     if (open != 0) [[unlikely]]
@@ -228,6 +320,7 @@ void TransformBlock(const Setup& setup, const Constants& c, const Vector* points
     if (open != 0) [[unlikely]] {
         const std::size_t count = Undecided(open, b);
         RecomputeViews(setup, points, b, count);
+        FloatsToDoubles(b, count);
         if (stats != nullptr) stats->view_fallbacks += count;
         if (2 * count > n) pace->straight = kStraightBlocks;
     }
@@ -240,16 +333,17 @@ void ScreenBlock(const Setup& setup, const Constants& c, std::size_t n, Block* _
                  float* __restrict sx, float* __restrict sy, BatchStats* stats) {
     std::uint64_t decided = 0;
     for (std::size_t i = 0; i < kBlock; i += kLanes) {
-        const Floats vx = Load(&b->vx[i]), vy = Load(&b->vy[i]), vz = Load(&b->vz[i]);
+        const View vx = Load(&Views(b, 0)[i]), vy = Load(&Views(b, 1)[i]), vz = Load(&Views(b, 2)[i]);
         Floats x, y;
         decided |= std::uint64_t{LaneBits(ScreenLanes(c, vx, vy, vz, &x, &y))} << i;
         Store(&sx[i], x);
         Store(&sy[i], y);
-        if constexpr (kViews) StorePoints(points + i, vx, vy, vz);
+        if constexpr (kViews) StorePoints(points + i, AsFloats(vx), AsFloats(vy), AsFloats(vz));
     }
     const std::uint64_t open = ~decided & FirstPoints(n);
     if (open != 0) [[unlikely]] {
         const std::size_t count = Undecided(open, b);
+        DoublesToFloats(b, count);
         RecomputeScreens(setup, b, count, sx, sy);
         if (stats != nullptr) stats->screen_fallbacks += count;
     }
@@ -258,7 +352,8 @@ void ScreenBlock(const Setup& setup, const Constants& c, std::size_t n, Block* _
 // The last pass of TransformPoints: the block's views into the points.
 void WriteViews(const Block* b, Vector* points) {
     for (std::size_t i = 0; i < kBlock; i += kLanes) {
-        StorePoints(points + i, Load(&b->vx[i]), Load(&b->vy[i]), Load(&b->vz[i]));
+        StorePoints(points + i, AsFloats(Load(&Views(b, 0)[i])), AsFloats(Load(&Views(b, 1)[i])),
+                    AsFloats(Load(&Views(b, 2)[i])));
     }
 }
 

@@ -80,6 +80,12 @@ Floats Load(const float* f) {
     return v;
 }
 
+[[maybe_unused]] Doubles Load(const double* d) {
+    Doubles v;
+    __builtin_memcpy(&v, d, sizeof v);
+    return v;
+}
+
 // One instruction where GCC would widen each half and join them.
 Doubles Widen(Floats f) {
 #if defined(__AVX512F__) && VIEWING_LANES == 8
@@ -197,10 +203,34 @@ void StorePoints(Vector* points, Floats x, Floats y, Floats z) {
 // set has them (AVX-512), elsewhere all ones or all zeros in each lane. Masks
 // combine with &.
 #if defined(__AVX512F__) && VIEWING_LANES == 8
-typedef __mmask8 FloatMask;  // of Floats
+typedef __mmask8 DoubleMask;  // of Doubles
+typedef __mmask8 FloatMask;   // of Floats
 #else
+typedef Longs DoubleMask;
 typedef Ints FloatMask;
 #endif
+
+// Where a < b; ordered, so never where either is NaN.
+[[maybe_unused]] DoubleMask Less(Doubles a, Doubles b) {
+#if defined(__AVX512F__) && VIEWING_LANES == 8
+    return _mm512_cmp_pd_mask((__m512d)a, (__m512d)b, _CMP_LT_OQ);
+#else
+    return (Longs)(a < b);
+#endif
+}
+
+// Where a and b are equal. SSE2 has no 64-bit comparison, and GCC would
+// compare lane by lane in general registers.
+[[maybe_unused]] DoubleMask Equal(ULongs a, ULongs b) {
+#if defined(__AVX512F__) && VIEWING_LANES == 8
+    return _mm512_cmpeq_epu64_mask((__m512i)a, (__m512i)b);
+#elif defined(__SSE2__) && !defined(__SSE4_1__) && VIEWING_LANES == 2
+    const __m128i halves = _mm_cmpeq_epi32((__m128i)a, (__m128i)b);
+    return (Longs)_mm_and_si128(halves, _mm_shuffle_epi32(halves, _MM_SHUFFLE(2, 3, 0, 1)));
+#else
+    return (Longs)(a == b);
+#endif
+}
 
 // Where the floats a and b compare equal; ordered, so never where either is
 // NaN (and -0 equals +0).
@@ -249,7 +279,14 @@ unsigned LaneBits(Mask m) {
 constexpr unsigned kAllLanes = (1u << kLanes) - 1;
 
 // a in the lanes of m, b in the others.
-Floats Select(FloatMask m, Floats a, Floats b) {
+[[maybe_unused]] Doubles Select(DoubleMask m, Doubles a, Doubles b) {
+#if defined(__AVX512F__) && VIEWING_LANES == 8
+    return (Doubles)_mm512_mask_blend_pd(m, (__m512d)b, (__m512d)a);
+#else
+    return m != 0 ? a : b;  // (as below)
+#endif
+}
+[[maybe_unused]] Floats Select(FloatMask m, Floats a, Floats b) {
 #if defined(__AVX512F__) && VIEWING_LANES == 8
     return (Floats)_mm256_mask_blend_ps(m, (__m256)b, (__m256)a);
 #else
