@@ -37,8 +37,8 @@ constexpr bool kApartFirst = kLanes >= 4;
 // block as doubles (bound.hpp, step 8a), not decided by rounding both ends
 // of the bound to float and held as floats (step 8): measured faster on the
 // wide x86 paths, where the floats' conversions would be the busiest unit,
-// and with Clang on the one-lane path (bench/README.md).
-#if defined(__AVX2__) || (defined(__clang__) && VIEWING_LANES == 1)
+// and with Clang on x86's one-lane path (bench/README.md).
+#if defined(__AVX2__) || (defined(__clang__) && defined(__SSE2__) && VIEWING_LANES == 1)
 constexpr bool kCellViews = true;
 #else
 constexpr bool kCellViews = false;
