@@ -68,6 +68,19 @@ void Project(benchmark::State& state, BatchPath path) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kPoints));
 }
 
+void Screen(benchmark::State& state, BatchPath path) {
+    const viewing::ViewMatrix m = Matrix();
+    const std::vector<viewing::Vector> points = ScenePoints();
+    std::vector<float> sx(kPoints), sy(kPoints);
+    for (auto _ : state) {
+        viewing::batch::ProjectPointsToScreenWith(path, &m, points.data(), sx.data(), sy.data(), kPoints, &kFov, kWidth,
+                                                  kHeight, nullptr);
+        benchmark::DoNotOptimize(sx.data());
+        benchmark::DoNotOptimize(sy.data());
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kPoints));
+}
+
 void Transform(benchmark::State& state, BatchPath path) {
     const viewing::ViewMatrix m = Matrix();
     const std::vector<viewing::Vector> points = ScenePoints();
@@ -113,6 +126,11 @@ int main(int argc, char** argv) {
     for (BatchPath path : viewing::batch::AvailablePaths()) {
         const std::string name = viewing::batch::PathName(path);
         benchmark::RegisterBenchmark(("ProjectPoints/" + name).c_str(), Project, path)->Unit(benchmark::kMillisecond);
+    }
+    for (BatchPath path : viewing::batch::AvailablePaths()) {
+        const std::string name = viewing::batch::PathName(path);
+        benchmark::RegisterBenchmark(("ProjectPointsToScreen/" + name).c_str(), Screen, path)
+            ->Unit(benchmark::kMillisecond);
     }
     for (BatchPath path : viewing::batch::AvailablePaths()) {
         const std::string name = viewing::batch::PathName(path);
