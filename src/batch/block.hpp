@@ -26,12 +26,12 @@ namespace viewing::batch {
 inline constexpr std::size_t kBlock = 64;
 
 struct Block {
+    alignas(64) double wx[kBlock];  // the view coordinates as doubles, where the kernel holds them so
+    alignas(64) double wy[kBlock];
+    alignas(64) double wz[kBlock];
     alignas(64) float vx[kBlock];  // the view coordinates of the block's points
     alignas(64) float vy[kBlock];
     alignas(64) float vz[kBlock];
-    alignas(64) double wx[kBlock];  // the same as doubles, where the kernel holds them so
-    alignas(64) double wy[kBlock];
-    alignas(64) double wz[kBlock];
     alignas(64) float fx[kBlock];  // the points' coordinates apart, where the kernel takes them so
     alignas(64) float fy[kBlock];
     alignas(64) float fz[kBlock];

@@ -160,16 +160,17 @@ FloatMask Decide(Doubles v, Doubles bound, Floats* rounded) {
     return Equal(lo, hi);
 }
 
-// The lanes whose size the cells allow (step 8a), where the kernel decides
-// by them; an ordered comparison, so no infinite or NaN coordinate passes.
-template <typename Mask>
-Mask SizeAllows(const Constants& c, Doubles size, Mask decided) {
+// The lanes a decision may take before any row: for the cells, those whose
+// size they allow (step 8a), an ordered comparison, so that no infinite or
+// NaN coordinate passes; for the floats, every lane.
+template <typename Mask = ViewMask>
+Mask Allowed(const Constants& c, Doubles size) {
     if constexpr (kCellViews) {
-        return decided & Less(size, c.largest_size);
+        return Less(size, c.largest_size);
     } else {
         (void)c;
         (void)size;
-        return decided;
+        return static_cast<Mask>(~Mask{});
     }
 }
 
@@ -186,16 +187,16 @@ Doubles Size(Doubles x, Doubles y, Doubles z) { return (Abs(x) + Abs(y)) + Abs(z
 template <bool kShared>
 ViewMask ViewLanes(const Constants& c, Doubles x, Doubles y, Doubles z, View view[3]) {
     const Doubles size = Size(x, y, z);
-    ViewMask decided{};
+    ViewMask decided = Allowed(c, size);
     const Doubles shared = FusedMultiplyAdd(size, c.row_bound[0], c.shift_bound[0]);
     for (int r = 0; r < 3; ++r) {
         const Doubles* m = &c.m[3 * r];
         const Doubles v = FusedMultiplyAdd(x, m[0], FusedMultiplyAdd(y, m[1], FusedMultiplyAdd(z, m[2], c.m[9 + r])));
         const Doubles bound = kShared || r == 0 ? shared : FusedMultiplyAdd(size, c.row_bound[r], c.shift_bound[r]);
         const ViewMask row = Decide(v, bound, &view[r]);
-        decided = r == 0 ? row : decided & row;
+        decided = decided & row;
     }
-    return SizeAllows(c, size, decided);
+    return decided;
 }
 
 // s = d(a + b) and *error = a + b - s exactly, |*error| <= 2^-53 |s|, for
@@ -213,7 +214,7 @@ Doubles TwoSum(Doubles a, Doubles b, Doubles* error) {
 // operations more.
 ViewMask RefinedViewLanes(const Constants& c, Doubles x, Doubles y, Doubles z, View view[3]) {
     const Doubles size = Size(x, y, z);
-    ViewMask decided{};
+    ViewMask decided = Allowed(c, size);
     for (int r = 0; r < 3; ++r) {
         const Doubles* m = &c.m[3 * r];
         Doubles e1, e2, e3;
@@ -224,9 +225,9 @@ ViewMask RefinedViewLanes(const Constants& c, Doubles x, Doubles y, Doubles z, V
         const Doubles bound = FusedMultiplyAdd(
             Abs(v), c.refined_view_bound, FusedMultiplyAdd(size, c.refined_row_bound[r], c.refined_shift_bound[r]));
         const ViewMask row = Decide(v, bound, &view[r]);
-        decided = r == 0 ? row : decided & row;
+        decided = decided & row;
     }
-    return SizeAllows(c, size, decided);
+    return decided;
 }
 
 // A second look at the groups of kLanes points in which ViewLanes left a lane
