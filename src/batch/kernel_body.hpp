@@ -30,8 +30,13 @@ static_assert(kBlock % kLanes == 0);
 
 // Where the points' coordinates are taken apart as floats in a loop of their
 // own, into the block, before the arithmetic (measured faster on the wide
-// paths); elsewhere they are widened and taken apart in the arithmetic's loop.
+// x86 paths); elsewhere, WebAssembly's four lanes too, they are widened and
+// taken apart in the arithmetic's loop.
+#if defined(__wasm__)
+constexpr bool kApartFirst = false;
+#else
 constexpr bool kApartFirst = kLanes >= 4;
+#endif
 
 // Where the views are decided by the cells of their bits and held in the
 // block as doubles (bound.hpp, step 8a), not decided by rounding both ends
