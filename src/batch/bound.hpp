@@ -137,9 +137,10 @@ namespace viewing::batch {
 //     as in steps 7 and 8: the rounding of v -+ B moves it by at most
 //     2^-53 (|v| + B), and B (1 - 2^-53) >= 2 b (1 - 2^-50) exceeds
 //     |v - X| + 2^-53 |v| by the margins of c_v and c_t, so again
-//     lo < X < hi, and step 8 or 8a decides. B is at least kLeastBound, as step 8 needs; a
-//     non-finite coordinate makes B non-finite (|v| and S) and fails
-//     as in step 8.
+//     lo < X < hi, and step 8 or 8a decides. B is at least kLeastBound,
+//     as both need; a non-finite coordinate makes B non-finite (|v| and
+//     S) and fails as in step 8 (in step 8a the size's test keeps it
+//     out first).
 // Every bound below is stored doubled, as the decision uses it.
 inline constexpr double kBoundPerSize = 0x1.9p-52;
 inline constexpr double kLeastBound = 0x1p-140;          // step 8
