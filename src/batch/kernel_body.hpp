@@ -83,9 +83,8 @@ Floats AsFloats(V v) {
 // The views the model's arithmetic wrote as floats for the points
 // block->lanes[0, count), into the doubles; and the other way, for the
 // screens it is to recompute.
-template <bool kCells = kCellViews>
 void FloatsToDoubles(Block* b, std::size_t count) {
-    if constexpr (kCells) {
+    if constexpr (kCellViews) {
         for (std::size_t k = 0; k < count; ++k) {
             const std::uint32_t i = b->lanes[k];
             b->wx[i] = b->vx[i];
@@ -94,9 +93,8 @@ void FloatsToDoubles(Block* b, std::size_t count) {
         }
     }
 }
-template <bool kCells = kCellViews>
 void DoublesToFloats(Block* b, std::size_t count) {
-    if constexpr (kCells) {
+    if constexpr (kCellViews) {
         for (std::size_t k = 0; k < count; ++k) {
             const std::uint32_t i = b->lanes[k];
             b->vx[i] = static_cast<float>(b->wx[i]);
