@@ -14,55 +14,17 @@
 #include <glm/glm.hpp>
 
 #include "batch/batch.hpp"
+#include "bench/batch_runs.hpp"
 #include "bench/glm_camera.hpp"
-#include "bench/scene_points.hpp"
 #include "viewing/projection.hpp"
 
 namespace {
 
 using viewing::batch::BatchPath;
 
-const viewing::Camera kCamera{{3, 3, -30}, {1, 1, 1}};
-
-// ProjectPoints writes the views over the points: each round starts from
-// the points again, untimed.
-void Project(benchmark::State& state, BatchPath path, std::size_t count) {
-    viewing::ViewMatrix m;
-    viewing::ComputeViewMatrix(&kCamera, &m);
-    const std::vector<viewing::Vector> points = bench::ScenePoints(count);
-    std::vector<viewing::Vector> work(count);
-    std::vector<float> sx(count), sy(count);
-    for (auto _ : state) {
-        state.PauseTiming();
-        work = points;
-        state.ResumeTiming();
-        viewing::batch::ProjectPointsWith(path, &m, work.data(), sx.data(), sy.data(), count, &bench::kFov,
-                                          bench::kWidth, bench::kHeight, nullptr);
-        benchmark::DoNotOptimize(sx.data());
-        benchmark::DoNotOptimize(sy.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * count));
-}
-
-void Screen(benchmark::State& state, BatchPath path, std::size_t count) {
-    viewing::ViewMatrix m;
-    viewing::ComputeViewMatrix(&kCamera, &m);
-    const std::vector<viewing::Vector> points = bench::ScenePoints(count);
-    std::vector<float> sx(count), sy(count);
-    for (auto _ : state) {
-        viewing::batch::ProjectPointsToScreenWith(path, &m, points.data(), sx.data(), sy.data(), count, &bench::kFov,
-                                                  bench::kWidth, bench::kHeight, nullptr);
-        benchmark::DoNotOptimize(sx.data());
-        benchmark::DoNotOptimize(sy.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * count));
-}
-
 void Glm(benchmark::State& state, std::size_t count) {
-    viewing::Camera camera = kCamera;
-    benchmark::DoNotOptimize(&camera);  // no matrix element folded into the loop
+    viewing::Camera camera{{3, 3, -30}, {1, 1, 1}};  // the scene's camera (batch_runs.hpp)
+    benchmark::DoNotOptimize(&camera);               // no matrix element folded into the loop
     const GlmCamera glm_camera = ToGlm(camera, bench::kFov, bench::kWidth, bench::kHeight);
     const glm::mat4 view = glm_camera.view;
     const glm::mat4 projection = glm_camera.projection;
@@ -93,9 +55,10 @@ int main(int argc, char** argv) {
                 std::printf("no %s path on this processor\n", name.c_str());
                 continue;
             }
-            benchmark::RegisterBenchmark(("ProjectPoints/" + name + size).c_str(), Project, path, count)
+            benchmark::RegisterBenchmark(("ProjectPoints/" + name + size).c_str(), bench::RunProjectPoints, path, count)
                 ->Unit(benchmark::kMicrosecond);
-            benchmark::RegisterBenchmark(("ProjectPointsToScreen/" + name + size).c_str(), Screen, path, count)
+            benchmark::RegisterBenchmark(("ProjectPointsToScreen/" + name + size).c_str(),
+                                         bench::RunProjectPointsToScreen, path, count)
                 ->Unit(benchmark::kMicrosecond);
         }
     }

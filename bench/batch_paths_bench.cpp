@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "batch/batch.hpp"
-#include "scene_points.hpp"
+#include "bench/batch_runs.hpp"
 #include "viewing/projection.hpp"
 
 namespace {
@@ -44,45 +44,11 @@ std::vector<viewing::Vector> WidePoints() {
     return p;
 }
 
-viewing::ViewMatrix Matrix() {
-    const viewing::Camera camera{{3, 3, -30}, {1, 1, 1}};
-    viewing::ViewMatrix m;
-    viewing::ComputeViewMatrix(&camera, &m);
-    return m;
-}
-
-void Project(benchmark::State& state, BatchPath path) {
-    const viewing::ViewMatrix m = Matrix();
-    const std::vector<viewing::Vector> points = ScenePoints();
-    std::vector<viewing::Vector> work(kPoints);
-    std::vector<float> sx(kPoints), sy(kPoints);
-    for (auto _ : state) {
-        state.PauseTiming();
-        work = points;
-        state.ResumeTiming();
-        viewing::batch::ProjectPointsWith(path, &m, work.data(), sx.data(), sy.data(), kPoints, &kFov, kWidth, kHeight,
-                                          nullptr);
-        benchmark::DoNotOptimize(sx.data());
-        benchmark::DoNotOptimize(sy.data());
-    }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kPoints));
-}
-
-void Screen(benchmark::State& state, BatchPath path) {
-    const viewing::ViewMatrix m = Matrix();
-    const std::vector<viewing::Vector> points = ScenePoints();
-    std::vector<float> sx(kPoints), sy(kPoints);
-    for (auto _ : state) {
-        viewing::batch::ProjectPointsToScreenWith(path, &m, points.data(), sx.data(), sy.data(), kPoints, &kFov, kWidth,
-                                                  kHeight, nullptr);
-        benchmark::DoNotOptimize(sx.data());
-        benchmark::DoNotOptimize(sy.data());
-    }
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kPoints));
-}
+void Project(benchmark::State& state, BatchPath path) { bench::RunProjectPoints(state, path, kPoints); }
+void Screen(benchmark::State& state, BatchPath path) { bench::RunProjectPointsToScreen(state, path, kPoints); }
 
 void Transform(benchmark::State& state, BatchPath path) {
-    const viewing::ViewMatrix m = Matrix();
+    const viewing::ViewMatrix m = bench::SceneMatrix();
     const std::vector<viewing::Vector> points = ScenePoints();
     std::vector<viewing::Vector> work(kPoints);
     for (auto _ : state) {
@@ -96,7 +62,7 @@ void Transform(benchmark::State& state, BatchPath path) {
 }
 
 void PrintFallbackRates() {
-    const viewing::ViewMatrix m = Matrix();
+    const viewing::ViewMatrix m = bench::SceneMatrix();
     const struct {
         const char* name;
         std::vector<viewing::Vector> points;
