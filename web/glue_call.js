@@ -31,12 +31,33 @@ function callGlue(core, name, texts, types = [], args = []) {
   }
 }
 
+// A module with the newest SIMD instruction the kernel uses: an engine that
+// validates it takes the SIMD module, any other the module without SIMD (it
+// would refuse the SIMD one whole).
+const WASM_SIMD_PROBE = new Uint8Array([@VIEWING_WASM_SIMD_PROBE@]);
+
+// The module's script for this engine, added to the page, then its factory.
+function loadCore() {
+  if (typeof WebAssembly !== 'object') {
+    return Promise.reject(new Error('this browser has no WebAssembly'));
+  }
+  const file = WebAssembly.validate(WASM_SIMD_PROBE) ? 'viewframe-core.js' : 'viewframe-core-no-simd.js';
+  return new Promise((resolve, reject) => {
+    const script = document.createElement('script');
+    script.src = file;
+    script.onload = resolve;
+    script.onerror = () => reject(new Error(file + ' did not load'));
+    document.body.dataset.core = file;
+    document.head.appendChild(script);
+  }).then(() => createViewframe());
+}
+
 // Loads the module once, then starts the page with it; the page's status
 // line says what failed, or goes, and the body is marked ready for the
 // tests.
 function startWithGlue(start) {
   const status = document.getElementById('status');
-  createViewframe().then((core) => {
+  loadCore().then((core) => {
     try {
       start(core);
     } catch (error) {

@@ -25,6 +25,12 @@ export type FrameDomain = "Usable" | "SamePoint" | "Vertical" | "OutOfRange";
 
 /** The library's release, the project's one version ("1.0.0"). */
 export const version: string;
+/**
+ * Whether the module running is the one built with WebAssembly SIMD (the
+ * batch's four-point kernel), taken where the engine validates SIMD; else
+ * the module without it. The bits are the same.
+ */
+export const WASM_SIMD: boolean;
 /** kUnitLengthTolerance: how far from 1 a usable U or V may be, 2^-20. */
 export const UNIT_LENGTH_TOLERANCE: number;
 /** kOrbitLargestElevation: the elevation orbitAngles keeps within, 89. */

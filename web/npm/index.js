@@ -1,6 +1,9 @@
 // The library's C interface, compiled to WebAssembly, on JavaScript numbers
 // and Float32Arrays. The module is instantiated once, when this file is
-// first imported; every function then calls its C function synchronously.
+// first imported: the one built with WebAssembly SIMD where the engine
+// validates the probe, else the one without (an engine refuses a module with
+// any instruction it lacks), with the same bits. Every function then calls
+// its C function synchronously.
 //
 // Inputs are never rounded: a number given for a float must be exactly a
 // float32 (Math.fround(x) === x, or NaN), else RangeError. Points and
@@ -8,8 +11,13 @@
 // too; the vectors and matrices returned are Float32Arrays with all the
 // library's bits. A float returned alone is a number: its exact value, a NaN
 // without its payload (JavaScript has one NaN).
-import createViewingCore from "./viewing-core.mjs";
+// A module with the newest SIMD instruction the kernel uses.
+const WASM_SIMD_PROBE = new Uint8Array([@VIEWING_WASM_SIMD_PROBE@]);
+export const WASM_SIMD = WebAssembly.validate(WASM_SIMD_PROBE);
 
+const { default: createViewingCore } = WASM_SIMD
+  ? await import("./viewing-core.mjs")
+  : await import("./viewing-core-no-simd.mjs");
 const core = await createViewingCore();
 
 const DOMAINS = ["Usable", "SamePoint", "Vertical", "OutOfRange"];

@@ -152,6 +152,30 @@ describe('the page in a browser', { skip }, () => {
     }
   });
 
+  test('an engine without WebAssembly SIMD gets the module without it, and the same page', async () => {
+    const without = await browser.newPage();
+    await without.setViewport({ width: 860, height: 900 });
+    await without.evaluateOnNewDocument(() => {
+      WebAssembly.validate = () => false;
+    });
+    const shown = (p) => p.$eval('main', (e) => e.innerHTML);
+    const core = (p) => p.$eval('body', (e) => e.dataset.core);
+    try {
+      for (const query of ['?from=3,3,-3&at=1,1,1&fov=60&point=2,0,2',
+        '?from=-7.25,2.5,11&at=0.125,-3,0.5&fov=25.5&point=1,1,1&near=0.1&far=inf&convention=direct3d&reversed-z']) {
+        await open(query);
+        assert.equal(await core(page), 'viewframe-core.js');
+        await without.goto(base + query);
+        await without.waitForSelector('body[data-ready="true"]');
+        assert.equal(await core(without), 'viewframe-core-no-simd.js');
+        assert.match(await shown(page), /<svg/);
+        assert.equal(await shown(without), await shown(page), query);
+      }
+    } finally {
+      await without.close();
+    }
+  });
+
   test('a square is square on the screen', async () => {
     // Facing the origin, the X and Y axes (2 long) are as long as each other.
     await open('?from=0,0,-5&at=0,0,0&fov=60');
