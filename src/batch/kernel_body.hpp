@@ -48,6 +48,16 @@ constexpr bool kCellViews = true;
 #else
 constexpr bool kCellViews = false;
 #endif
+// Where the screen's pass loads the views as doubles, widening floats as
+// they are loaded, and loads them again as floats only to write them into
+// the points, not once for both: in WebAssembly, where V8 widens a
+// register's high half through a byte shuffle and spills the floats held
+// across the arithmetic (bench/README.md).
+#if defined(__wasm__)
+constexpr bool kViewsLoadedTwice = true;
+#else
+constexpr bool kViewsLoadedTwice = false;
+#endif
 using View = std::conditional_t<kCellViews, Doubles, Floats>;
 using ViewMask = std::conditional_t<kCellViews, DoubleMask, FloatMask>;
 
@@ -62,7 +72,8 @@ auto* Views(B* b, int r) {
 }
 
 // A view as doubles and as floats, whichever the kernel holds (its floats
-// are exact as doubles, and its doubles are floats).
+// are exact as doubles, and its doubles are floats); as doubles also
+// straight from the block.
 template <typename V>
 Doubles AsDoubles(V v) {
     if constexpr (std::is_same_v<V, Doubles>) {
@@ -71,6 +82,8 @@ Doubles AsDoubles(V v) {
         return Widen(v);
     }
 }
+[[maybe_unused]] Doubles LoadDoubles(const double* d) { return Load(d); }
+[[maybe_unused]] Doubles LoadDoubles(const float* f) { return WidenLoad(f); }
 template <typename V>
 Floats AsFloats(V v) {
     if constexpr (std::is_same_v<V, Doubles>) {
@@ -107,9 +120,9 @@ void DoublesToFloats(Block* b, std::size_t count) {
 // Group i's coordinates as doubles.
 void GroupPoints(const Vector* points, const Block* b, std::size_t i, Doubles* x, Doubles* y, Doubles* z) {
     if constexpr (kApartFirst) {
-        *x = Widen(Load(&b->fx[i]));
-        *y = Widen(Load(&b->fy[i]));
-        *z = Widen(Load(&b->fz[i]));
+        *x = WidenLoad(&b->fx[i]);
+        *y = WidenLoad(&b->fy[i]);
+        *z = WidenLoad(&b->fz[i]);
     } else {
         LoadPoints(points + i, x, y, z);
     }
@@ -256,7 +269,8 @@ ViewMask RefinedViewLanes(const Constants& c, Doubles x, Doubles y, Doubles z, V
 // the exact product: s = (kx x) r + hw and s = ((-ky) y) r + hh, each within
 // b = c (|s| + 2H) of the model's (steps 5-6); the bound B = 2b is one fused
 // operation more.
-FloatMask ScreenLanes(const Constants& c, View vx, View vy, View vz, Floats* sx, Floats* sy) {
+template <typename V>
+FloatMask ScreenLanes(const Constants& c, V vx, V vy, V vz, Floats* sx, Floats* sy) {
     const Doubles r = 1.0 / AsDoubles(vz);
     const Doubles px = FusedMultiplyAdd(c.kx * AsDoubles(vx), r, c.hw);
     const Doubles py = FusedMultiplyAdd(c.minus_ky * AsDoubles(vy), r, c.hh);
@@ -337,12 +351,24 @@ void ScreenBlock(const Setup& setup, const Constants& c, std::size_t n, Block* _
                  float* __restrict sx, float* __restrict sy, BatchStats* stats) {
     std::uint64_t decided = 0;
     for (std::size_t i = 0; i < kBlock; i += kLanes) {
-        const View vx = Load(&Views(b, 0)[i]), vy = Load(&Views(b, 1)[i]), vz = Load(&Views(b, 2)[i]);
         Floats x, y;
-        decided |= std::uint64_t{LaneBits(ScreenLanes(c, vx, vy, vz, &x, &y))} << i;
-        Store(&sx[i], x);
-        Store(&sy[i], y);
-        if constexpr (kViews) StorePoints(points + i, AsFloats(vx), AsFloats(vy), AsFloats(vz));
+        if constexpr (kViewsLoadedTwice) {
+            decided |= std::uint64_t{LaneBits(ScreenLanes(c, LoadDoubles(&Views(b, 0)[i]), LoadDoubles(&Views(b, 1)[i]),
+                                                          LoadDoubles(&Views(b, 2)[i]), &x, &y))}
+                       << i;
+            Store(&sx[i], x);
+            Store(&sy[i], y);
+            if constexpr (kViews) {
+                StorePoints(points + i, AsFloats(Load(&Views(b, 0)[i])), AsFloats(Load(&Views(b, 1)[i])),
+                            AsFloats(Load(&Views(b, 2)[i])));
+            }
+        } else {
+            const View vx = Load(&Views(b, 0)[i]), vy = Load(&Views(b, 1)[i]), vz = Load(&Views(b, 2)[i]);
+            decided |= std::uint64_t{LaneBits(ScreenLanes(c, vx, vy, vz, &x, &y))} << i;
+            Store(&sx[i], x);
+            Store(&sy[i], y);
+            if constexpr (kViews) StorePoints(points + i, AsFloats(vx), AsFloats(vy), AsFloats(vz));
+        }
     }
     const std::uint64_t open = ~decided & FirstPoints(n);
     if (open != 0) [[unlikely]] {

@@ -86,8 +86,21 @@ Floats Load(const float* f) {
     return v;
 }
 
+// The lanes of v kept as they stand, in WebAssembly. Where a shuffle or a
+// conversion after uses only some of a shuffle's lanes, LLVM marks the rest
+// undefined and writes them as byte 0, which V8 does not take for a lane
+// shuffle: it builds a byte shuffle's masks in place, about a dozen
+// instructions where a lane shuffle takes one to three. Elsewhere nothing.
+template <typename V>
+V KeptLanes(V v) {
+#if defined(__wasm_simd128__)
+    __asm__("" : "+r"(v));
+#endif
+    return v;
+}
+
 // One instruction where GCC would widen each half and join them.
-Doubles Widen(Floats f) {
+[[maybe_unused]] Doubles Widen(Floats f) {
 #if defined(__AVX512F__) && VIEWING_LANES == 8
     // (The masked form: GCC 12's plain one warns of its undefined start.)
     return (Doubles)_mm512_maskz_cvtps_pd(0xFF, (__m256)f);
@@ -99,6 +112,20 @@ Doubles Widen(Floats f) {
     return __builtin_convertvector(f, Doubles);
 #endif
 }
+// kLanes floats from memory, widened. WebAssembly loads each half alone and
+// promotes it: the high half moved down in a register costs V8 a byte
+// shuffle (see KeptLanes).
+Doubles WidenLoad(const float* f) {
+#if defined(__wasm_simd128__) && VIEWING_LANES == 4
+    typedef double Pair __attribute__((vector_size(16)));
+    const Pair low = (Pair)wasm_f64x2_promote_low_f32x4(wasm_v128_load64_zero(f));
+    const Pair high = (Pair)wasm_f64x2_promote_low_f32x4(wasm_v128_load64_zero(f + 2));
+    return __builtin_shufflevector(low, high, 0, 1, 2, 3);
+#else
+    return Widen(Load(f));
+#endif
+}
+
 // Each lane rounded to float, to nearest (exact where it holds a float).
 Floats Narrow(Doubles d) {
 #if defined(__wasm_simd128__) && VIEWING_LANES == 4
@@ -152,7 +179,7 @@ void LoadPoints(const Vector* points, V* x, V* y, V* z) {
     if constexpr (std::is_same_v<V, Floats>) {
         Apart(Load(f), Load(f + kLanes), Load(f + 2 * kLanes), x, y, z);
     } else {
-        Apart(Widen(Load(f)), Widen(Load(f + kLanes)), Widen(Load(f + 2 * kLanes)), x, y, z);
+        Apart(WidenLoad(f), WidenLoad(f + kLanes), WidenLoad(f + 2 * kLanes), x, y, z);
     }
 }
 
@@ -186,9 +213,9 @@ void StorePoints(Vector* points, Floats x, Floats y, Floats z) {
     const Floats px = Settled(__builtin_shufflevector(x, x, 0, 3, 2, 1));
     const Floats py = Settled(__builtin_shufflevector(y, y, 1, 0, 3, 2));
     const Floats pz = Settled(__builtin_shufflevector(z, z, 2, 1, 0, 3));
-    const Floats a = __builtin_shufflevector(__builtin_shufflevector(px, py, 0, 5, 2, 3), pz, 0, 1, 6, 3);
-    const Floats b = __builtin_shufflevector(__builtin_shufflevector(py, pz, 0, 5, 2, 3), px, 0, 1, 6, 3);
-    const Floats c = __builtin_shufflevector(__builtin_shufflevector(pz, px, 0, 5, 2, 3), py, 0, 1, 6, 3);
+    const Floats a = __builtin_shufflevector(KeptLanes(__builtin_shufflevector(px, py, 0, 5, 2, 3)), pz, 0, 1, 6, 3);
+    const Floats b = __builtin_shufflevector(KeptLanes(__builtin_shufflevector(py, pz, 0, 5, 2, 3)), px, 0, 1, 6, 3);
+    const Floats c = __builtin_shufflevector(KeptLanes(__builtin_shufflevector(pz, px, 0, 5, 2, 3)), py, 0, 1, 6, 3);
 #else
     const TwoFloats xy = Join(x, y, kLaneIndex), zz = Join(z, z, kLaneIndex);
     const Floats a = Chunk<0>(xy, zz, kLaneIndex), b = Chunk<1>(xy, zz, kLaneIndex), c = Chunk<2>(xy, zz, kLaneIndex);
