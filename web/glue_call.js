@@ -36,7 +36,8 @@ function callGlue(core, name, texts, types = [], args = []) {
 // would refuse the SIMD one whole).
 const WASM_SIMD_PROBE = new Uint8Array([@VIEWING_WASM_SIMD_PROBE@]);
 
-// The module's script for this engine, added to the page, then its factory.
+// The module's script for this engine, added to the page (the body names
+// it, for the tests), then its factory.
 function loadCore() {
   if (typeof WebAssembly !== 'object') {
     return Promise.reject(new Error('this browser has no WebAssembly'));

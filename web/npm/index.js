@@ -11,6 +11,7 @@
 // too; the vectors and matrices returned are Float32Arrays with all the
 // library's bits. A float returned alone is a number: its exact value, a NaN
 // without its payload (JavaScript has one NaN).
+
 // A module with the newest SIMD instruction the kernel uses.
 const WASM_SIMD_PROBE = new Uint8Array([@VIEWING_WASM_SIMD_PROBE@]);
 export const WASM_SIMD = WebAssembly.validate(WASM_SIMD_PROBE);
