@@ -92,6 +92,8 @@ Floats AsFloats(V v) {
         return v;
     }
 }
+// Row r of group i's views as floats, for the points.
+Floats ViewFloats(const Block* b, int r, std::size_t i) { return AsFloats(Load(&Views(b, r)[i])); }
 
 // The views the model's arithmetic wrote as floats for the points
 // block->lanes[0, count), into the doubles; and the other way, for the
@@ -359,8 +361,7 @@ void ScreenBlock(const Setup& setup, const Constants& c, std::size_t n, Block* _
             Store(&sx[i], x);
             Store(&sy[i], y);
             if constexpr (kViews) {
-                StorePoints(points + i, AsFloats(Load(&Views(b, 0)[i])), AsFloats(Load(&Views(b, 1)[i])),
-                            AsFloats(Load(&Views(b, 2)[i])));
+                StorePoints(points + i, ViewFloats(b, 0, i), ViewFloats(b, 1, i), ViewFloats(b, 2, i));
             }
         } else {
             const View vx = Load(&Views(b, 0)[i]), vy = Load(&Views(b, 1)[i]), vz = Load(&Views(b, 2)[i]);
@@ -382,8 +383,7 @@ void ScreenBlock(const Setup& setup, const Constants& c, std::size_t n, Block* _
 // The last pass of TransformPoints: the block's views into the points.
 void WriteViews(const Block* b, Vector* points) {
     for (std::size_t i = 0; i < kBlock; i += kLanes) {
-        StorePoints(points + i, AsFloats(Load(&Views(b, 0)[i])), AsFloats(Load(&Views(b, 1)[i])),
-                    AsFloats(Load(&Views(b, 2)[i])));
+        StorePoints(points + i, ViewFloats(b, 0, i), ViewFloats(b, 1, i), ViewFloats(b, 2, i));
     }
 }
 
